@@ -1,0 +1,32 @@
+// Shared by both hosts: the nine plug-ins in their fixed order.
+#include "plugin_registrant.h"
+
+#include "app_plugin.h"
+#include "auth_plugin.h"
+#include "documents_plugin.h"
+#include "file_selection_plugin.h"
+#include "pdf_viewer_plugin.h"
+#include "printing_plugin.h"
+#include "sql_plugin.h"
+#include "storage_plugin.h"
+#include "url_launcher_plugin.h"
+
+const char *const kPluginRegistrarNames[9] = {
+    "CloudDocumentsPlugin", "FileSelectionPlugin", "CloudAuthPlugin",
+    "CloudAppPlugin",       "CloudStoragePlugin",  "PrintingPlugin",
+    "SqlDatabasePlugin",    "PdfViewerPlugin",     "UrlLauncherPlugin",
+};
+
+void RegisterAllPlugins(VeyraDesktopEngineRef engine)
+{
+    using RegisterFn = void (*)(VeyraDesktopPluginRegistrarRef);
+    static const RegisterFn functions[9] = {
+        CloudDocumentsPluginRegisterWithRegistrar, FileSelectionPluginRegisterWithRegistrar,
+        CloudAuthPluginRegisterWithRegistrar,      CloudAppPluginRegisterWithRegistrar,
+        CloudStoragePluginRegisterWithRegistrar,   PrintingPluginRegisterWithRegistrar,
+        SqlDatabasePluginRegisterWithRegistrar,    PdfViewerPluginRegisterWithRegistrar,
+        UrlLauncherPluginRegisterWithRegistrar,
+    };
+    for (int i = 0; i < 9; ++i)
+        functions[i](VeyraDesktopEngineGetPluginRegistrar(engine, kPluginRegistrarNames[i]));
+}

@@ -1,0 +1,23 @@
+// korvane_desk on this machine: the engine project from "data" beside the
+// program, one window, the message loop.
+#include "veyra_window.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+
+    EngineProject project(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data")));
+    // Every argument after the program path, as UTF-8 text.
+    for (int i = 1; i < argc; ++i)
+        project.entry_arguments << QString::fromLocal8Bit(argv[i]);
+
+    VeyraWindow window(project);
+    if (!window.Create(QStringLiteral("korvane_desk"), QPoint(10, 10), QSize(1280, 720)))
+        return 1;
+    QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
+    app.exec();
+    return 0;
+}

@@ -1,0 +1,7 @@
+#include "storage_plugin.h"
+#include "veyra/plugin.h"
+
+extern "C" void CloudStoragePluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar)
+{
+    veyra::registerUnimplementedChannel(veyra::toRegistrar(registrar), QStringLiteral("korvane.cloud/storage"));
+}

@@ -1,0 +1,11 @@
+#pragma once
+#include "veyra_desktop.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+// Registrar name "PrintingPlugin"; channel "korvane/printing".
+VEYRA_EXPORT void PrintingPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,11 @@
+#pragma once
+#include "veyra_desktop.h"
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+// Registrar name "UrlLauncherPlugin"; channel "korvane/url_launcher".
+VEYRA_EXPORT void UrlLauncherPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
+#ifdef __cplusplus
+}
+#endif
