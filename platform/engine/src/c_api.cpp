@@ -8,9 +8,6 @@
 
 using veyra::Engine;
 
-struct VeyraDesktopEngineState {
-    Engine engine;
-};
 
 struct VeyraDesktopViewControllerState {
     VeyraDesktopEngineState *engine;
@@ -37,8 +34,8 @@ VeyraDesktopEngineRef VeyraDesktopEngineCreate(const VeyraDesktopEnginePropertie
         return nullptr;
     ensureApplication();
     auto state = std::make_unique<VeyraDesktopEngineState>();
-    if (!state->engine.loadModule(*properties)) {
-        std::fprintf(stderr, "engine: %s\n", qPrintable(state->engine.errorString()));
+    if (!state->loadModule(*properties)) {
+        std::fprintf(stderr, "engine: %s\n", qPrintable(state->errorString()));
         return nullptr;
     }
     return state.release();
@@ -52,14 +49,14 @@ bool VeyraDesktopEngineDestroy(VeyraDesktopEngineRef engine)
 
 VeyraDesktopMessengerRef VeyraDesktopEngineGetMessenger(VeyraDesktopEngineRef engine)
 {
-    return engine ? reinterpret_cast<VeyraDesktopMessengerRef>(engine->engine.platformMessenger()) : nullptr;
+    return engine ? reinterpret_cast<VeyraDesktopMessengerRef>(engine->platformMessenger()) : nullptr;
 }
 
 VeyraDesktopPluginRegistrarRef VeyraDesktopEngineGetPluginRegistrar(VeyraDesktopEngineRef engine, const char *name)
 {
     if (!engine || !name)
         return nullptr;
-    return reinterpret_cast<VeyraDesktopPluginRegistrarRef>(engine->engine.registrar(QString::fromUtf8(name)));
+    return reinterpret_cast<VeyraDesktopPluginRegistrarRef>(engine->registrar(QString::fromUtf8(name)));
 }
 
 void VeyraDesktopEngineSetNextFrameCallback(VeyraDesktopEngineRef engine, VeyraDesktopNextFrameCallback cb,
@@ -68,23 +65,23 @@ void VeyraDesktopEngineSetNextFrameCallback(VeyraDesktopEngineRef engine, VeyraD
     if (!engine)
         return;
     if (!cb) {
-        engine->engine.setNextFrameCallback({});
+        engine->setNextFrameCallback({});
         return;
     }
-    engine->engine.setNextFrameCallback([cb, user_data] { cb(user_data); });
+    engine->setNextFrameCallback([cb, user_data] { cb(user_data); });
 }
 
 void VeyraDesktopEngineReloadSystemFonts(VeyraDesktopEngineRef engine)
 {
     if (engine)
-        engine->engine.reloadSystemFonts();
+        engine->reloadSystemFonts();
 }
 
 VeyraDesktopViewControllerRef VeyraDesktopViewControllerCreate(int width, int height, VeyraDesktopEngineRef engine)
 {
     if (!engine)
         return nullptr;
-    if (!engine->engine.createView(width, height)) {
+    if (!engine->createView(width, height)) {
         delete engine;
         return nullptr;
     }
@@ -108,13 +105,13 @@ VeyraDesktopViewRef VeyraDesktopViewControllerGetView(VeyraDesktopViewController
 {
     if (!controller)
         return nullptr;
-    return reinterpret_cast<VeyraDesktopViewRef>(controller->engine->engine.view());
+    return reinterpret_cast<VeyraDesktopViewRef>(controller->engine->view());
 }
 
 void VeyraDesktopViewControllerForceRedraw(VeyraDesktopViewControllerRef controller)
 {
     if (controller)
-        controller->engine->engine.forceRedraw();
+        controller->engine->forceRedraw();
 }
 
 bool VeyraDesktopViewControllerHandleTopLevelWindowProc(VeyraDesktopViewControllerRef, VeyraNativeWindow, unsigned int,

@@ -89,3 +89,7 @@ private:
 };
 
 }  // namespace veyra
+
+// The engine behind the C interface's handle; tests and tools may create one
+// directly and pass its address wherever a VeyraDesktopEngineRef is taken.
+struct VeyraDesktopEngineState : veyra::Engine {};

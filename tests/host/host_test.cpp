@@ -1,0 +1,57 @@
+#include "plugin_registrant.h"
+#include "test_loop.h"
+#include "veyra_window.h"
+
+#include "veyra/engine.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using korvane::test::waitFor;
+
+TEST(Host, NinePluginsRegisteredInTheFixedOrder)
+{
+    // An engine without a module, driven through the same registrant the hosts use.
+    VeyraDesktopEngineState e;
+    RegisterAllPlugins(&e);
+    const QStringList expected{"CloudDocumentsPlugin", "FileSelectionPlugin", "CloudAuthPlugin",
+                               "CloudAppPlugin",       "CloudStoragePlugin",  "PrintingPlugin",
+                               "SqlDatabasePlugin",    "PdfViewerPlugin",     "UrlLauncherPlugin"};
+    EXPECT_EQ(e.registrarNames(), expected);
+}
+
+TEST(Host, WindowShownOnceAtTheFirstFrameInItsNormalSize)
+{
+    EngineProject project(QStringLiteral(KORVANE_DATA_DIR));
+    project.entry_arguments = {QStringLiteral("a"), QString(), QStringLiteral("c")};
+    VeyraWindow window(project);
+    ASSERT_TRUE(window.Create(QStringLiteral("korvane_desk"), QPoint(10, 10), QSize(1280, 720)));
+    EXPECT_FALSE(window.isVisible());
+    ASSERT_TRUE(waitFor([&] { return window.isVisible(); }));
+    korvane::test::spin(200);
+    EXPECT_EQ(window.showCount(), 1);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("korvane_desk"));
+    EXPECT_EQ(window.size(), QSize(1280, 720));
+    EXPECT_FALSE(window.isMaximized() || window.isMinimized());
+    window.close();
+}
+
+TEST(Host, ExitsWithOneAtOnceWhenTheModuleIsMissing)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QFile::copy(QStringLiteral(KORVANE_DESK_PATH), dir.filePath("korvane_desk")));
+    QFile::setPermissions(dir.filePath("korvane_desk"), QFile::ExeOwner | QFile::ReadOwner);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    p.setProcessEnvironment(env);
+    QElapsedTimer t;
+    t.start();
+    p.start(dir.filePath("korvane_desk"), {});
+    ASSERT_TRUE(p.waitForFinished(10000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_LT(t.elapsed(), 5000);
+}
