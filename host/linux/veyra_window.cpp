@@ -2,7 +2,9 @@
 
 #include "plugin_registrant.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <vector>
 
@@ -74,6 +76,9 @@ void VeyraWindow::onFirstFrame(void *self)
     auto *w = static_cast<VeyraWindow *>(self);
     ++w->showCount_;
     w->showNormal();
+    // Start-up measurements end the program at its first frame.
+    if (qEnvironmentVariableIsSet("KORVANE_EXIT_AFTER_FIRST_FRAME"))
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
 }
 
 void VeyraWindow::OnDestroyed()

@@ -1,6 +1,7 @@
 #include "veyra/codec.h"
 
 #include <QReadWriteLock>
+#include <QStringDecoder>
 #include <cstring>
 
 namespace veyra {
@@ -153,13 +154,16 @@ struct Reader {
     }
     bool string(QString &out)
     {
-        QByteArray u;
-        if (!raw(u))
+        quint64 n;
+        if (!varint(n))
             return false;
-        QString s = QString::fromUtf8(u);
-        if (s.toUtf8() != u)
+        if (n > quint64(remaining()))
+            return fail(QStringLiteral("truncated data"));
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        out = decoder.decode(QByteArrayView(p, qsizetype(n)));
+        if (decoder.hasError())
             return fail(QStringLiteral("invalid UTF-8"));
-        out = s;
+        p += n;
         return true;
     }
 
@@ -229,9 +233,10 @@ struct Reader {
                 Value e;
                 if (!string(k) || !value(e, depth + 1))
                     return false;
-                if (m.contains(k))
+                const qsizetype before = m.size();
+                m.insert(m.cend(), std::move(k), std::move(e));  // encoder writes keys in order
+                if (m.size() == before)
                     return fail(QStringLiteral("duplicate map key"));
-                m.insert(k, std::move(e));
             }
             out = Value(m);
             return true;
