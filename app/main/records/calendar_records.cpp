@@ -9,7 +9,6 @@ namespace korvane {
 using namespace Qt::StringLiterals;
 
 using records::FieldReader;
-using veyra::ValueList;
 
 SchoolTerm SchoolTerm::fromFirestore(const cloud::DocumentSnapshot &doc)
 {
@@ -18,15 +17,9 @@ SchoolTerm SchoolTerm::fromFirestore(const cloud::DocumentSnapshot &doc)
     t.termName = r.text(u"termName"_s, QStringLiteral("Unnamed Term"));
     t.startDate = r.localDateTime(u"startDate"_s);
     t.endDate = r.localDateTime(u"endDate"_s);
-    const ValueList breaks = r.list(u"midTermBreaks"_s);
-    t.midTermBreaks.reserve(breaks.size());
-    for (qsizetype i = 0; i < breaks.size(); ++i) {
-        const QString where = QStringLiteral("midTermBreaks[%1]").arg(i);
-        if (!breaks[i].isMap())
-            r.fail(where, QStringLiteral("must be a map"));
-        const FieldReader b("SchoolTerm", breaks[i].map(), where + QLatin1Char('.'));
+    r.forEachMapInList(u"midTermBreaks"_s, [&t](const FieldReader &b) {
         t.midTermBreaks.append(MidTermBreak{b.localDateTime(u"start"_s), b.localDateTime(u"end"_s)});
-    }
+    });
     return t;
 }
 

@@ -215,4 +215,27 @@ ValueMap FieldReader::map(const QString &key) const
     return v->map();
 }
 
+void FieldReader::forEachMapInList(const QString &key, const std::function<void(const FieldReader &)> &f) const
+{
+    const ValueList items = list(key);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString where = QStringLiteral("%1[%2]").arg(key).arg(i);
+        if (!items[i].isMap())
+            fail(where, QStringLiteral("must be a map, found %1").arg(typeOf(items[i])));
+        f(FieldReader(record_, items[i].map(), path(where) + QLatin1Char('.')));
+    }
+}
+
+void FieldReader::forEachMapInMap(const QString &key,
+                                  const std::function<void(const QString &, const FieldReader &)> &f) const
+{
+    const ValueMap entries = map(key);
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        const QString where = key + QLatin1Char('.') + it.key();
+        if (!it->isMap())
+            fail(where, QStringLiteral("must be a map, found %1").arg(typeOf(*it)));
+        f(it.key(), FieldReader(record_, it->map(), path(where) + QLatin1Char('.')));
+    }
+}
+
 }  // namespace korvane::records

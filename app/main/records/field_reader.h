@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace korvane::records {
@@ -52,6 +53,11 @@ public:
     // Nested containers; empty when absent or null.
     ValueList list(const QString &key) const;
     ValueMap map(const QString &key) const;
+    // Every element of the list at key must be a map; f reads each in turn.
+    void forEachMapInList(const QString &key, const std::function<void(const FieldReader &)> &f) const;
+    // Every value of the map at key must be a map; f reads each with its key.
+    void forEachMapInMap(const QString &key,
+                         const std::function<void(const QString &, const FieldReader &)> &f) const;
 
     // Keys read but not kept: only their type is checked.
     void checkText(const QString &key) const { (void)optText(key); }

@@ -46,14 +46,7 @@ UserTermPlan UserTermPlan::fromFirestore(const cloud::DocumentSnapshot &doc)
     p.term = r.integer(u"term"_s, 1);
     p.subjectName = r.text(u"subjectName"_s, {});
     p.gradeName = r.text(u"gradeName"_s, {});
-    const ValueList lessons = r.list(u"lessons"_s);
-    p.lessons.reserve(lessons.size());
-    for (qsizetype i = 0; i < lessons.size(); ++i) {
-        const QString where = QStringLiteral("lessons[%1]").arg(i);
-        if (!lessons[i].isMap())
-            r.fail(where, QStringLiteral("must be a map"));
-        p.lessons.append(userLessonFrom(FieldReader("UserTermPlan", lessons[i].map(), where + QLatin1Char('.'))));
-    }
+    r.forEachMapInList(u"lessons"_s, [&p](const FieldReader &lesson) { p.lessons.append(userLessonFrom(lesson)); });
     p.timetableId = r.optText(u"timetableId"_s);
     p.timetableName = r.optText(u"timetableName"_s);
     return p;
@@ -87,14 +80,9 @@ UserSchedule UserSchedule::fromFirestore(const cloud::DocumentSnapshot &doc)
     s.userTimetableId = r.text(u"userTimetableId"_s, {});
     s.userTimetableName = r.text(u"userTimetableName"_s, {});
     s.termPlanId = r.text(u"termPlanId"_s, {});
-    const ValueMap placed = r.map(u"scheduled_lessons"_s);
-    for (auto it = placed.constBegin(); it != placed.constEnd(); ++it) {
-        const QString where = QStringLiteral("scheduled_lessons.") + it.key();
-        if (!it->isMap())
-            r.fail(where, QStringLiteral("must be a map"));
-        const FieldReader entry("UserSchedule", it->map(), where + QLatin1Char('.'));
-        s.scheduledLessons.insert(it.key(), ScheduleEntry{entry.localDateTime(u"date"_s), entry.requiredInteger(u"period"_s)});
-    }
+    r.forEachMapInMap(u"scheduled_lessons"_s, [&s](const QString &partKey, const FieldReader &entry) {
+        s.scheduledLessons.insert(partKey, ScheduleEntry{entry.localDateTime(u"date"_s), entry.requiredInteger(u"period"_s)});
+    });
     s.planName = r.text(u"planName"_s, QStringLiteral("Unnamed Plan"));
     s.subjectName = r.text(u"subjectName"_s, QStringLiteral("Unknown Subject"));
     s.gradeName = r.text(u"gradeName"_s, QStringLiteral("Unknown Grade"));
