@@ -34,6 +34,8 @@ trap cleanup EXIT
 # Wine's background services inherit the output of the process that starts
 # them: start them with output to a file, never to the test's pipe.
 quiet() { timeout "$@" </dev/null >>"$log" 2>&1; }
+# The Windows form of a path, through Wine's Z: drive (no wine call needed).
+winpath() { local p=${1//\//\\}; echo "Z:$p"; }
 quiet 120 wineboot -i || { echo "FAIL: wineboot"; cat "$log"; exit 1; }
 quiet 60 wineserver -w
 # A virtual desktop: without a window manager, closing a window takes seconds.
@@ -46,7 +48,7 @@ REGEDIT4
 [HKEY_CURRENT_USER\Software\Wine\Explorer\Desktops]
 "Default"="2560x1440"
 REG
-quiet 30 wine regedit /S "$(winepath -w "$work/desktop.reg" 2>/dev/null)"
+quiet 30 wine regedit /S "$(winpath "$work/desktop.reg")"
 quiet 60 wineserver -w
 quiet 10 wineserver -p
 quiet 30 wine cmd /c exit 0
@@ -70,7 +72,7 @@ set_theme() { # 0, 1 or missing
   fi
 }
 
-desk_exe=$(winepath -w "$bin/korvane_desk.exe" 2>/dev/null)
+desk_exe=$(winpath "$bin/korvane_desk.exe")
 # run NAME [VAR=value...] -- [wine command...]: runs with a fresh trace in
 # $trace and the exit code in $rc.
 run() {
@@ -81,7 +83,7 @@ run() {
   trace=$work/$name.trace
   rm -f "$trace"
   local t0=$SECONDS
-  env KORVANE_TRACE="$(winepath -w "$trace" 2>/dev/null)" WINEDLLOVERRIDES="$WINEDLLOVERRIDES;dwmapi=n,b" \
+  env KORVANE_TRACE="$(winpath "$trace")" WINEDLLOVERRIDES="$WINEDLLOVERRIDES;dwmapi=n,b" \
     "${vars[@]}" timeout 30 wine "$@" </dev/null >>"$log" 2>&1
   rc=$?
   elapsed=$((SECONDS - t0))
@@ -201,5 +203,6 @@ for part in engine view; do
     "$(count '^window_shown') $(count '^registrar') $(count '^frame') $(count "^${part}_create_failed")" "0 0 0 1"
 done
 
+[ "$failures" -eq 0 ] || { echo "--- wine log"; tail -n 40 "$log"; }
 echo "wine test: $((SECONDS - started)) s, $failures failure(s)"
 [ "$failures" -eq 0 ]
