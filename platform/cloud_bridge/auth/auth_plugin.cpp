@@ -37,12 +37,12 @@ Value sessionValue(const AuthSession &s)
 }
 
 template <typename T, typename Convert>
-Completion<T> answer(std::shared_ptr<MethodResult> result, Convert convert)
+Callback<T> answer(std::shared_ptr<MethodResult> result, Convert convert)
 {
     return replyTo<T>(std::move(result), convert, kAuthErrorKind);
 }
 
-Completion<Done> answerDone(std::shared_ptr<MethodResult> result)
+Callback<Done> answerDone(std::shared_ptr<MethodResult> result)
 {
     return answer<Done>(std::move(result), [](const Done &) { return Value(); });
 }

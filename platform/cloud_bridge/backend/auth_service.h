@@ -32,17 +32,17 @@ using AuthStateListener = std::function<void(const std::optional<AuthUser> &user
 class AuthService : public Identity {
 public:
     virtual void signInWithEmailAndPassword(const QString &email, const QString &password,
-                                            Completion<AuthSession> done) = 0;
+                                            Callback<AuthSession> done) = 0;
     virtual void createUserWithEmailAndPassword(const QString &email, const QString &password,
-                                                Completion<AuthSession> done) = 0;
-    virtual void signInWithGoogle(Completion<AuthSession> done) = 0;
-    virtual void sendPasswordResetEmail(const QString &email, Completion<Done> done) = 0;
+                                                Callback<AuthSession> done) = 0;
+    virtual void signInWithGoogle(Callback<AuthSession> done) = 0;
+    virtual void sendPasswordResetEmail(const QString &email, Callback<Done> done) = 0;
     // For the signed-in user.
-    virtual void sendEmailVerification(Completion<Done> done) = 0;
+    virtual void sendEmailVerification(Callback<Done> done) = 0;
     // Reads the signed-in user afresh; none when nobody is signed in.
-    virtual void reload(Completion<std::optional<AuthUser>> done) = 0;
-    virtual void getIdToken(bool forceRefresh, Completion<QString> done) = 0;
-    virtual void signOut(Completion<Done> done) = 0;
+    virtual void reload(Callback<std::optional<AuthUser>> done) = 0;
+    virtual void getIdToken(bool forceRefresh, Callback<QString> done) = 0;
+    virtual void signOut(Callback<Done> done) = 0;
 
     virtual std::optional<AuthUser> currentUser() const = 0;
     // Calls the listener with the current state at once, then after every

@@ -12,13 +12,13 @@ namespace cloud::backend {
 // or the service's error with errorKind as its details, so the app side can
 // tell the service's own errors from those of the channel.
 template <typename T, typename Convert>
-Completion<T> replyTo(std::shared_ptr<veyra::MethodResult> result, Convert convert, veyra::Value errorKind)
+Callback<T> replyTo(std::shared_ptr<veyra::MethodResult> result, Convert convert, veyra::Value errorKind)
 {
     return completeOnUiThread<T>([result, convert, errorKind](const Outcome<T> &o) {
         if (o.ok())
-            result->success(convert(o.value()));
+            result->success(convert(o.value));
         else
-            result->error(o.error().code, o.error().message, errorKind);
+            result->error(o.error->code, o.error->message, errorKind);
     });
 }
 

@@ -14,32 +14,24 @@
 namespace cloud::backend {
 
 struct ServiceError {
-    QString code;
+    QString code;  // the service's code: "wrong-password", "object-not-found", ...
     QString message;
 };
 
-// Success without a value.
-using Done = std::monostate;
-
 template <typename T>
-class Outcome {
-public:
-    Outcome(T value) : value_(std::move(value)) {}
-    Outcome(ServiceError error) : error_(std::move(error)) {}
-    static Outcome failure(const QString &code, const QString &message) { return Outcome(ServiceError{code, message}); }
-
-    bool ok() const { return value_.has_value(); }
-    const T &value() const { return *value_; }
-    const ServiceError &error() const { return error_; }
-
-private:
-    std::optional<T> value_;
-    ServiceError error_;
+struct Outcome {
+    std::optional<ServiceError> error;
+    T value{};
+    bool ok() const { return !error; }
+    static Outcome failure(QString code, QString message) { return Outcome{ServiceError{std::move(code), std::move(message)}, {}}; }
 };
 
-// Completion of an asynchronous operation; may be called on any thread, once.
+// Called on any thread, exactly once.
 template <typename T>
-using Completion = std::function<void(Outcome<T>)>;
+using Callback = std::function<void(Outcome<T>)>;
+
+// Success without a value.
+using Done = std::monostate;
 
 // Runs f queued on the UI thread, from any thread. Work posted from one
 // thread runs in the order it was posted.
@@ -51,7 +43,7 @@ inline void onUiThread(std::function<void()> f)
 
 // The same completion, run on the UI thread whichever thread completes it.
 template <typename T>
-Completion<T> completeOnUiThread(Completion<T> done)
+Callback<T> completeOnUiThread(Callback<T> done)
 {
     return [done = std::move(done)](Outcome<T> outcome) {
         onUiThread([done, outcome = std::move(outcome)] { done(outcome); });

@@ -41,10 +41,10 @@ public:
     virtual ~StorageService() = default;
 
     virtual void putData(const QString &path, const QByteArray &data, const StorageMetadata &metadata,
-                         UploadProgress progress, Completion<StoredObject> done) = 0;
-    virtual void getDownloadUrl(const QString &path, Completion<QString> done) = 0;
-    virtual void listAll(const QString &folder, Completion<StorageListing> done) = 0;
-    virtual void remove(const QString &path, Completion<Done> done) = 0;
+                         UploadProgress progress, Callback<StoredObject> done) = 0;
+    virtual void getDownloadUrl(const QString &path, Callback<QString> done) = 0;
+    virtual void listAll(const QString &folder, Callback<StorageListing> done) = 0;
+    virtual void remove(const QString &path, Callback<Done> done) = 0;
     // The object path behind a download address of this project; none when the
     // address is not one.
     virtual std::optional<QString> pathFromUrl(const QString &url) const = 0;

@@ -22,7 +22,7 @@ namespace cloud::local {
 using backend::AuthSession;
 using backend::AuthStateListener;
 using backend::AuthUser;
-using backend::Completion;
+using backend::Callback;
 using backend::Done;
 using backend::Outcome;
 using backend::ServiceError;
@@ -100,58 +100,58 @@ public:
         return current_;
     }
 
-    void signInWithEmailAndPassword(const QString &email, const QString &password, Completion<AuthSession> done) override
+    void signInWithEmailAndPassword(const QString &email, const QString &password, Callback<AuthSession> done) override
     {
         worker_.post([=, this] { done(signIn(email, password)); });
     }
 
     void createUserWithEmailAndPassword(const QString &email, const QString &password,
-                                        Completion<AuthSession> done) override
+                                        Callback<AuthSession> done) override
     {
         worker_.post([=, this] { done(signUp(email, password)); });
     }
 
-    void signInWithGoogle(Completion<AuthSession> done) override
+    void signInWithGoogle(Callback<AuthSession> done) override
     {
-        worker_.post([done] { done(authError("operation-not-allowed")); });
+        worker_.post([done] { done({authError("operation-not-allowed")}); });
     }
 
-    void sendPasswordResetEmail(const QString &email, Completion<Done> done) override
+    void sendPasswordResetEmail(const QString &email, Callback<Done> done) override
     {
         worker_.post([=, this] { done(sendReset(email)); });
     }
 
-    void sendEmailVerification(Completion<Done> done) override
+    void sendEmailVerification(Callback<Done> done) override
     {
         worker_.post([=, this] { done(sendVerification()); });
     }
 
-    void reload(Completion<std::optional<AuthUser>> done) override
+    void reload(Callback<std::optional<AuthUser>> done) override
     {
         worker_.post([=, this] { done(reloadUser()); });
     }
 
-    void getIdToken(bool forceRefresh, Completion<QString> done) override
+    void getIdToken(bool forceRefresh, Callback<QString> done) override
     {
         worker_.post([=, this]() {
             QMutexLocker lock(&mutex_);
             if (!current_)
-                return done(authError("no-current-user"));
+                return done({authError("no-current-user")});
             if (forceRefresh || idToken_.isEmpty())
                 idToken_ = randomToken();
             const QString token = idToken_;
             lock.unlock();
-            done(token);
+            done({std::nullopt, token});
         });
     }
 
-    void signOut(Completion<Done> done) override
+    void signOut(Callback<Done> done) override
     {
         worker_.post([=, this] {
             if (db_)
                 db_->exec(QStringLiteral("DELETE FROM auth_session"));
             setCurrent(std::nullopt);
-            done(Done{});
+            done({});
         });
     }
 
@@ -266,30 +266,30 @@ private:
                   {uid});
         auto user = loadUser(uid);
         if (!user)
-            return authError("internal-error");
+            return {authError("internal-error")};
         setCurrent(user);
-        return AuthSession{*user, isNewUser};
+        return {std::nullopt, AuthSession{*user, isNewUser}};
     }
 
     Outcome<AuthSession> signIn(const QString &rawEmail, const QString &password)
     {
         if (!db_)
-            return authError("internal-error");
+            return {authError("internal-error")};
         const QString email = normalizeEmail(rawEmail);
         if (email.isEmpty())
-            return authError("invalid-email");
+            return {authError("invalid-email")};
         if (isPaused(email))
-            return authError("too-many-requests");
+            return {authError("too-many-requests")};
         auto rows = db_->query(QStringLiteral("SELECT uid, password_hash FROM auth_users WHERE email = ?"), {email});
         if (!rows)
-            return authError("internal-error");
+            return {authError("internal-error")};
         if (rows->isEmpty()) {
             recordFailure(email);
-            return authError("user-not-found");
+            return {authError("user-not-found")};
         }
         if (!verifyPassword(rows->first()[1].toString(), password)) {
             recordFailure(email);
-            return authError("wrong-password");
+            return {authError("wrong-password")};
         }
         db_->exec(QStringLiteral("DELETE FROM auth_attempts WHERE email = ?"), {email});
         return openSession(rows->first()[0].toString(), false);
@@ -298,24 +298,24 @@ private:
     Outcome<AuthSession> signUp(const QString &rawEmail, const QString &password)
     {
         if (!db_)
-            return authError("internal-error");
+            return {authError("internal-error")};
         const QString email = normalizeEmail(rawEmail);
         if (email.isEmpty())
-            return authError("invalid-email");
+            return {authError("invalid-email")};
         if (password.toUcs4().size() < 6)
-            return authError("weak-password");
+            return {authError("weak-password")};
         if (db_->scalar(QStringLiteral("SELECT 1 FROM auth_users WHERE email = ?"), {email}).isValid())
-            return authError("email-already-in-use");
+            return {authError("email-already-in-use")};
         const auto hash = hashPassword(password);
         if (!hash)
-            return authError("internal-error");
+            return {authError("internal-error")};
         const QString uid = randomUid();
         if (!db_->exec(QStringLiteral("INSERT INTO auth_users (uid, email, password_hash, email_verified, created_at) "
                                       "VALUES (?, ?, ?, ?, ?)"),
                        {uid, email, *hash, options_.autoVerifyEmail ? 1 : 0, options_.clock()})) {
-            return db_->scalar(QStringLiteral("SELECT 1 FROM auth_users WHERE email = ?"), {email}).isValid()
-                       ? authError("email-already-in-use")
-                       : authError("internal-error");
+            return {db_->scalar(QStringLiteral("SELECT 1 FROM auth_users WHERE email = ?"), {email}).isValid()
+                        ? authError("email-already-in-use")
+                        : authError("internal-error")};
         }
         return openSession(uid, true);
     }
@@ -323,28 +323,28 @@ private:
     Outcome<Done> sendReset(const QString &rawEmail)
     {
         if (!db_)
-            return authError("internal-error");
+            return {authError("internal-error")};
         const QString email = normalizeEmail(rawEmail);
         if (email.isEmpty())
-            return authError("invalid-email");
+            return {authError("invalid-email")};
         const QString uid = db_->scalar(QStringLiteral("SELECT uid FROM auth_users WHERE email = ?"), {email}).toString();
         if (uid.isEmpty())
-            return authError("user-not-found");
+            return {authError("user-not-found")};
         return writeMail(kResetKind, uid, email, kResetCodeLifetimeMs);
     }
 
     Outcome<Done> sendVerification()
     {
         if (!db_)
-            return authError("internal-error");
+            return {authError("internal-error")};
         const auto user = currentUser();
         if (!user)
-            return authError("no-current-user");
+            return {authError("no-current-user")};
         const auto fresh = loadUser(user->uid);
         if (!fresh)
-            return authError("user-not-found");
+            return {authError("user-not-found")};
         if (fresh->emailVerified)
-            return Done{};
+            return {};
         return writeMail(kVerifyKind, fresh->uid, fresh->email, kVerifyCodeLifetimeMs);
     }
 
@@ -352,7 +352,7 @@ private:
     {
         const QString dir = outboxDir(projectDir_);
         if (!QDir().mkpath(dir))
-            return authError("internal-error");
+            return {authError("internal-error")};
         const QString token = randomToken();
         const qint64 now = options_.clock();
         const QString name = QDateTime::fromMSecsSinceEpoch(now, Qt::UTC).toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"))
@@ -372,32 +372,32 @@ private:
         };
         QSaveFile f(QDir(dir).filePath(name));
         if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(mail).toJson()) < 0 || !f.commit())
-            return authError("internal-error");
+            return {authError("internal-error")};
         if (!db_->exec(QStringLiteral("INSERT INTO auth_action_codes (token_digest, kind, uid, expires_at, mail_file) "
                                       "VALUES (?, ?, ?, ?, ?)"),
                        {tokenDigest(token), kind, uid, now + lifetimeMs, name})) {
             QFile::remove(QDir(dir).filePath(name));
-            return authError("internal-error");
+            return {authError("internal-error")};
         }
-        return Done{};
+        return {};
     }
 
     Outcome<std::optional<AuthUser>> reloadUser()
     {
         if (!db_)
-            return authError("internal-error");
+            return {authError("internal-error")};
         const auto user = currentUser();
         if (!user)
-            return authError("no-current-user");
+            return {authError("no-current-user")};
         auto fresh = loadUser(user->uid);
         if (!fresh) {
             db_->exec(QStringLiteral("DELETE FROM auth_session"));
             setCurrent(std::nullopt);
-            return authError("user-not-found");
+            return {authError("user-not-found")};
         }
         QMutexLocker lock(&mutex_);
         current_ = fresh;
-        return std::optional<AuthUser>(fresh);
+        return {std::nullopt, fresh};
     }
 
     const QString projectDir_;

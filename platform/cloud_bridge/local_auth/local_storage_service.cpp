@@ -13,7 +13,7 @@
 
 namespace cloud::local {
 
-using backend::Completion;
+using backend::Callback;
 using backend::Done;
 using backend::ServiceError;
 using backend::StorageListing;
@@ -66,22 +66,22 @@ public:
     }
 
     void putData(const QString &path, const QByteArray &data, const StorageMetadata &metadata, UploadProgress progress,
-                 Completion<StoredObject> done) override
+                 Callback<StoredObject> done) override
     {
         worker_.post([=, this] { done(put(path, data, metadata, progress)); });
     }
 
-    void getDownloadUrl(const QString &path, Completion<QString> done) override
+    void getDownloadUrl(const QString &path, Callback<QString> done) override
     {
         worker_.post([=, this] { done(downloadUrl(path)); });
     }
 
-    void listAll(const QString &folder, Completion<StorageListing> done) override
+    void listAll(const QString &folder, Callback<StorageListing> done) override
     {
         worker_.post([=, this] { done(list(folder)); });
     }
 
-    void remove(const QString &path, Completion<Done> done) override
+    void remove(const QString &path, Callback<Done> done) override
     {
         worker_.post([=, this] { done(erase(path)); });
     }
@@ -157,14 +157,14 @@ private:
                                        const UploadProgress &progress)
     {
         if (!db_)
-            return storageError(QStringLiteral("unknown"));
+            return {storageError(QStringLiteral("unknown"))};
         if (!isValidObjectPath(path) || !isHeaderSafe(metadata.contentType) || !isHeaderSafe(metadata.cacheControl))
-            return storageError(QStringLiteral("invalid-argument"));
+            return {storageError(QStringLiteral("invalid-argument"))};
         const auto existing = find(path);
         const QString caller = uid();
         const QString refused = storageAccessError(StorageOp::Write, path, caller, existing ? existing->owner : QString());
         if (!refused.isEmpty())
-            return storageError(refused);
+            return {storageError(refused)};
 
         const qint64 total = data.size();
         if (progress)
@@ -172,16 +172,16 @@ private:
         const QString blob = randomToken(18);
         QSaveFile file(blobPath(blob));
         if (!file.open(QIODevice::WriteOnly))
-            return storageError(QStringLiteral("unknown"));
+            return {storageError(QStringLiteral("unknown"))};
         for (qint64 offset = 0; offset < total; offset += kChunk) {
             const qint64 n = qMin(kChunk, total - offset);
             if (file.write(data.constData() + offset, n) != n)
-                return storageError(QStringLiteral("unknown"));
+                return {storageError(QStringLiteral("unknown"))};
             if (progress)
                 progress(offset + n, total);
         }
         if (!file.commit())
-            return storageError(QStringLiteral("unknown"));
+            return {storageError(QStringLiteral("unknown"))};
 
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         StoredObject stored{path,
@@ -202,40 +202,40 @@ private:
              existing ? existing->owner : caller, stored.timeCreatedMs, now});
         if (!saved) {
             QFile::remove(blobPath(blob));
-            return storageError(QStringLiteral("unknown"));
+            return {storageError(QStringLiteral("unknown"))};
         }
         if (existing)
             QFile::remove(blobPath(existing->blob));
-        return stored;
+        return {std::nullopt, stored};
     }
 
     backend::Outcome<QString> downloadUrl(const QString &path)
     {
         if (!db_)
-            return storageError(QStringLiteral("unknown"));
+            return {storageError(QStringLiteral("unknown"))};
         if (!isValidObjectPath(path))
-            return storageError(QStringLiteral("invalid-argument"));
+            return {storageError(QStringLiteral("invalid-argument"))};
         const auto row = find(path);
         const QString refused = storageAccessError(StorageOp::Read, path, uid(), row ? row->owner : QString());
         if (!refused.isEmpty())
-            return storageError(refused);
+            return {storageError(refused)};
         if (!row)
-            return storageError(QStringLiteral("object-not-found"));
+            return {storageError(QStringLiteral("object-not-found"))};
         if (!ensureServer())
-            return storageError(QStringLiteral("unknown"));
-        return server_->urlFor(path, row->token);
+            return {storageError(QStringLiteral("unknown"))};
+        return {std::nullopt, server_->urlFor(path, row->token)};
     }
 
     backend::Outcome<StorageListing> list(const QString &rawFolder)
     {
         if (!db_)
-            return storageError(QStringLiteral("unknown"));
+            return {storageError(QStringLiteral("unknown"))};
         const auto folder = normalizeFolder(rawFolder);
         if (!folder)
-            return storageError(QStringLiteral("invalid-argument"));
+            return {storageError(QStringLiteral("invalid-argument"))};
         const QString refused = storageAccessError(StorageOp::List, *folder, uid(), {});
         if (!refused.isEmpty())
-            return storageError(refused);
+            return {storageError(refused)};
         // Paths under "a/b/" lie between "a/b/" and "a/b0" ('0' follows '/').
         const QString prefix = folder->isEmpty() ? QString() : *folder + QLatin1Char('/');
         auto rows = folder->isEmpty()
@@ -244,7 +244,7 @@ private:
                                                     "ORDER BY path"),
                                      {prefix, *folder + QLatin1Char('0')});
         if (!rows)
-            return storageError(QStringLiteral("unknown"));
+            return {storageError(QStringLiteral("unknown"))};
         StorageListing listing;
         for (const auto &r : *rows) {
             const QString path = r[0].toString();
@@ -254,25 +254,25 @@ private:
             else if (const QString sub = path.left(slash); listing.prefixes.isEmpty() || listing.prefixes.last() != sub)
                 listing.prefixes << sub;
         }
-        return listing;
+        return {std::nullopt, listing};
     }
 
     backend::Outcome<Done> erase(const QString &path)
     {
         if (!db_)
-            return storageError(QStringLiteral("unknown"));
+            return {storageError(QStringLiteral("unknown"))};
         if (!isValidObjectPath(path))
-            return storageError(QStringLiteral("invalid-argument"));
+            return {storageError(QStringLiteral("invalid-argument"))};
         const auto row = find(path);
         const QString refused = storageAccessError(StorageOp::Delete, path, uid(), row ? row->owner : QString());
         if (!refused.isEmpty())
-            return storageError(refused);
+            return {storageError(refused)};
         if (!row)
-            return storageError(QStringLiteral("object-not-found"));
+            return {storageError(QStringLiteral("object-not-found"))};
         if (!db_->exec(QStringLiteral("DELETE FROM auth_storage_objects WHERE path = ?"), {path}))
-            return storageError(QStringLiteral("unknown"));
+            return {storageError(QStringLiteral("unknown"))};
         QFile::remove(blobPath(row->blob));
-        return Done{};
+        return {};
     }
 
     const QString projectDir_;

@@ -38,7 +38,7 @@ Value listingValue(const StorageListing &l)
 }
 
 template <typename T, typename Convert>
-Completion<T> answer(std::shared_ptr<MethodResult> result, Convert convert)
+Callback<T> answer(std::shared_ptr<MethodResult> result, Convert convert)
 {
     return replyTo<T>(std::move(result), convert, kStorageErrorKind);
 }
