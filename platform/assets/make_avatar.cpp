@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTransform>
 
 int main(int argc, char **argv)
 {
@@ -33,19 +34,14 @@ int main(int argc, char **argv)
     shoulders.closeSubpath();
     p.drawPath(shoulders);
 
-    // The open book, its pages white with an amber spine.
+    // The open book: two mirrored white pages with an amber spine.
     QPainterPath left;
     left.moveTo(128, 160);
     left.cubicTo(104, 146, 78, 146, 56, 152);
     left.lineTo(56, 206);
     left.cubicTo(78, 200, 104, 200, 128, 214);
     left.closeSubpath();
-    QPainterPath right;
-    right.moveTo(128, 160);
-    right.cubicTo(152, 146, 178, 146, 200, 152);
-    right.lineTo(200, 206);
-    right.cubicTo(178, 200, 152, 200, 128, 214);
-    right.closeSubpath();
+    const QPainterPath right = QTransform(-1, 0, 0, 1, size, 0).map(left);
     p.setBrush(Qt::white);
     p.drawPath(left);
     p.drawPath(right);
