@@ -1,7 +1,7 @@
 #include "calendar/working_days_summary_page.h"
 
 #include "calendar/calendar_glyphs.h"
-#include "calendar/calendar_placeholder.h"
+#include "calendar/calendar_screen_helpers.h"
 #include "calendar/working_days_filter_bar.h"
 #include "calendar/working_days_list_page.h"
 #include "calendar/working_days_month_chart.h"
@@ -13,7 +13,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -65,6 +64,14 @@ QLabel *text(const QString &s, toolkit::TextRole role, bool bold = false, const 
     l->setFont(toolkit::font(role, bold));
     l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
     return l;
+}
+
+toolkit::Card *paddedCard()
+{
+    auto *card = new toolkit::Card;
+    card->content()->setContentsMargins(16, 12, 16, 12);
+    card->content()->setSpacing(8);
+    return card;
 }
 
 QLabel *sectionTitle(const QString &s)
@@ -126,9 +133,6 @@ void WorkingDaysSummaryPage::rebuild()
         v->addWidget(hint);
         v->addStretch();
     } else {
-        auto *scroll = new QScrollArea;
-        scroll->setWidgetResizable(true);
-        scroll->setFrameShape(QFrame::NoFrame);
         auto *column = new QWidget;
         auto *c = new QVBoxLayout(column);
         c->setContentsMargins(16, 8, 16, 16);
@@ -144,8 +148,7 @@ void WorkingDaysSummaryPage::rebuild()
         c->addSpacing(8);
         c->addWidget(all);
         c->addStretch();
-        scroll->setWidget(column);
-        v->addWidget(scroll, 1);
+        v->addWidget(scrollingColumn(column), 1);
     }
     setBody(body);
 }
@@ -153,7 +156,7 @@ void WorkingDaysSummaryPage::rebuild()
 QWidget *WorkingDaysSummaryPage::buildTotalCard() const
 {
     const WorkingDaysState *s = state();
-    auto *card = new toolkit::Card;
+    auto *card = paddedCard();
     card->setObjectName(QStringLiteral("totalCard"));
     auto *count = text(QString::number(s->workingDays().size()), toolkit::TextRole::DisplaySmall, true,
                        QColor(0x60, 0xA5, 0xFA));
@@ -174,7 +177,7 @@ QWidget *WorkingDaysSummaryPage::buildTotalCard() const
 
 QWidget *WorkingDaysSummaryPage::buildMonthlyChart() const
 {
-    auto *card = new toolkit::Card;
+    auto *card = paddedCard();
     card->content()->addWidget(sectionTitle(QStringLiteral("මාසික බෙදීම")));
     auto *chart = new WorkingDaysMonthChart;
     chart->setObjectName(QStringLiteral("monthChart"));
@@ -201,7 +204,7 @@ QWidget *WorkingDaysSummaryPage::buildTermCards() const
     for (qsizetype i = 0; i < counts.size(); ++i) {
         const auto &[fill, track] = kTermColours[i % 6];
         const double share = termShare(counts[i].second, total);
-        auto *card = new toolkit::Card;
+        auto *card = paddedCard();
         card->setObjectName(QStringLiteral("termCard"));
         auto *head = new QHBoxLayout;
         head->addWidget(text(counts[i].first, toolkit::TextRole::BodyLarge, true));
@@ -233,7 +236,7 @@ QWidget *WorkingDaysSummaryPage::buildWeekdayCards() const
         const QColor colour = kWeekdayColours[d - 1];
         // A Monday to Sunday of one week (5 January 2025 was a Sunday).
         const QString name = dates::format(QDate(2025, 1, 5).addDays(d), QStringLiteral("EEEE"));
-        auto *card = new toolkit::Card;
+        auto *card = paddedCard();
         card->setObjectName(QStringLiteral("weekdayCard"));
         auto *row = new QHBoxLayout;
         auto *badge = text(name.left(2), toolkit::TextRole::BodyMedium, true, Qt::white);

@@ -1,7 +1,7 @@
 #include "calendar/year_calendar_page.h"
 
 #include "calendar/calendar_glyphs.h"
-#include "calendar/calendar_placeholder.h"
+#include "calendar/calendar_screen_helpers.h"
 #include "calendar/working_days_screen.h"
 #include "calendar/year_calendar_day_sheet.h"
 #include "calendar/year_calendar_view.h"
@@ -15,7 +15,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -99,9 +98,6 @@ void YearCalendarPage::rebuild()
         return;
     }
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
     auto *column = new QWidget;
     auto *v = new QVBoxLayout(column);
     v->setContentsMargins(16, 8, 16, 16);
@@ -137,8 +133,7 @@ void YearCalendarPage::rebuild()
     card.summary = yearSummary(inputs);
     v->addWidget(new YearSummaryCard(card));
     v->addStretch();
-    scroll->setWidget(column);
-    setBody(scroll);
+    setBody(scrollingColumn(column));
 }
 
 QWidget *YearCalendarPage::buildTimetableSelector()

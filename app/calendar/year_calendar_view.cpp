@@ -227,7 +227,8 @@ void YearCalendarView::paintDay(QPainter &p, const QRect &r, DayNumber day) cons
         if (cell->inTerm && !covered) {
             p.setPen(Qt::NoPen);
             p.setBrush(QColor::fromRgba(kTerm));
-            p.drawEllipse(QPointF(r.center().x() + 0.5, r.bottom() + 1 - 6), 3, 3);
+            // 6 x 6, its lower edge 6 above the cell's bottom.
+            p.drawEllipse(QRectF(r.center().x() + 0.5 - 3, r.bottom() + 1 - 6 - 6, 6, 6));
         }
     };
 
@@ -254,7 +255,7 @@ void YearCalendarView::paintDay(QPainter &p, const QRect &r, DayNumber day) cons
         p.setPen(QPen(QColor(0x33, 0x41, 0x55), 0.8));
         p.setBrush(kEventDot);
         for (int i = 0; i < n; ++i)
-            p.drawEllipse(QRectF(x0 + i * (size + gap), r.center().y() + 10, size, size));
+            p.drawEllipse(QRectF(x0 + i * (size + gap), r.center().y() + 8, size, size));
     }
 }
 

@@ -37,6 +37,7 @@ QWidget *dayCountBadge(int count, const QColor &colour, QWidget *parent)
 {
     auto *l = new QLabel(QString::number(count) + QStringLiteral(" දින"), parent);
     l->setObjectName(QStringLiteral("dayCountBadge"));
+    l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     QFont f = l->font();
     f.setPixelSize(13);
     f.setBold(true);

@@ -1,6 +1,9 @@
-#include "calendar/calendar_placeholder.h"
+#include "calendar/calendar_screen_helpers.h"
 
 #include "toolkit/guard.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
 
 namespace korvane {
 
@@ -10,6 +13,20 @@ toolkit::Screen *makePlaceholderScreen(const QString &title)
     screen->setTitle(title);
     screen->setBody(new QWidget);
     return screen;
+}
+
+QWidget *scrollingColumn(QWidget *column, int maxWidth)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *wrapper = new QWidget;
+    auto *h = new QHBoxLayout(wrapper);
+    h->setContentsMargins(0, 0, 0, 0);
+    column->setMaximumWidth(maxWidth);
+    h->addWidget(column, 1);
+    scroll->setWidget(wrapper);
+    return scroll;
 }
 
 void pushWithoutWaiting(QWidget *from, toolkit::Screen *screen)
