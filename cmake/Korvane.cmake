@@ -19,10 +19,12 @@ function(korvane_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} korvane_testsupport GTest::gtest)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # The environment is one property value: its list separators must survive.
+  set(_env QT_QPA_PLATFORM=offscreen KORVANE_TEST=1 ${T_ENV})
+  string(REPLACE ";" "\\;" _env "${_env}")
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT}
-               ENVIRONMENT "QT_QPA_PLATFORM=offscreen;KORVANE_TEST=1;${T_ENV}")
+    PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${_env}")
 endfunction()
 
 # korvane_bench(NAME SOURCES ... LIBS ...): a Google Benchmark program, not run by CTest.
