@@ -21,3 +21,10 @@ korvane_test(documents_durability_test LABEL cloud TIMEOUT 300
   LIBS ${KORVANE_DOCUMENTS_TEST_LIBS} SQLite::SQLite3)
 target_compile_definitions(documents_durability_test PRIVATE KORVANE_CRASH_CHILD="$<TARGET_FILE:documents_crash_child>")
 add_dependencies(documents_durability_test documents_crash_child)
+
+korvane_test(documents_admin_tool_test LABEL cloud
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/documents_admin_tool_test.cpp
+  LIBS ${KORVANE_DOCUMENTS_TEST_LIBS})
+target_compile_definitions(documents_admin_tool_test PRIVATE KORVANE_ADMIN="$<TARGET_FILE:korvane_admin>"
+  KORVANE_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures")
+add_dependencies(documents_admin_tool_test korvane_admin)
