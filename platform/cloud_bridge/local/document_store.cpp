@@ -3,6 +3,7 @@
 #include "veyra/codec.h"
 
 #include <chrono>
+#include <thread>
 #include <QDir>
 #include <sqlite3.h>
 
@@ -79,6 +80,21 @@ bool DocumentStore::exec(const char *sql, QString *error)
     return false;
 }
 
+bool DocumentStore::execWhileBusy(const char *sql, QString *error)
+{
+    // Switching to WAL and creating the schema can meet another connection
+    // doing the same; SQLite then reports busy without waiting.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+        if (exec(sql, error))
+            return true;
+        const int rc = sqlite3_errcode(db_) & 0xff;
+        if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
 QString DocumentStore::lastError() const { return QString::fromUtf8(sqlite3_errmsg(db_)); }
 
 bool DocumentStore::open(const QString &projectDir, QString *error)
@@ -97,7 +113,7 @@ bool DocumentStore::open(const QString &projectDir, QString *error)
     }
     sqlite3_busy_timeout(db_, 5000);
     // FULL: an acknowledged commit survives a power cut too, not only a crash.
-    if (!exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", error) || !exec(kSchema, error)) {
+    if (!execWhileBusy("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", error) || !execWhileBusy(kSchema, error)) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
         return false;

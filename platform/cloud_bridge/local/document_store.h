@@ -41,6 +41,7 @@ public:
 
 private:
     bool exec(const char *sql, QString *error);
+    bool execWhileBusy(const char *sql, QString *error);
     QString lastError() const;
     qint64 readVersion();
     DocumentPtr decode(const void *body, int size, qint64 created, qint64 updated) const;
