@@ -6,14 +6,10 @@
 
 namespace korvane {
 
-namespace {
-
 cloud::CollectionReference userCollection(const QString &uid, const QString &name)
 {
     return cloud::Firestore::instance().collection(QStringLiteral("users")).doc(uid).collection(name);
 }
-
-}  // namespace
 
 TermDays termDays(const SchoolTerm &term)
 {
@@ -72,6 +68,21 @@ bool reachesIntoYear(const VacationPeriod &vacation, int year)
 {
     // After 31 December of the year before, 00:00 UTC.
     return vacation.endDate.toMSecsSinceEpoch() > qint64(firstDayOfYear(year) - 1) * kMsPerDay;
+}
+
+QCoro::Task<QList<VacationPeriod>> readVacationsReachingYear(QString uid, int year)
+{
+    const cloud::QuerySnapshot snap =
+        co_await userCollection(uid, QStringLiteral("vacations"))
+            .where(QStringLiteral("startDate"), QStringLiteral("<"), yearStartTimestamp(year + 1))
+            .get();
+    QList<VacationPeriod> out;
+    for (const cloud::DocumentSnapshot &doc : snap.docs) {
+        VacationPeriod v = VacationPeriod::fromFirestore(doc);
+        if (reachesIntoYear(v, year))
+            out.append(std::move(v));
+    }
+    co_return out;
 }
 
 QCoro::Task<QList<Timetable>> readTimetables(QString uid)

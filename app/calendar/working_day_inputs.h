@@ -7,6 +7,8 @@
 #include "main/records/staff_community_records.h"
 #include "main/records/timetable_records.h"
 
+#include "cloud/firestore.h"
+
 #include <QCoroTask>
 
 #include <optional>
@@ -26,6 +28,13 @@ QHash<DayNumber, QString> holidayNames(const QHash<DayNumber, Holiday> &holidays
 veyra::Value yearStartTimestamp(int year);
 // Whether a vacation of the year's query still reaches into the year.
 bool reachesIntoYear(const VacationPeriod &vacation, int year);
+
+// users/{uid}/<name>
+cloud::CollectionReference userCollection(const QString &uid, const QString &name);
+
+// users/{uid}/vacations that start before the next year and end on or after
+// 1 January of the year.
+QCoro::Task<QList<VacationPeriod>> readVacationsReachingYear(QString uid, int year);
 
 // users/{uid}/timetables, every document in read order.
 QCoro::Task<QList<Timetable>> readTimetables(QString uid);

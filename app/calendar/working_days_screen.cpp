@@ -1,10 +1,10 @@
 #include "calendar/working_days_screen.h"
 
+#include "calendar/calendar_screen_helpers.h"
 #include "cloud/auth.h"
 #include "toolkit/guard.h"
 #include "toolkit/message_bar.h"
 
-#include <QTimer>
 
 namespace korvane {
 
@@ -20,17 +20,7 @@ WorkingDaysScreen::WorkingDaysScreen(WorkingDaysState::Kind kind, std::optional<
     : toolkit::Screen(parent), state_(new WorkingDaysState(kind, std::move(uid), this))
 {
     own([state = state_] { state->close(); });
-    // Rebuilt on the next turn of the loop: a selector may still be inside its own signal.
-    connect(state_, &WorkingDaysState::changed, this, [this] {
-        if (rebuildQueued_)
-            return;
-        rebuildQueued_ = true;
-        QTimer::singleShot(0, this, [this] {
-            rebuildQueued_ = false;
-            if (isOpen())
-                rebuild();
-        });
-    });
+    rebuildAfter(this, state_, &WorkingDaysState::changed, [this] { rebuild(); });
     connect(state_, &WorkingDaysState::message, this, [this](const QString &text) { toolkit::showMessage(this, text); });
 }
 

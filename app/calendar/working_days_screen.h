@@ -24,7 +24,6 @@ protected:
 
 private:
     WorkingDaysState *state_;
-    bool rebuildQueued_ = false;
 };
 
 }  // namespace korvane

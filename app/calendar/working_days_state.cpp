@@ -2,25 +2,12 @@
 
 #include "cloud/firestore.h"
 #include "main/records/default_timetable.h"
+#include "toolkit/error.h"
 
 #include <QDebug>
 #include <QPointer>
 
 namespace korvane {
-
-namespace {
-
-QString errorText(const std::exception &e)
-{
-    return QString::fromUtf8(e.what());
-}
-
-cloud::CollectionReference userCollection(const QString &uid, const QString &name)
-{
-    return cloud::Firestore::instance().collection(QStringLiteral("users")).doc(uid).collection(name);
-}
-
-}  // namespace
 
 WorkingDaysState::WorkingDaysState(Kind kind, std::optional<QString> uid, QObject *parent)
     : QObject(parent), kind_(kind), uid_(std::move(uid)), year_(QDate::currentDate().year())
@@ -106,7 +93,7 @@ QCoro::Task<> WorkingDaysState::loadFiltersAndCalculate()
             co_return;
         qDebug().noquote() << (kind_ == Kind::List ? QStringLiteral("WorkingDaysList: Error loading filters: ")
                                                    : QStringLiteral("WorkingDaysSummary: Error loading filters: "))
-                                  + errorText(e);
+                                  + toolkit::errorText(e);
     }
     if (!self || !open_)
         co_return;
@@ -144,10 +131,10 @@ QCoro::Task<> WorkingDaysState::loadDataAndCalculate()
         if (!self || !alive(generation))
             co_return;
         if (kind_ == Kind::List) {
-            qDebug().noquote() << QStringLiteral("WorkingDaysList: Error loading data: ") + errorText(e);
-            emit message(QStringLiteral("දත්ත පූරණය කිරීමේ දෝෂයකි: ") + errorText(e));
+            qDebug().noquote() << QStringLiteral("WorkingDaysList: Error loading data: ") + toolkit::errorText(e);
+            emit message(QStringLiteral("දත්ත පූරණය කිරීමේ දෝෂයකි: ") + toolkit::errorText(e));
         } else {
-            qDebug().noquote() << QStringLiteral("WorkingDaysSummary: Error: ") + errorText(e);
+            qDebug().noquote() << QStringLiteral("WorkingDaysSummary: Error: ") + toolkit::errorText(e);
         }
         workingDays_.clear();
     }
@@ -195,7 +182,7 @@ QCoro::Task<> WorkingDaysState::fetchDefaultTimetable(quint64 generation)
             } catch (const std::exception &e) {
                 if (!self || !alive(generation))
                     co_return;
-                log(QStringLiteral("WorkingDaysList: Error fetching timetable %1: %2").arg(id, errorText(e)));
+                log(QStringLiteral("WorkingDaysList: Error fetching timetable %1: %2").arg(id, toolkit::errorText(e)));
             }
             // The list screen falls back to the first timetable; the summary does not.
             if (!found && kind_ == Kind::List && !timetables_.isEmpty())
@@ -234,7 +221,7 @@ QCoro::Task<> WorkingDaysState::fetchHolidays(quint64 generation, int year)
         log(QStringLiteral("WorkingDaysList: Fetched %1 user holidays.").arg(userHolidays_.size()));
     } catch (const std::exception &e) {
         if (self && alive(generation))
-            log(QStringLiteral("WorkingDaysList: Error fetching user holidays: ") + errorText(e));
+            log(QStringLiteral("WorkingDaysList: Error fetching user holidays: ") + toolkit::errorText(e));
     }
 }
 
@@ -265,7 +252,7 @@ QCoro::Task<> WorkingDaysState::fetchPublicHolidays(quint64 generation, int year
         } catch (const std::exception &e) {
             if (!self || !alive(generation))
                 co_return;
-            log(QStringLiteral("WorkingDaysList: Error fetching public holidays: ") + errorText(e));
+            log(QStringLiteral("WorkingDaysList: Error fetching public holidays: ") + toolkit::errorText(e));
         }
         // What was collected replaces the map, also after a failure part of the way.
         publicHolidays_ = std::move(map);
@@ -294,28 +281,25 @@ QCoro::Task<> WorkingDaysState::fetchVacations(quint64 generation, int year)
 {
     QPointer<WorkingDaysState> self(this);
     try {
-        cloud::Query q = userCollection(*uid_, QStringLiteral("vacations"));
-        if (kind_ == Kind::List)
-            q = q.where(QStringLiteral("startDate"), QStringLiteral("<"), yearStartTimestamp(year + 1));
-        const cloud::QuerySnapshot snap = co_await q.get();
-        if (!self || !alive(generation))
-            co_return;
         QList<VacationPeriod> list;
-        for (const cloud::DocumentSnapshot &doc : snap.docs) {
-            VacationPeriod v = VacationPeriod::fromFirestore(doc);
-            if (kind_ == Kind::List) {
-                if (!reachesIntoYear(v, year))
-                    continue;
-                if (selectedTimetable_ && v.timetableId != selectedTimetable_->id)
-                    continue;
-            }
-            list.append(std::move(v));
+        if (kind_ == Kind::List) {
+            list = co_await readVacationsReachingYear(*uid_, year);
+            if (!self || !alive(generation))
+                co_return;
+            if (selectedTimetable_)
+                list.removeIf([id = selectedTimetable_->id](const VacationPeriod &v) { return v.timetableId != id; });
+        } else {
+            const cloud::QuerySnapshot snap = co_await userCollection(*uid_, QStringLiteral("vacations")).get();
+            if (!self || !alive(generation))
+                co_return;
+            for (const cloud::DocumentSnapshot &doc : snap.docs)
+                list.append(VacationPeriod::fromFirestore(doc));
         }
         vacations_ = std::move(list);
         log(QStringLiteral("WorkingDaysList: Fetched %1 vacation periods.").arg(vacations_.size()));
     } catch (const std::exception &e) {
         if (self && alive(generation))
-            log(QStringLiteral("WorkingDaysList: Error fetching vacations: ") + errorText(e));
+            log(QStringLiteral("WorkingDaysList: Error fetching vacations: ") + toolkit::errorText(e));
     }
 }
 
@@ -344,7 +328,7 @@ QCoro::Task<> WorkingDaysState::fetchSchoolCalendar(quint64 generation, int year
     } catch (const std::exception &e) {
         if (!self || !alive(generation))
             co_return;
-        log(QStringLiteral("WorkingDaysList: Error fetching school calendar: ") + errorText(e));
+        log(QStringLiteral("WorkingDaysList: Error fetching school calendar: ") + toolkit::errorText(e));
         found.reset();
     }
     ruleCalendar_ = std::move(found);

@@ -15,7 +15,6 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -47,16 +46,7 @@ YearCalendarPage::YearCalendarPage(std::optional<QString> uid, QWidget *parent)
     : toolkit::Screen(parent), state_(new YearCalendarState(std::move(uid), this))
 {
     own([state = state_] { state->close(); });
-    connect(state_, &YearCalendarState::changed, this, [this] {
-        if (rebuildQueued_)
-            return;
-        rebuildQueued_ = true;
-        QTimer::singleShot(0, this, [this] {
-            rebuildQueued_ = false;
-            if (isOpen())
-                rebuild();
-        });
-    });
+    rebuildAfter(this, state_, &YearCalendarState::changed, [this] { rebuild(); });
     connect(state_, &YearCalendarState::message, this, [this](const QString &text) { toolkit::showMessage(this, text); });
 
     addAction(calendar_glyphs::icon(calendar_glyphs::kBeachUmbrella, toolkit::colors::onAppBar),

@@ -31,7 +31,6 @@ private:
 
     YearCalendarState *state_;
     YearCalendarView *view_ = nullptr;
-    bool rebuildQueued_ = false;
 };
 
 }  // namespace korvane

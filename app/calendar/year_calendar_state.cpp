@@ -10,11 +10,6 @@ namespace korvane {
 
 namespace {
 
-cloud::CollectionReference userCollection(const QString &uid, const QString &name)
-{
-    return cloud::Firestore::instance().collection(QStringLiteral("users")).doc(uid).collection(name);
-}
-
 void log(const QString &line)
 {
     qDebug().noquote() << line;
@@ -178,21 +173,11 @@ QCoro::Task<> YearCalendarState::fetchVacations(quint64 generation, int year)
 {
     QPointer<YearCalendarState> self(this);
     try {
-        const cloud::QuerySnapshot snap =
-            co_await userCollection(*uid_, QStringLiteral("vacations"))
-                .where(QStringLiteral("startDate"), QStringLiteral("<"), yearStartTimestamp(year + 1))
-                .get();
+        QList<VacationPeriod> list = co_await readVacationsReachingYear(*uid_, year);
         if (!self || !alive(generation))
             co_return;
-        QList<VacationPeriod> list;
-        for (const cloud::DocumentSnapshot &doc : snap.docs) {
-            VacationPeriod v = VacationPeriod::fromFirestore(doc);
-            if (!reachesIntoYear(v, year))
-                continue;
-            if (selectedTimetable_ && v.timetableId != selectedTimetable_->id)
-                continue;
-            list.append(std::move(v));
-        }
+        if (selectedTimetable_)
+            list.removeIf([id = selectedTimetable_->id](const VacationPeriod &v) { return v.timetableId != id; });
         vacations_ = std::move(list);
         log(QStringLiteral("YearCalendar: Fetched %1 vacation periods.").arg(vacations_.size()));
     } catch (const std::exception &e) {
