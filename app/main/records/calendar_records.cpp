@@ -6,25 +6,20 @@
 
 namespace korvane {
 
+using namespace Qt::StringLiterals;
+
 using records::FieldReader;
-using veyra::ValueList;
 
 SchoolTerm SchoolTerm::fromFirestore(const cloud::DocumentSnapshot &doc)
 {
     const auto r = FieldReader::document("SchoolTerm", doc);
     SchoolTerm t;
-    t.termName = r.text("termName", QStringLiteral("Unnamed Term"));
-    t.startDate = r.localDateTime("startDate");
-    t.endDate = r.localDateTime("endDate");
-    const ValueList breaks = r.list("midTermBreaks");
-    t.midTermBreaks.reserve(breaks.size());
-    for (qsizetype i = 0; i < breaks.size(); ++i) {
-        const QString where = QStringLiteral("midTermBreaks[%1]").arg(i);
-        if (!breaks[i].isMap())
-            r.fail(where, QStringLiteral("must be a map"));
-        const FieldReader b("SchoolTerm", breaks[i].map(), where + QLatin1Char('.'));
-        t.midTermBreaks.append(MidTermBreak{b.localDateTime("start"), b.localDateTime("end")});
-    }
+    t.termName = r.text(u"termName"_s, QStringLiteral("Unnamed Term"));
+    t.startDate = r.localDateTime(u"startDate"_s);
+    t.endDate = r.localDateTime(u"endDate"_s);
+    r.forEachMapInList(u"midTermBreaks"_s, [&t](const FieldReader &b) {
+        t.midTermBreaks.append(MidTermBreak{b.localDateTime(u"start"_s), b.localDateTime(u"end"_s)});
+    });
     return t;
 }
 
@@ -32,39 +27,39 @@ SchoolCalendar SchoolCalendar::fromFirestore(const cloud::DocumentSnapshot &doc,
 {
     const auto r = FieldReader::document("SchoolCalendar", doc);
     return {doc.id,
-            r.text("name", QStringLiteral("Unnamed Calendar")),
-            r.integer("year", QDate::currentDate().year()),
-            r.text("timetableId", {}),
-            r.text("timetableName", {}),
+            r.text(u"name"_s, QStringLiteral("Unnamed Calendar")),
+            r.integer(u"year"_s, QDate::currentDate().year()),
+            r.text(u"timetableId"_s, {}),
+            r.text(u"timetableName"_s, {}),
             terms};
 }
 
 Holiday Holiday::fromFirestore(const cloud::DocumentSnapshot &doc)
 {
     const auto r = FieldReader::document("Holiday", doc);
-    return {doc.id, r.calendarDate("date"), r.text("name", {})};
+    return {doc.id, r.calendarDate(u"date"_s), r.text(u"name"_s, {})};
 }
 
 VacationPeriod VacationPeriod::fromFirestore(const cloud::DocumentSnapshot &doc)
 {
     const auto r = FieldReader::document("VacationPeriod", doc);
     return {doc.id,
-            r.calendarDate("startDate"),
-            r.calendarDate("endDate"),
-            r.text("name", {}),
-            r.text("timetableId", {}),
-            r.text("timetableName", {})};
+            r.calendarDate(u"startDate"_s),
+            r.calendarDate(u"endDate"_s),
+            r.text(u"name"_s, {}),
+            r.text(u"timetableId"_s, {}),
+            r.text(u"timetableName"_s, {})};
 }
 
 SchoolEvent SchoolEvent::fromFirestore(const cloud::DocumentSnapshot &doc)
 {
     const auto r = FieldReader::document("SchoolEvent", doc);
     return {doc.id,
-            r.text("eventName", {}),
-            r.calendarDate("eventDate"),
-            r.text("eventType", QStringLiteral("Other")),
-            r.truth("canTeach", false),
-            r.optText("description")};
+            r.text(u"eventName"_s, {}),
+            r.calendarDate(u"eventDate"_s),
+            r.text(u"eventType"_s, QStringLiteral("Other")),
+            r.truth(u"canTeach"_s, false),
+            r.optText(u"description"_s)};
 }
 
 }  // namespace korvane

@@ -37,27 +37,27 @@ void FieldReader::fail(const QString &key, const QString &problem) const
     throw RecordError(QString::fromLatin1(record_), path(key), problem);
 }
 
-void FieldReader::wrongType(const char *key, const char *expected, const Value &found) const
+void FieldReader::wrongType(const QString &key, const char *expected, const Value &found) const
 {
-    fail(QString::fromLatin1(key),
+    fail(key,
          QStringLiteral("must be %1, found %2").arg(QString::fromLatin1(expected), typeOf(found)));
 }
 
-const Value *FieldReader::present(const char *key) const
+const Value *FieldReader::present(const QString &key) const
 {
-    const auto it = data_.constFind(QString::fromLatin1(key));
+    const auto it = data_.constFind(key);
     if (it == data_.constEnd() || it->isNull())
         return nullptr;
     return &*it;
 }
 
-QString FieldReader::text(const char *key, const QString &def) const
+QString FieldReader::text(const QString &key, const QString &def) const
 {
     const auto v = optText(key);
     return v ? *v : def;
 }
 
-std::optional<QString> FieldReader::optText(const char *key) const
+std::optional<QString> FieldReader::optText(const QString &key) const
 {
     const Value *v = present(key);
     if (!v)
@@ -67,7 +67,7 @@ std::optional<QString> FieldReader::optText(const char *key) const
     return v->toString();
 }
 
-bool FieldReader::truth(const char *key, bool def) const
+bool FieldReader::truth(const QString &key, bool def) const
 {
     const Value *v = present(key);
     if (!v)
@@ -77,9 +77,9 @@ bool FieldReader::truth(const char *key, bool def) const
     return v->toBool();
 }
 
-void FieldReader::checkTruth(const char *key) const { (void)truth(key, false); }
+void FieldReader::checkTruth(const QString &key) const { (void)truth(key, false); }
 
-qint64 FieldReader::integer(const char *key, qint64 def) const
+qint64 FieldReader::integer(const QString &key, qint64 def) const
 {
     const Value *v = present(key);
     if (!v)
@@ -89,37 +89,37 @@ qint64 FieldReader::integer(const char *key, qint64 def) const
     return v->toInt();
 }
 
-void FieldReader::require(const char *key) const
+void FieldReader::require(const QString &key) const
 {
     if (!present(key))
-        fail(QString::fromLatin1(key), QStringLiteral("is required"));
+        fail(key, QStringLiteral("is required"));
 }
 
-qint64 FieldReader::requiredInteger(const char *key) const
+qint64 FieldReader::requiredInteger(const QString &key) const
 {
     require(key);
     return integer(key, 0);
 }
 
-QString FieldReader::requiredText(const char *key) const
+QString FieldReader::requiredText(const QString &key) const
 {
     require(key);
     return text(key, {});
 }
 
-bool FieldReader::requiredTruth(const char *key) const
+bool FieldReader::requiredTruth(const QString &key) const
 {
     require(key);
     return truth(key, false);
 }
 
-double FieldReader::real(const char *key, double def) const
+double FieldReader::real(const QString &key, double def) const
 {
     const auto v = optReal(key);
     return v ? *v : def;
 }
 
-std::optional<double> FieldReader::optReal(const char *key) const
+std::optional<double> FieldReader::optReal(const QString &key) const
 {
     const Value *v = present(key);
     if (!v)
@@ -129,31 +129,31 @@ std::optional<double> FieldReader::optReal(const char *key) const
     return v->toDouble();
 }
 
-QStringList FieldReader::texts(const char *key) const
+QStringList FieldReader::texts(const QString &key) const
 {
     QStringList out;
     const ValueList items = list(key);
     out.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i) {
         if (!items[i].isString())
-            fail(QStringLiteral("%1[%2]").arg(QString::fromLatin1(key)).arg(i),
+            fail(QStringLiteral("%1[%2]").arg(key).arg(i),
                  QStringLiteral("must be a text, found %1").arg(typeOf(items[i])));
         out.append(items[i].toString());
     }
     return out;
 }
 
-QMap<QString, qint64> FieldReader::truncatedIntMap(const char *key) const
+QMap<QString, qint64> FieldReader::truncatedIntMap(const QString &key) const
 {
     QMap<QString, qint64> out;
     const ValueMap m = map(key);
     for (auto it = m.constBegin(); it != m.constEnd(); ++it) {
-        const QString where = QString::fromLatin1(key) + QLatin1Char('.') + it.key();
         const Value &v = it.value();
         if (v.isInt()) {
             out.insert(it.key(), v.toInt());
             continue;
         }
+        const QString where = key + QLatin1Char('.') + it.key();
         if (!v.isDouble())
             fail(where, QStringLiteral("must be a number, found %1").arg(typeOf(v)));
         const double d = std::trunc(v.toDouble());
@@ -165,18 +165,18 @@ QMap<QString, qint64> FieldReader::truncatedIntMap(const char *key) const
     return out;
 }
 
-cloud::Timestamp FieldReader::timestamp(const char *key, const Value &v) const
+cloud::Timestamp FieldReader::timestamp(const QString &key, const Value &v) const
 {
     if (!cloud::Timestamp::isTimestamp(v))
         wrongType(key, "a timestamp", v);
     try {
         return cloud::Timestamp::fromValue(v);
     } catch (const std::invalid_argument &) {
-        fail(QString::fromLatin1(key), QStringLiteral("is a malformed timestamp"));
+        fail(key, QStringLiteral("is a malformed timestamp"));
     }
 }
 
-std::optional<QDateTime> FieldReader::optLocalDateTime(const char *key) const
+std::optional<QDateTime> FieldReader::optLocalDateTime(const QString &key) const
 {
     const Value *v = present(key);
     if (!v)
@@ -184,18 +184,18 @@ std::optional<QDateTime> FieldReader::optLocalDateTime(const char *key) const
     return timestamp(key, *v).toDateTime();
 }
 
-QDateTime FieldReader::localDateTime(const char *key) const
+QDateTime FieldReader::localDateTime(const QString &key) const
 {
     require(key);
     return *optLocalDateTime(key);
 }
 
-QDateTime FieldReader::calendarDate(const char *key) const
+QDateTime FieldReader::calendarDate(const QString &key) const
 {
     return utcDate(localDateTime(key));
 }
 
-ValueList FieldReader::list(const char *key) const
+ValueList FieldReader::list(const QString &key) const
 {
     const Value *v = present(key);
     if (!v)
@@ -205,7 +205,7 @@ ValueList FieldReader::list(const char *key) const
     return v->list();
 }
 
-ValueMap FieldReader::map(const char *key) const
+ValueMap FieldReader::map(const QString &key) const
 {
     const Value *v = present(key);
     if (!v)
@@ -213,6 +213,29 @@ ValueMap FieldReader::map(const char *key) const
     if (!v->isMap())
         wrongType(key, "a map", *v);
     return v->map();
+}
+
+void FieldReader::forEachMapInList(const QString &key, const std::function<void(const FieldReader &)> &f) const
+{
+    const ValueList items = list(key);
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        const QString where = QStringLiteral("%1[%2]").arg(key).arg(i);
+        if (!items[i].isMap())
+            fail(where, QStringLiteral("must be a map, found %1").arg(typeOf(items[i])));
+        f(FieldReader(record_, items[i].map(), path(where) + QLatin1Char('.')));
+    }
+}
+
+void FieldReader::forEachMapInMap(const QString &key,
+                                  const std::function<void(const QString &, const FieldReader &)> &f) const
+{
+    const ValueMap entries = map(key);
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        const QString where = key + QLatin1Char('.') + it.key();
+        if (!it->isMap())
+            fail(where, QStringLiteral("must be a map, found %1").arg(typeOf(*it)));
+        f(it.key(), FieldReader(record_, it->map(), path(where) + QLatin1Char('.')));
+    }
 }
 
 }  // namespace korvane::records

@@ -10,6 +10,7 @@
 #include <QMap>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace korvane::records {
@@ -30,43 +31,48 @@ public:
     // Throws when the document does not exist.
     static FieldReader document(const char *record, const cloud::DocumentSnapshot &doc);
 
-    QString text(const char *key, const QString &def) const;
-    std::optional<QString> optText(const char *key) const;
-    bool truth(const char *key, bool def) const;
-    QString requiredText(const char *key) const;
-    bool requiredTruth(const char *key) const;
+    QString text(const QString &key, const QString &def) const;
+    std::optional<QString> optText(const QString &key) const;
+    bool truth(const QString &key, bool def) const;
+    QString requiredText(const QString &key) const;
+    bool requiredTruth(const QString &key) const;
     // A stored integer; a real number fails.
-    qint64 integer(const char *key, qint64 def) const;
+    qint64 integer(const QString &key, qint64 def) const;
     // A stored integer, required.
-    qint64 requiredInteger(const char *key) const;
+    qint64 requiredInteger(const QString &key) const;
     // Any stored number as a real number.
-    double real(const char *key, double def) const;
-    std::optional<double> optReal(const char *key) const;
-    QStringList texts(const char *key) const;
+    double real(const QString &key, double def) const;
+    std::optional<double> optReal(const QString &key) const;
+    QStringList texts(const QString &key) const;
     // A map of numbers, each truncated toward zero.
-    QMap<QString, qint64> truncatedIntMap(const char *key) const;
+    QMap<QString, qint64> truncatedIntMap(const QString &key) const;
     // Timestamps: required ones fail when absent.
-    QDateTime localDateTime(const char *key) const;
-    std::optional<QDateTime> optLocalDateTime(const char *key) const;
-    QDateTime calendarDate(const char *key) const;
+    QDateTime localDateTime(const QString &key) const;
+    std::optional<QDateTime> optLocalDateTime(const QString &key) const;
+    QDateTime calendarDate(const QString &key) const;
     // Nested containers; empty when absent or null.
-    ValueList list(const char *key) const;
-    ValueMap map(const char *key) const;
+    ValueList list(const QString &key) const;
+    ValueMap map(const QString &key) const;
+    // Every element of the list at key must be a map; f reads each in turn.
+    void forEachMapInList(const QString &key, const std::function<void(const FieldReader &)> &f) const;
+    // Every value of the map at key must be a map; f reads each with its key.
+    void forEachMapInMap(const QString &key,
+                         const std::function<void(const QString &, const FieldReader &)> &f) const;
 
     // Keys read but not kept: only their type is checked.
-    void checkText(const char *key) const { (void)optText(key); }
-    void checkTruth(const char *key) const;
-    void checkInteger(const char *key) const { (void)integer(key, 0); }
+    void checkText(const QString &key) const { (void)optText(key); }
+    void checkTruth(const QString &key) const;
+    void checkInteger(const QString &key) const { (void)integer(key, 0); }
 
     // Faults of nested values (elements of a list or map) name their path.
     [[noreturn]] void fail(const QString &key, const QString &problem) const;
     QString path(const QString &key) const;
 
 private:
-    const Value *present(const char *key) const;  // null when absent or null
-    void require(const char *key) const;
-    [[noreturn]] void wrongType(const char *key, const char *expected, const Value &found) const;
-    cloud::Timestamp timestamp(const char *key, const Value &v) const;
+    const Value *present(const QString &key) const;  // null when absent or null
+    void require(const QString &key) const;
+    [[noreturn]] void wrongType(const QString &key, const char *expected, const Value &found) const;
+    cloud::Timestamp timestamp(const QString &key, const Value &v) const;
 
     const char *record_;
     const ValueMap &data_;

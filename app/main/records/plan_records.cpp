@@ -6,6 +6,8 @@
 
 namespace korvane {
 
+using namespace Qt::StringLiterals;
+
 using records::FieldReader;
 using records::orNull;
 using veyra::Value;
@@ -15,7 +17,7 @@ using veyra::ValueMap;
 namespace {
 UserLesson userLessonFrom(const FieldReader &r)
 {
-    return {r.text("id", {}), r.text("title", {}), r.text("description", {}), r.integer("requiredPeriods", 1)};
+    return {r.text(u"id"_s, {}), r.text(u"title"_s, {}), r.text(u"description"_s, {}), r.integer(u"requiredPeriods"_s, 1)};
 }
 }  // namespace
 
@@ -39,21 +41,14 @@ UserTermPlan UserTermPlan::fromFirestore(const cloud::DocumentSnapshot &doc)
     const auto r = FieldReader::document("UserTermPlan", doc);
     UserTermPlan p;
     p.id = doc.id;
-    p.name = r.text("name", {});
-    p.year = r.integer("year", QDate::currentDate().year());
-    p.term = r.integer("term", 1);
-    p.subjectName = r.text("subjectName", {});
-    p.gradeName = r.text("gradeName", {});
-    const ValueList lessons = r.list("lessons");
-    p.lessons.reserve(lessons.size());
-    for (qsizetype i = 0; i < lessons.size(); ++i) {
-        const QString where = QStringLiteral("lessons[%1]").arg(i);
-        if (!lessons[i].isMap())
-            r.fail(where, QStringLiteral("must be a map"));
-        p.lessons.append(userLessonFrom(FieldReader("UserTermPlan", lessons[i].map(), where + QLatin1Char('.'))));
-    }
-    p.timetableId = r.optText("timetableId");
-    p.timetableName = r.optText("timetableName");
+    p.name = r.text(u"name"_s, {});
+    p.year = r.integer(u"year"_s, QDate::currentDate().year());
+    p.term = r.integer(u"term"_s, 1);
+    p.subjectName = r.text(u"subjectName"_s, {});
+    p.gradeName = r.text(u"gradeName"_s, {});
+    r.forEachMapInList(u"lessons"_s, [&p](const FieldReader &lesson) { p.lessons.append(userLessonFrom(lesson)); });
+    p.timetableId = r.optText(u"timetableId"_s);
+    p.timetableName = r.optText(u"timetableName"_s);
     return p;
 }
 
@@ -82,21 +77,16 @@ UserSchedule UserSchedule::fromFirestore(const cloud::DocumentSnapshot &doc)
     const auto r = FieldReader::document("UserSchedule", doc);
     UserSchedule s;
     s.id = doc.id;
-    s.userTimetableId = r.text("userTimetableId", {});
-    s.userTimetableName = r.text("userTimetableName", {});
-    s.termPlanId = r.text("termPlanId", {});
-    const ValueMap placed = r.map("scheduled_lessons");
-    for (auto it = placed.constBegin(); it != placed.constEnd(); ++it) {
-        const QString where = QStringLiteral("scheduled_lessons.") + it.key();
-        if (!it->isMap())
-            r.fail(where, QStringLiteral("must be a map"));
-        const FieldReader entry("UserSchedule", it->map(), where + QLatin1Char('.'));
-        s.scheduledLessons.insert(it.key(), ScheduleEntry{entry.localDateTime("date"), entry.requiredInteger("period")});
-    }
-    s.planName = r.text("planName", QStringLiteral("Unnamed Plan"));
-    s.subjectName = r.text("subjectName", QStringLiteral("Unknown Subject"));
-    s.gradeName = r.text("gradeName", QStringLiteral("Unknown Grade"));
-    s.scheduleType = r.text("scheduleType", QStringLiteral("master"));
+    s.userTimetableId = r.text(u"userTimetableId"_s, {});
+    s.userTimetableName = r.text(u"userTimetableName"_s, {});
+    s.termPlanId = r.text(u"termPlanId"_s, {});
+    r.forEachMapInMap(u"scheduled_lessons"_s, [&s](const QString &partKey, const FieldReader &entry) {
+        s.scheduledLessons.insert(partKey, ScheduleEntry{entry.localDateTime(u"date"_s), entry.requiredInteger(u"period"_s)});
+    });
+    s.planName = r.text(u"planName"_s, QStringLiteral("Unnamed Plan"));
+    s.subjectName = r.text(u"subjectName"_s, QStringLiteral("Unknown Subject"));
+    s.gradeName = r.text(u"gradeName"_s, QStringLiteral("Unknown Grade"));
+    s.scheduleType = r.text(u"scheduleType"_s, QStringLiteral("master"));
     return s;
 }
 
@@ -104,15 +94,15 @@ DailyLogEntry DailyLogEntry::fromFirestore(const ValueMap &map)
 {
     const FieldReader r("DailyLogEntry", map);
     DailyLogEntry e;
-    e.status = r.text("status", QStringLiteral("incomplete"));
-    e.notes = r.text("notes", {});
-    e.lessonId = r.optText("lessonId");
-    e.lessonPartKey = r.optText("lessonPartKey");
-    e.assignment = r.optText("assignment");
-    e.teacherActivities = r.optText("teacherActivities");
-    e.studentActivities = r.optText("studentActivities");
-    e.summary = r.optText("summary");
-    e.observerNotes = r.optText("observerNotes");
+    e.status = r.text(u"status"_s, QStringLiteral("incomplete"));
+    e.notes = r.text(u"notes"_s, {});
+    e.lessonId = r.optText(u"lessonId"_s);
+    e.lessonPartKey = r.optText(u"lessonPartKey"_s);
+    e.assignment = r.optText(u"assignment"_s);
+    e.teacherActivities = r.optText(u"teacherActivities"_s);
+    e.studentActivities = r.optText(u"studentActivities"_s);
+    e.summary = r.optText(u"summary"_s);
+    e.observerNotes = r.optText(u"observerNotes"_s);
     return e;
 }
 
@@ -132,8 +122,8 @@ ValueMap DailyLogEntry::toFirestore() const
 CustomActivity CustomActivity::fromMap(const ValueMap &map)
 {
     const FieldReader r("CustomActivity", map);
-    return {r.text("name", {}), r.text("description", {}), r.text("type", QStringLiteral("individual")),
-            r.integer("duration", 5), r.text("materials", {})};
+    return {r.text(u"name"_s, {}), r.text(u"description"_s, {}), r.text(u"type"_s, QStringLiteral("individual")),
+            r.integer(u"duration"_s, 5), r.text(u"materials"_s, {})};
 }
 
 ValueMap CustomActivity::toMap() const

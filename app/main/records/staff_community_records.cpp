@@ -4,6 +4,8 @@
 
 namespace korvane {
 
+using namespace Qt::StringLiterals;
+
 using records::FieldReader;
 using records::orNull;
 using records::timestampOrNull;
@@ -20,16 +22,16 @@ LeaveRecord LeaveRecord::fromFirestore(const cloud::DocumentSnapshot &doc)
 {
     const auto r = FieldReader::document("LeaveRecord", doc);
     LeaveRecord l{doc.id,
-                  r.text("timetableId", {}),
-                  r.text("timetableName", {}),
-                  r.localDateTime("leaveDateFrom"),
-                  r.localDateTime("leaveDateTo"),
-                  r.integer("leaveDays", 0),
-                  r.text("leaveReason", {}),
-                  r.text("leaveType", QStringLiteral("Casual")),
-                  r.text("coveragePlan", {}),
-                  r.optText("medicalReportUrl")};
-    r.checkText("userId");
+                  r.text(u"timetableId"_s, {}),
+                  r.text(u"timetableName"_s, {}),
+                  r.localDateTime(u"leaveDateFrom"_s),
+                  r.localDateTime(u"leaveDateTo"_s),
+                  r.integer(u"leaveDays"_s, 0),
+                  r.text(u"leaveReason"_s, {}),
+                  r.text(u"leaveType"_s, QStringLiteral("Casual")),
+                  r.text(u"coveragePlan"_s, {}),
+                  r.optText(u"medicalReportUrl"_s)};
+    r.checkText(u"userId"_s);
     return l;
 }
 
@@ -37,17 +39,17 @@ Appointment Appointment::fromFirestore(const cloud::DocumentSnapshot &doc)
 {
     const auto r = FieldReader::document("Appointment", doc);
     return {doc.id,
-            r.text("title", QStringLiteral("No Title")),
-            r.localDateTime("date"),
-            r.optText("startTime"),
-            r.optText("notes"),
-            r.text("type", QStringLiteral("Other"))};
+            r.text(u"title"_s, QStringLiteral("No Title")),
+            r.localDateTime(u"date"_s),
+            r.optText(u"startTime"_s),
+            r.optText(u"notes"_s),
+            r.text(u"type"_s, QStringLiteral("Other"))};
 }
 
 Responsibility Responsibility::fromFirestore(const cloud::DocumentSnapshot &doc)
 {
     const auto r = FieldReader::document("Responsibility", doc);
-    return {doc.id, r.text("roleName", QStringLiteral("No Role Name")), r.optText("description")};
+    return {doc.id, r.text(u"roleName"_s, QStringLiteral("No Role Name")), r.optText(u"description"_s)};
 }
 
 ReliefDuty ReliefDuty::fromFirestore(const cloud::DocumentSnapshot &doc)
@@ -55,30 +57,30 @@ ReliefDuty ReliefDuty::fromFirestore(const cloud::DocumentSnapshot &doc)
     const auto r = FieldReader::document("ReliefDuty", doc);
     const QString na = QStringLiteral("N/A");
     return {doc.id,
-            r.localDateTime("date"),
-            r.text("period", na),
-            r.text("grade", na),
-            r.text("className", na),
-            r.text("lessonOrDuty", na),
-            r.optText("description")};
+            r.localDateTime(u"date"_s),
+            r.text(u"period"_s, na),
+            r.text(u"grade"_s, na),
+            r.text(u"className"_s, na),
+            r.text(u"lessonOrDuty"_s, na),
+            r.optText(u"description"_s)};
 }
 
 LessonCoveragePlan LessonCoveragePlan::fromFirestore(const cloud::DocumentSnapshot &doc)
 {
     const auto r = FieldReader::document("LessonCoveragePlan", doc);
     LessonCoveragePlan p{doc.id,
-                         r.localDateTime("originalScheduledDate"),
-                         r.text("originalScheduleId", {}),
-                         r.text("coverageMethod", QStringLiteral("other")),
-                         r.localDateTime("suggestedDate"),
-                         r.optText("suggestedTime"),
-                         r.optText("description"),
-                         r.text("lessonTitle", QStringLiteral("Unknown Lesson")),
-                         r.text("subjectName", QStringLiteral("Unknown Subject")),
-                         r.text("gradeName", QStringLiteral("Unknown Grade")),
-                         r.text("originalPeriod", QStringLiteral("?"))};
-    r.checkText("incompleteLessonPartKey");
-    r.checkText("status");
+                         r.localDateTime(u"originalScheduledDate"_s),
+                         r.text(u"originalScheduleId"_s, {}),
+                         r.text(u"coverageMethod"_s, QStringLiteral("other")),
+                         r.localDateTime(u"suggestedDate"_s),
+                         r.optText(u"suggestedTime"_s),
+                         r.optText(u"description"_s),
+                         r.text(u"lessonTitle"_s, QStringLiteral("Unknown Lesson")),
+                         r.text(u"subjectName"_s, QStringLiteral("Unknown Subject")),
+                         r.text(u"gradeName"_s, QStringLiteral("Unknown Grade")),
+                         r.text(u"originalPeriod"_s, QStringLiteral("?"))};
+    r.checkText(u"incompleteLessonPartKey"_s);
+    r.checkText(u"status"_s);
     return p;
 }
 
@@ -86,30 +88,30 @@ Student Student::fromFirestore(const cloud::DocumentSnapshot &doc)
 {
     const auto r = FieldReader::document("Student", doc);
     return {doc.id,
-            r.text("name", QStringLiteral("No Name")),
-            r.optText("admissionNumber"),
-            r.optText("grade"),
-            r.optText("className"),
-            r.optLocalDateTime("dob"),
-            r.optText("guardianName"),
-            r.optText("contactNumber")};
+            r.text(u"name"_s, QStringLiteral("No Name")),
+            r.optText(u"admissionNumber"_s),
+            r.optText(u"grade"_s),
+            r.optText(u"className"_s),
+            r.optLocalDateTime(u"dob"_s),
+            r.optText(u"guardianName"_s),
+            r.optText(u"contactNumber"_s)};
 }
 
 NotificationRecord NotificationRecord::fromFirestore(const cloud::DocumentSnapshot &doc)
 {
     const auto r = FieldReader::document("NotificationRecord", doc);
-    return {r.text("title", QStringLiteral("No Title")),
-            r.text("body", QStringLiteral("No Content")),
-            r.localDateTime("timestamp"),
-            r.truth("isRead", false)};
+    return {r.text(u"title"_s, QStringLiteral("No Title")),
+            r.text(u"body"_s, QStringLiteral("No Content")),
+            r.localDateTime(u"timestamp"_s),
+            r.truth(u"isRead"_s, false)};
 }
 
 ChatMessage ChatMessage::fromJson(const ValueMap &map)
 {
     const FieldReader r("ChatMessage", map);
-    const QString text = r.requiredText("text");
-    const bool isUser = r.requiredTruth("isUser");
-    const qint64 ms = r.requiredInteger("timestamp");
+    const QString text = r.requiredText(u"text"_s);
+    const bool isUser = r.requiredTruth(u"isUser"_s);
+    const qint64 ms = r.requiredInteger(u"timestamp"_s);
     if (ms < -kMaxEpochMs || ms > kMaxEpochMs)
         r.fail(QStringLiteral("timestamp"), QStringLiteral("is outside the date-time range"));
     return {text, isUser, QDateTime::fromMSecsSinceEpoch(ms)};
@@ -126,24 +128,24 @@ MarketplaceItem MarketplaceItem::fromFirestore(const cloud::DocumentSnapshot &do
 {
     const auto r = FieldReader::document("MarketplaceItem", doc);
     return {doc.id,
-            r.text("title", {}),
-            r.text("description", {}),
-            r.text("category", QStringLiteral("notes")),
-            r.text("subject", {}),
-            r.text("grade", {}),
-            r.text("syllabus", QStringLiteral("academic")),
-            r.text("uploaderId", {}),
-            r.text("uploaderName", {}),
-            r.real("price", 0),
-            r.text("fileUrl", {}),
-            r.optText("thumbnailUrl"),
-            r.integer("downloadCount", 0),
-            r.optReal("rating"),
-            r.integer("reviewCount", 0),
-            r.localDateTime("uploadedAt"),
-            r.truth("isActive", true),
-            r.texts("tags"),
-            r.texts("screenshotUrls")};
+            r.text(u"title"_s, {}),
+            r.text(u"description"_s, {}),
+            r.text(u"category"_s, QStringLiteral("notes")),
+            r.text(u"subject"_s, {}),
+            r.text(u"grade"_s, {}),
+            r.text(u"syllabus"_s, QStringLiteral("academic")),
+            r.text(u"uploaderId"_s, {}),
+            r.text(u"uploaderName"_s, {}),
+            r.real(u"price"_s, 0),
+            r.text(u"fileUrl"_s, {}),
+            r.optText(u"thumbnailUrl"_s),
+            r.integer(u"downloadCount"_s, 0),
+            r.optReal(u"rating"_s),
+            r.integer(u"reviewCount"_s, 0),
+            r.localDateTime(u"uploadedAt"_s),
+            r.truth(u"isActive"_s, true),
+            r.texts(u"tags"_s),
+            r.texts(u"screenshotUrls"_s)};
 }
 
 ValueMap MarketplaceItem::toFirestore() const
@@ -173,17 +175,17 @@ MarketplaceTransaction MarketplaceTransaction::fromFirestore(const cloud::Docume
 {
     const auto r = FieldReader::document("MarketplaceTransaction", doc);
     return {doc.id,
-            r.text("itemId", {}),
-            r.text("buyerId", {}),
-            r.text("uploaderId", {}),
-            r.real("itemPrice", 0.0),
-            r.real("appCommission", 0.0),
-            r.real("uploaderEarnings", 0.0),
-            r.text("paymentStatus", QStringLiteral("pending")),
-            r.optText("paymentId"),
-            r.truth("isDownloaded", false),
-            r.localDateTime("transactionDate"),
-            r.optLocalDateTime("downloadDate")};
+            r.text(u"itemId"_s, {}),
+            r.text(u"buyerId"_s, {}),
+            r.text(u"uploaderId"_s, {}),
+            r.real(u"itemPrice"_s, 0.0),
+            r.real(u"appCommission"_s, 0.0),
+            r.real(u"uploaderEarnings"_s, 0.0),
+            r.text(u"paymentStatus"_s, QStringLiteral("pending")),
+            r.optText(u"paymentId"_s),
+            r.truth(u"isDownloaded"_s, false),
+            r.localDateTime(u"transactionDate"_s),
+            r.optLocalDateTime(u"downloadDate"_s)};
 }
 
 ValueMap MarketplaceTransaction::toFirestore() const

@@ -4,6 +4,8 @@
 
 namespace korvane {
 
+using namespace Qt::StringLiterals;
+
 using records::FieldReader;
 
 Timetable Timetable::fromFirestore(const cloud::DocumentSnapshot &doc)
@@ -11,18 +13,18 @@ Timetable Timetable::fromFirestore(const cloud::DocumentSnapshot &doc)
     const auto r = FieldReader::document("Timetable", doc);
     Timetable t;
     t.id = doc.id;
-    t.name = r.text("name", {});
-    t.periodsPerDay = r.integer("periodsPerDay", 0);
-    t.schoolDays = r.texts("schoolDays");
-    t.breakPeriods = r.texts("breakPeriods");
-    t.periodDuration = r.integer("periodDuration", 0);
-    t.startTime = r.text("startTime", {});
-    t.attendancePeriods = r.texts("attendancePeriods");
-    t.attendanceDuration = r.integer("attendanceDuration", 10);
-    t.assemblyPeriods = r.texts("assemblyPeriods");
-    t.assemblyDuration = r.integer("assemblyDuration", 20);
-    t.slotDurations = r.truncatedIntMap("slotDurations");
-    t.breakDurations = r.truncatedIntMap("breakDurations");
+    t.name = r.text(u"name"_s, {});
+    t.periodsPerDay = r.integer(u"periodsPerDay"_s, 0);
+    t.schoolDays = r.texts(u"schoolDays"_s);
+    t.breakPeriods = r.texts(u"breakPeriods"_s);
+    t.periodDuration = r.integer(u"periodDuration"_s, 0);
+    t.startTime = r.text(u"startTime"_s, {});
+    t.attendancePeriods = r.texts(u"attendancePeriods"_s);
+    t.attendanceDuration = r.integer(u"attendanceDuration"_s, 10);
+    t.assemblyPeriods = r.texts(u"assemblyPeriods"_s);
+    t.assemblyDuration = r.integer(u"assemblyDuration"_s, 20);
+    t.slotDurations = r.truncatedIntMap(u"slotDurations"_s);
+    t.breakDurations = r.truncatedIntMap(u"breakDurations"_s);
     return t;
 }
 
@@ -57,13 +59,13 @@ TimetableEntry TimetableEntry::fromFirestore(const cloud::DocumentSnapshot &doc)
     const auto r = FieldReader::document("TimetableEntry", doc);
     TimetableEntry e;
     e.id = doc.id;
-    e.day = r.text("day", {});
-    e.periodNumber = r.text("periodNumber", {});
-    e.subject = r.text("subject", {});
-    e.grade = r.text("grade", {});
-    e.activity = r.optText("activity");
-    e.timetableId = r.text("timetableId", {});
-    r.checkText("timetableName");
+    e.day = r.text(u"day"_s, {});
+    e.periodNumber = r.text(u"periodNumber"_s, {});
+    e.subject = r.text(u"subject"_s, {});
+    e.grade = r.text(u"grade"_s, {});
+    e.activity = r.optText(u"activity"_s);
+    e.timetableId = r.text(u"timetableId"_s, {});
+    r.checkText(u"timetableName"_s);
     return e;
 }
 
@@ -72,59 +74,59 @@ Lesson Lesson::fromFirestore(const cloud::DocumentSnapshot &doc)
     const auto r = FieldReader::document("Lesson", doc);
     Lesson l;
     l.id = doc.id;
-    l.title = r.text("title", {});
-    l.description = r.text("description", {});
-    l.requiredPeriods = r.integer("requiredPeriods", 1);
-    l.competencyLevelId = r.optText("competencyLevelId");
-    l.unit = r.optText("unit");
-    l.learningOutcomesCognitive = r.optText("learningOutcomesCognitive");
-    l.learningOutcomesAffective = r.optText("learningOutcomesAffective");
-    l.learningOutcomesPsychomotor = r.optText("learningOutcomesPsychomotor");
-    l.teachingTechniques = r.optText("teachingTechniques");
-    l.teachingMaterials = r.optText("teachingMaterials");
-    l.plannedApproach = r.optText("plannedApproach");
-    l.plannedTeacherActivities = r.optText("plannedTeacherActivities");
-    l.plannedStudentActivities = r.optText("plannedStudentActivities");
-    l.plannedSummary = r.optText("plannedSummary");
-    l.plannedEvaluation = r.optText("plannedEvaluation");
-    l.plannedHomework = r.optText("plannedHomework");
-    l.plannedAttachments = r.optText("plannedAttachments");
-    l.lessonPlan = r.optText("lessonPlan");
+    l.title = r.text(u"title"_s, {});
+    l.description = r.text(u"description"_s, {});
+    l.requiredPeriods = r.integer(u"requiredPeriods"_s, 1);
+    l.competencyLevelId = r.optText(u"competencyLevelId"_s);
+    l.unit = r.optText(u"unit"_s);
+    l.learningOutcomesCognitive = r.optText(u"learningOutcomesCognitive"_s);
+    l.learningOutcomesAffective = r.optText(u"learningOutcomesAffective"_s);
+    l.learningOutcomesPsychomotor = r.optText(u"learningOutcomesPsychomotor"_s);
+    l.teachingTechniques = r.optText(u"teachingTechniques"_s);
+    l.teachingMaterials = r.optText(u"teachingMaterials"_s);
+    l.plannedApproach = r.optText(u"plannedApproach"_s);
+    l.plannedTeacherActivities = r.optText(u"plannedTeacherActivities"_s);
+    l.plannedStudentActivities = r.optText(u"plannedStudentActivities"_s);
+    l.plannedSummary = r.optText(u"plannedSummary"_s);
+    l.plannedEvaluation = r.optText(u"plannedEvaluation"_s);
+    l.plannedHomework = r.optText(u"plannedHomework"_s);
+    l.plannedAttachments = r.optText(u"plannedAttachments"_s);
+    l.lessonPlan = r.optText(u"lessonPlan"_s);
     return l;
 }
 
 ZideveviGrade ZideveviGrade::fromFirestore(const cloud::DocumentSnapshot &doc)
 {
     const auto r = FieldReader::document("ZideveviGrade", doc);
-    ZideveviGrade g{doc.id, r.text("name", {}), r.text("syllabusId", {})};
-    r.checkInteger("order");
+    ZideveviGrade g{doc.id, r.text(u"name"_s, {}), r.text(u"syllabusId"_s, {})};
+    r.checkInteger(u"order"_s);
     return g;
 }
 
 ZideveviSubject ZideveviSubject::fromFirestore(const cloud::DocumentSnapshot &doc)
 {
     const auto r = FieldReader::document("ZideveviSubject", doc);
-    return {doc.id, r.text("name", {}), r.text("syllabusId", {})};
+    return {doc.id, r.text(u"name"_s, {}), r.text(u"syllabusId"_s, {})};
 }
 
 ZideveviTermPlan ZideveviTermPlan::fromFirestore(const cloud::DocumentSnapshot &doc)
 {
     const auto r = FieldReader::document("ZideveviTermPlan", doc);
     ZideveviTermPlan p;
-    p.name = r.text("name", {});
-    p.year = r.integer("year", 0);
-    p.term = r.integer("term", 0);
-    p.subjectId = r.text("subjectId", {});
-    p.gradeId = r.text("gradeId", {});
-    p.lessonIds = r.texts("lessonIds");
+    p.name = r.text(u"name"_s, {});
+    p.year = r.integer(u"year"_s, 0);
+    p.term = r.integer(u"term"_s, 0);
+    p.subjectId = r.text(u"subjectId"_s, {});
+    p.gradeId = r.text(u"gradeId"_s, {});
+    p.lessonIds = r.texts(u"lessonIds"_s);
     return p;
 }
 
 Syllabus Syllabus::fromFirestore(const cloud::DocumentSnapshot &doc)
 {
     const auto r = FieldReader::document("Syllabus", doc);
-    Syllabus s{doc.id, r.text("name", {})};
-    r.checkInteger("order");
+    Syllabus s{doc.id, r.text(u"name"_s, {})};
+    r.checkInteger(u"order"_s);
     return s;
 }
 
@@ -133,12 +135,12 @@ UserProfile UserProfile::fromFirestore(const cloud::DocumentSnapshot &doc)
     const auto r = FieldReader::document("UserProfile", doc);
     UserProfile p;
     p.id = doc.id;
-    p.fullName = r.optText("fullName");
-    p.userName = r.optText("userName");
-    p.email = r.optText("email");
-    p.photoUrl = r.optText("photoUrl");
-    p.onboardingCompleted = r.truth("onboardingCompleted", false);
-    r.checkTruth("isAdmin");
+    p.fullName = r.optText(u"fullName"_s);
+    p.userName = r.optText(u"userName"_s);
+    p.email = r.optText(u"email"_s);
+    p.photoUrl = r.optText(u"photoUrl"_s);
+    p.onboardingCompleted = r.truth(u"onboardingCompleted"_s, false);
+    r.checkTruth(u"isAdmin"_s);
     return p;
 }
 

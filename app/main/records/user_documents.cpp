@@ -20,29 +20,36 @@ Value localMidnight(const std::optional<QDate> &date)
 Value textOrNull(const std::optional<QString> &v) { return v ? Value(*v) : Value(); }
 
 QString trimmed(const QString &s) { return s.trimmed(); }
+
+// The entries both the sign-up and the profile save write; unchosen values as null.
+ValueMap detailEntries(const TeacherDetails &d)
+{
+    return {{QStringLiteral("fullName"), trimmed(d.fullName)},
+            {QStringLiteral("userName"), trimmed(d.userName)},
+            {QStringLiteral("privateAddress"), trimmed(d.privateAddress)},
+            {QStringLiteral("contactNumber"), trimmed(d.contactNumber)},
+            {QStringLiteral("whatsappNumber"), trimmed(d.whatsappNumber)},
+            {QStringLiteral("gender"), textOrNull(d.gender)},
+            {QStringLiteral("dateOfBirth"), localMidnight(d.dateOfBirth)},
+            {QStringLiteral("teacherRegisterNumber"), trimmed(d.teacherRegisterNumber)},
+            {QStringLiteral("currentGrade"), trimmed(d.currentGrade)},
+            {QStringLiteral("firstAppointmentDate"), localMidnight(d.firstAppointmentDate)},
+            {QStringLiteral("appointedSubject"), trimmed(d.appointedSubject)},
+            {QStringLiteral("schoolName"), trimmed(d.schoolName)},
+            {QStringLiteral("schoolAddress"), trimmed(d.schoolAddress)},
+            {QStringLiteral("schoolRegNo"), trimmed(d.schoolRegNo)},
+            {QStringLiteral("schoolCensusNo"), trimmed(d.schoolCensusNo)}};
+}
 }  // namespace
 
 ValueMap emailSignUpDocument(const SignUpForm &f)
 {
-    return {{QStringLiteral("fullName"), trimmed(f.fullName)},
-            {QStringLiteral("userName"), trimmed(f.userName)},
-            {QStringLiteral("email"), trimmed(f.email)},
-            {QStringLiteral("privateAddress"), trimmed(f.privateAddress)},
-            {QStringLiteral("contactNumber"), trimmed(f.contactNumber)},
-            {QStringLiteral("whatsappNumber"), trimmed(f.whatsappNumber)},
-            {QStringLiteral("gender"), textOrNull(f.gender)},
-            {QStringLiteral("dateOfBirth"), localMidnight(f.dateOfBirth)},
-            {QStringLiteral("teacherRegisterNumber"), trimmed(f.teacherRegisterNumber)},
-            {QStringLiteral("currentGrade"), trimmed(f.currentGrade)},
-            {QStringLiteral("firstAppointmentDate"), localMidnight(f.firstAppointmentDate)},
-            {QStringLiteral("appointedSubject"), trimmed(f.appointedSubject)},
-            {QStringLiteral("teachingSubjects"), trimmed(f.teachingSubjects)},
-            {QStringLiteral("schoolName"), trimmed(f.schoolName)},
-            {QStringLiteral("schoolAddress"), trimmed(f.schoolAddress)},
-            {QStringLiteral("schoolRegNo"), trimmed(f.schoolRegNo)},
-            {QStringLiteral("schoolCensusNo"), trimmed(f.schoolCensusNo)},
-            {QStringLiteral("photoUrl"), Value()},
-            {QStringLiteral("createdAt"), cloud::FieldValue::serverTimestamp()}};
+    ValueMap m = detailEntries(f.details);
+    m.insert(QStringLiteral("email"), trimmed(f.email));
+    m.insert(QStringLiteral("teachingSubjects"), trimmed(f.teachingSubjects));
+    m.insert(QStringLiteral("photoUrl"), Value());
+    m.insert(QStringLiteral("createdAt"), cloud::FieldValue::serverTimestamp());
+    return m;
 }
 
 ValueMap googleSignUpDocument(const std::optional<QString> &displayName, const std::optional<QString> &email,
@@ -68,25 +75,11 @@ ValueMap googleSignUpDocument(const std::optional<QString> &displayName, const s
 
 ValueMap profileSaveDocument(const ProfileForm &f)
 {
-    ValueMap m{{QStringLiteral("fullName"), trimmed(f.fullName)},
-               {QStringLiteral("userName"), trimmed(f.userName)},
-               {QStringLiteral("privateAddress"), trimmed(f.privateAddress)},
-               {QStringLiteral("contactNumber"), trimmed(f.contactNumber)},
-               {QStringLiteral("whatsappNumber"), trimmed(f.whatsappNumber)},
-               {QStringLiteral("gender"), textOrNull(f.gender)},
-               {QStringLiteral("dateOfBirth"), localMidnight(f.dateOfBirth)},
-               {QStringLiteral("teacherRegisterNumber"), trimmed(f.teacherRegisterNumber)},
-               {QStringLiteral("currentGrade"), trimmed(f.currentGrade)},
-               {QStringLiteral("firstAppointmentDate"), localMidnight(f.firstAppointmentDate)},
-               {QStringLiteral("appointedSubject"), trimmed(f.appointedSubject)},
-               {QStringLiteral("schoolName"), trimmed(f.schoolName)},
-               {QStringLiteral("schoolAddress"), trimmed(f.schoolAddress)},
-               {QStringLiteral("schoolRegNo"), trimmed(f.schoolRegNo)},
-               {QStringLiteral("schoolCensusNo"), trimmed(f.schoolCensusNo)},
-               {QStringLiteral("teachingSubjects_pref"), trimmed(f.teachingSubjectsPref)},
-               {QStringLiteral("teachingGrades_pref"), trimmed(f.teachingGradesPref)},
-               {QStringLiteral("schoolType_pref"), textOrNull(f.schoolTypePref)},
-               {QStringLiteral("photoUrl"), textOrNull(f.photoUrl)}};
+    ValueMap m = detailEntries(f.details);
+    m.insert(QStringLiteral("teachingSubjects_pref"), trimmed(f.teachingSubjectsPref));
+    m.insert(QStringLiteral("teachingGrades_pref"), trimmed(f.teachingGradesPref));
+    m.insert(QStringLiteral("schoolType_pref"), textOrNull(f.schoolTypePref));
+    m.insert(QStringLiteral("photoUrl"), textOrNull(f.photoUrl));
     m.removeIf([](const auto &entry) { return entry.value().isNull(); });
     return m;
 }

@@ -11,11 +11,11 @@
 
 namespace korvane {
 
-// The sign-up form's fields as typed; texts are trimmed when written.
-struct SignUpForm {
+// The personal, professional and school fields that the sign-up form and the
+// profile editor share, as typed; texts are trimmed when written.
+struct TeacherDetails {
     QString fullName;
     QString userName;
-    QString email;
     QString privateAddress;
     QString contactNumber;
     QString whatsappNumber;
@@ -25,30 +25,20 @@ struct SignUpForm {
     QString currentGrade;
     std::optional<QDate> firstAppointmentDate;
     QString appointedSubject;
-    QString teachingSubjects;
     QString schoolName;
     QString schoolAddress;
     QString schoolRegNo;
     QString schoolCensusNo;
 };
 
-// The profile editor's fields; texts are trimmed when written.
+struct SignUpForm {
+    TeacherDetails details;
+    QString email;
+    QString teachingSubjects;
+};
+
 struct ProfileForm {
-    QString fullName;
-    QString userName;
-    QString privateAddress;
-    QString contactNumber;
-    QString whatsappNumber;
-    std::optional<QString> gender;
-    std::optional<QDate> dateOfBirth;
-    QString teacherRegisterNumber;
-    QString currentGrade;
-    std::optional<QDate> firstAppointmentDate;
-    QString appointedSubject;
-    QString schoolName;
-    QString schoolAddress;
-    QString schoolRegNo;
-    QString schoolCensusNo;
+    TeacherDetails details;
     QString teachingSubjectsPref;
     QString teachingGradesPref;
     std::optional<QString> schoolTypePref;

@@ -5,7 +5,7 @@
 extern "C" {
 #endif
 // Registrar name "FileSelectionPlugin"; channel "korvane/file_selection".
-VEYRA_EXPORT void FileSelectionPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
+VEYRA_PLUGIN_EXPORT void FileSelectionPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
 #ifdef __cplusplus
 }
 #endif

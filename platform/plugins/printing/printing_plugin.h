@@ -5,7 +5,7 @@
 extern "C" {
 #endif
 // Registrar name "PrintingPlugin"; channel "korvane/printing".
-VEYRA_EXPORT void PrintingPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
+VEYRA_PLUGIN_EXPORT void PrintingPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
 #ifdef __cplusplus
 }
 #endif

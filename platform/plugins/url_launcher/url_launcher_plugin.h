@@ -5,7 +5,7 @@
 extern "C" {
 #endif
 // Registrar name "UrlLauncherPlugin"; channel "korvane/url_launcher".
-VEYRA_EXPORT void UrlLauncherPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
+VEYRA_PLUGIN_EXPORT void UrlLauncherPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
 #ifdef __cplusplus
 }
 #endif

@@ -16,9 +16,9 @@ QSet<QString> set(const QStringList &l) { return QSet<QString>(l.begin(), l.end(
 TEST(UserDocuments, EmailSignUpWritesNineteenKeys)
 {
     SignUpForm form;
-    form.userName = "  nimali ";
+    form.details.userName = "  nimali ";
     form.email = " n@example.lk ";
-    form.schoolName = "  Royal  ";
+    form.details.schoolName = "  Royal  ";
     const ValueMap m = emailSignUpDocument(form);
     EXPECT_EQ(keysOf(m), set(kTextFields + QStringList{"fullName", "userName", "email", "gender", "dateOfBirth",
                                                      "firstAppointmentDate", "teachingSubjects", "photoUrl",
@@ -32,8 +32,8 @@ TEST(UserDocuments, EmailSignUpWritesNineteenKeys)
         EXPECT_TRUE(m[k].isNull()) << k;
     EXPECT_TRUE(isServerTime(m["createdAt"]));
 
-    form.gender = "Female";
-    form.dateOfBirth = QDate(1990, 4, 1);
+    form.details.gender = "Female";
+    form.details.dateOfBirth = QDate(1990, 4, 1);
     const ValueMap chosen = emailSignUpDocument(form);
     EXPECT_EQ(chosen["gender"], Value("Female"));
     EXPECT_EQ(chosen["dateOfBirth"], ts(local(1990, 4, 1)));
@@ -61,17 +61,17 @@ TEST(UserDocuments, GoogleSignUpWritesTwentyKeys)
 TEST(UserDocuments, ProfileSaveDropsNullEntriesOnly)
 {
     ProfileForm form;
-    form.fullName = " Nimali Perera ";
-    form.schoolName = "   ";
+    form.details.fullName = " Nimali Perera ";
+    form.details.schoolName = "   ";
     ValueMap m = profileSaveDocument(form);
     EXPECT_EQ(keysOf(m), set(kTextFields + QStringList{"fullName", "userName", "teachingSubjects_pref",
                                                      "teachingGrades_pref"}));
     EXPECT_EQ(m["fullName"], Value("Nimali Perera"));
     EXPECT_EQ(m["schoolName"], Value(""));  // an emptied field overwrites
 
-    form.gender = "Male";
-    form.dateOfBirth = QDate(1990, 4, 1);
-    form.firstAppointmentDate = QDate(2015, 1, 2);
+    form.details.gender = "Male";
+    form.details.dateOfBirth = QDate(1990, 4, 1);
+    form.details.firstAppointmentDate = QDate(2015, 1, 2);
     form.schoolTypePref = "Zidevevi";
     form.photoUrl = "https://p";
     m = profileSaveDocument(form);
