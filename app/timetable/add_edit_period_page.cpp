@@ -221,10 +221,12 @@ QCoro::Task<> AddEditPeriodPage::savePeriod()
     if (uid) {
         const QString id = timetableCellId(timetable_->id, *day_, *slot_);
         const auto document = periodDocument(*timetable_, *day_, *slot_, subject_->text(), grade_->text());
+        std::optional<QString> previousId;
+        if (entry_)
+            previousId = entry_->id;
         std::exception_ptr failure;
         try {
-            co_await korvane::savePeriod(*uid, id, document,
-                                         entry_ ? std::optional<QString>(entry_->id) : std::nullopt);
+            co_await korvane::savePeriod(*uid, id, document, previousId);
         } catch (...) {
             failure = std::current_exception();
         }

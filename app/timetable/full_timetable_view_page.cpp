@@ -207,7 +207,9 @@ QCoro::Task<> FullTimetableViewPage::fetchTimetableData()
 
 QCoro::Task<> FullTimetableViewPage::reloadCurrentTimetable()
 {
-    const std::optional<QString> uid = signedInUid() ? signedInUid() : uid_;
+    std::optional<QString> uid = signedInUid();
+    if (!uid)
+        uid = uid_;
     if (!uid || !shown_)
         co_return;
     toolkit::Guard guard(this);

@@ -288,7 +288,9 @@ QCoro::Task<> TimetableLayoutEditor::save()
     if (!uid)
         co_return;
     toolkit::Guard guard(this);
-    const std::optional<QString> id = timetable_ ? std::optional<QString>(timetable_->id) : std::nullopt;
+    std::optional<QString> id;
+    if (timetable_)
+        id = timetable_->id;
     saving_ = true;
     saveButton_->setEnabled(false);
     std::exception_ptr failure;
