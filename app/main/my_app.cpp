@@ -2,6 +2,7 @@
 
 #include "main/auth_gate.h"
 #include "preferences.h"
+#include "toolkit/enclosing.h"
 #include "toolkit/guard.h"
 #include "toolkit/navigator.h"
 #include "toolkit/texts.h"
@@ -87,11 +88,7 @@ MyApp::~MyApp() = default;
 
 MyApp *MyApp::of(QWidget *widget)
 {
-    for (QWidget *w = widget; w; w = w->parentWidget()) {
-        if (auto *app = qobject_cast<MyApp *>(w))
-            return app;
-    }
-    return nullptr;
+    return toolkit::enclosing<MyApp>(widget);
 }
 
 Locale MyApp::locale() const

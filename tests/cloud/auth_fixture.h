@@ -24,6 +24,18 @@ inline VeyraDesktopPluginRegistrarRef registrarRef(veyra::Engine &e, const char 
     return reinterpret_cast<VeyraDesktopPluginRegistrarRef>(e.registrar(QString::fromLatin1(name)));
 }
 
+// The code of the service error E that the task throws; "" when it succeeds.
+template <typename E, typename T>
+QString errorCodeOf(QCoro::Task<T> task)
+{
+    try {
+        runTask(std::move(task));
+    } catch (const E &e) {
+        return e.code();
+    }
+    return {};
+}
+
 class CloudFixture : public ::testing::Test {
 protected:
     void SetUp() override

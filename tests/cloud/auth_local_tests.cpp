@@ -17,16 +17,10 @@ namespace {
 
 const QString kPassword = QStringLiteral("Kandy-Lake-4821");
 
-// The code of the AuthException the task throws; "" when it succeeds.
 template <typename T>
 QString authErrorOf(QCoro::Task<T> task)
 {
-    try {
-        runTask(std::move(task));
-    } catch (const AuthException &e) {
-        return e.code();
-    }
-    return {};
+    return errorCodeOf<AuthException>(std::move(task));
 }
 
 class AuthTest : public CloudFixture {

@@ -18,12 +18,7 @@ namespace {
 template <typename T>
 QString storageErrorOf(QCoro::Task<T> task)
 {
-    try {
-        runTask(std::move(task));
-    } catch (const StorageException &e) {
-        return e.code();
-    }
-    return {};
+    return errorCodeOf<StorageException>(std::move(task));
 }
 
 struct Fetched {

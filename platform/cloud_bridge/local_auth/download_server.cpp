@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -13,6 +14,7 @@ namespace cloud::local {
 
 namespace {
 constexpr qsizetype kMaxRequestHead = 8192;
+constexpr int kIdleMs = 30000;
 
 void reply(QTcpSocket *socket, int status, const QByteArray &reason, const QByteArray &headers = {},
            const QByteArray &body = {})
@@ -32,6 +34,11 @@ DownloadServer::DownloadServer(Lookup lookup, QObject *parent)
         while (QTcpSocket *socket = server_->nextPendingConnection()) {
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
+            // A client that never finishes its request is dropped.
+            QTimer::singleShot(kIdleMs, socket, [socket] {
+                if (!socket->property("answered").toBool())
+                    socket->abort();
+            });
         }
     });
 }

@@ -209,18 +209,28 @@ private:
         return {std::nullopt, stored};
     }
 
-    backend::Outcome<QString> downloadUrl(const QString &path)
+    // Finds the object that op is to act on; the error when it may not or
+    // when there is none.
+    std::optional<ServiceError> existingObject(StorageOp op, const QString &path, std::optional<Row> &row)
     {
         if (!db_)
-            return {storageError(QStringLiteral("unknown"))};
+            return storageError(QStringLiteral("unknown"));
         if (!isValidObjectPath(path))
-            return {storageError(QStringLiteral("invalid-argument"))};
-        const auto row = find(path);
-        const QString refused = storageAccessError(StorageOp::Read, path, uid(), row ? row->owner : QString());
+            return storageError(QStringLiteral("invalid-argument"));
+        row = find(path);
+        const QString refused = storageAccessError(op, path, uid(), row ? row->owner : QString());
         if (!refused.isEmpty())
-            return {storageError(refused)};
+            return storageError(refused);
         if (!row)
-            return {storageError(QStringLiteral("object-not-found"))};
+            return storageError(QStringLiteral("object-not-found"));
+        return std::nullopt;
+    }
+
+    backend::Outcome<QString> downloadUrl(const QString &path)
+    {
+        std::optional<Row> row;
+        if (auto refused = existingObject(StorageOp::Read, path, row))
+            return {refused};
         if (!ensureServer())
             return {storageError(QStringLiteral("unknown"))};
         return {std::nullopt, server_->urlFor(path, row->token)};
@@ -259,16 +269,9 @@ private:
 
     backend::Outcome<Done> erase(const QString &path)
     {
-        if (!db_)
-            return {storageError(QStringLiteral("unknown"))};
-        if (!isValidObjectPath(path))
-            return {storageError(QStringLiteral("invalid-argument"))};
-        const auto row = find(path);
-        const QString refused = storageAccessError(StorageOp::Delete, path, uid(), row ? row->owner : QString());
-        if (!refused.isEmpty())
-            return {storageError(refused)};
-        if (!row)
-            return {storageError(QStringLiteral("object-not-found"))};
+        std::optional<Row> row;
+        if (auto refused = existingObject(StorageOp::Delete, path, row))
+            return {refused};
         if (!db_->exec(QStringLiteral("DELETE FROM auth_storage_objects WHERE path = ?"), {path}))
             return {storageError(QStringLiteral("unknown"))};
         QFile::remove(blobPath(row->blob));

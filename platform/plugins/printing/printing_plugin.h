@@ -8,6 +8,10 @@ extern "C" {
 VEYRA_PLUGIN_EXPORT void PrintingPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
 #ifdef __cplusplus
 }
+#endif
+
+// Test seams, for builds with Qt.
+#if defined(__cplusplus) && __has_include(<QString>)
 
 #include <QByteArray>
 #include <QPageLayout>

@@ -1,6 +1,7 @@
 #include "toolkit/modal.h"
 
 #include "result_state.h"
+#include "toolkit/enclosing.h"
 #include "toolkit/navigator.h"
 #include "toolkit/testing.h"
 #include "toolkit/texts.h"
@@ -84,11 +85,7 @@ void Modal::close(std::any result)
 
 Modal *Modal::of(QWidget *widget)
 {
-    for (QWidget *w = widget; w; w = w->parentWidget()) {
-        if (auto *m = qobject_cast<Modal *>(w))
-            return m;
-    }
-    return nullptr;
+    return enclosing<Modal>(widget);
 }
 
 void Modal::paintEvent(QPaintEvent *)

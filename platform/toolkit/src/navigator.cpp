@@ -1,6 +1,7 @@
 #include "toolkit/navigator.h"
 
 #include "result_state.h"
+#include "toolkit/enclosing.h"
 #include "toolkit/icons.h"
 #include "toolkit/texts.h"
 #include "toolkit/theme.h"
@@ -257,11 +258,7 @@ void Screen::closeScreen()
 
 Screen *Screen::of(QWidget *widget)
 {
-    for (QWidget *w = widget; w; w = w->parentWidget()) {
-        if (auto *s = qobject_cast<Screen *>(w))
-            return s;
-    }
-    return nullptr;
+    return enclosing<Screen>(widget);
 }
 
 // ---- SlotScreen ----
@@ -420,11 +417,7 @@ void Navigator::popUntilFirst()
 
 Navigator *navigatorOf(QWidget *widget)
 {
-    for (QWidget *w = widget; w; w = w->parentWidget()) {
-        if (auto *n = qobject_cast<Navigator *>(w))
-            return n;
-    }
-    return nullptr;
+    return enclosing<Navigator>(widget);
 }
 
 QWidget *overlayHost(QWidget *context)

@@ -41,6 +41,18 @@ protected:
     QString textFromValue(int value) const override { return QStringLiteral("%1").arg(value, 2, 10, QLatin1Char('0')); }
 };
 
+// The picker's body below its help text; `column` receives the rest.
+QWidget *pickerBody(const QString &help, QVBoxLayout *&column)
+{
+    auto *body = new QWidget;
+    column = new QVBoxLayout(body);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *label = new QLabel(help, body);
+    label->setProperty("toolkitRole", QStringLiteral("pickerHelp"));
+    column->addWidget(label);
+    return body;
+}
+
 void repolish(QWidget *w)
 {
     w->style()->unpolish(w);
@@ -73,12 +85,8 @@ DatePicker::DatePicker(DatePickerOptions options, QWidget *parent) : Dialog(QStr
 
     panel()->setStyleSheet(pickerStyle);
     setPanelWidthRange(328, 360);
-    auto *body = new QWidget;
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto *help = new QLabel(options_.helpText.isEmpty() ? toolkit::text(Text::SelectDate) : options_.helpText, body);
-    help->setProperty("toolkitRole", QStringLiteral("pickerHelp"));
-    column->addWidget(help);
+    QVBoxLayout *column = nullptr;
+    QWidget *body = pickerBody(options_.helpText.isEmpty() ? toolkit::text(Text::SelectDate) : options_.helpText, column);
     headline_ = new QLabel(body);
     headline_->setProperty("toolkitRole", QStringLiteral("pickerHeadline"));
     column->addWidget(headline_);
@@ -199,12 +207,8 @@ QCoro::Task<std::optional<QDate>> pickDate(QWidget *context, DatePickerOptions o
 TimePicker::TimePicker(TimePickerOptions options, QWidget *parent) : Dialog(QString(), parent)
 {
     panel()->setStyleSheet(pickerStyle);
-    auto *body = new QWidget;
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(0, 0, 0, 0);
-    auto *help = new QLabel(options.helpText.isEmpty() ? toolkit::text(Text::SelectTime) : options.helpText, body);
-    help->setProperty("toolkitRole", QStringLiteral("pickerHelp"));
-    column->addWidget(help);
+    QVBoxLayout *column = nullptr;
+    QWidget *body = pickerBody(options.helpText.isEmpty() ? toolkit::text(Text::SelectTime) : options.helpText, column);
 
     auto *row = new QHBoxLayout;
     hour_ = new QSpinBox(body);
