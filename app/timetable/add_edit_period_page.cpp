@@ -1,6 +1,7 @@
 #include "timetable/add_edit_period_page.h"
 
 #include "main/records/keys.h"
+#include "timetable/form_body.h"
 #include "timetable/period_entry.h"
 #include "timetable/timetable_store.h"
 #include "toolkit/drop_down.h"
@@ -58,13 +59,7 @@ AddEditPeriodPage::AddEditPeriodPage(QList<Timetable> timetables, std::optional<
 
     setTitle(entry_ ? QStringLiteral("කාලච්ඡේදය සංස්කරණය කරන්න") : QStringLiteral("කාලච්ඡේදය එක් කරන්න"));
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 24);
-    column->setSpacing(14);
+    QVBoxLayout *column = scrollingFormBody(this, 14);
 
     timetableBox_ = new toolkit::DropDown;
     QList<toolkit::DropDownItem> items;
@@ -120,8 +115,6 @@ AddEditPeriodPage::AddEditPeriodPage(QList<Timetable> timetables, std::optional<
     column->addWidget(saveArea_);
     column->addStretch(1);
 
-    scroll->setWidget(content);
-    setBody(scroll);
     refreshChoices();
     toolkit::launch(this, [this] { return loadSubjects(); });
 }

@@ -39,27 +39,37 @@ const QColor kBorder{0x33, 0x41, 0x55};
 const QColor kTextStrong{0xF1, 0xF5, 0xF9};
 const QColor kGradeColor{0x06, 0xB6, 0xD4};
 
-// A fixed-size cell with a background and thin borders; clickable when given a handler.
-class GridCell : public QFrame {
+// A fixed-size cell with a background and thin borders, painted without a
+// style sheet (the grid holds many); clickable when given a handler.
+class GridCell : public QWidget {
 public:
-    GridCell(int width, int height, const QColor &background, QWidget *parent = nullptr) : QFrame(parent)
+    GridCell(int width, int height, const QColor &background, QWidget *parent = nullptr)
+        : QWidget(parent), background_(background)
     {
         setFixedSize(width, height);
         setObjectName(QStringLiteral("gridCell"));
-        setStyleSheet(QStringLiteral("#gridCell { background: %1; border-right: 1px solid %2; "
-                                     "border-bottom: 1px solid %2; }")
-                          .arg(background.name(QColor::HexArgb), kBorder.name()));
     }
     std::function<void()> onTap;
 
 protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), background_);
+        p.setPen(kBorder);
+        p.drawLine(width() - 1, 0, width() - 1, height() - 1);
+        p.drawLine(0, height() - 1, width() - 1, height() - 1);
+    }
     void mouseReleaseEvent(QMouseEvent *event) override
     {
         if (onTap && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
             onTap();
         else
-            QFrame::mouseReleaseEvent(event);
+            QWidget::mouseReleaseEvent(event);
     }
+
+private:
+    QColor background_;
 };
 
 // The status bar: filled / total on a light grey track.
@@ -90,7 +100,9 @@ QLabel *label(const QString &text, const QFont &font, const QColor &color = kTex
 {
     auto *l = new QLabel(text);
     l->setFont(font);
-    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::WindowText, color);
+    l->setPalette(palette);
     return l;
 }
 
@@ -355,6 +367,7 @@ QWidget *FullTimetableViewPage::buildStatusCard()
     const Timetable &t = *shown_;
     auto *card = new toolkit::Card;
     card->setObjectName(QStringLiteral("statusCard"));
+    card->content()->setContentsMargins(16, 12, 16, 12);
     auto *head = new QHBoxLayout;
     head->addWidget(label(QStringLiteral("කාලසටහනේ තත්ත්වය"), toolkit::font(TextRole::TitleMedium, true)), 1);
     auto *toggle = toolkit::makeButton(details_ ? QStringLiteral("විස්තර සැඟවීම ▲") : QStringLiteral("විස්තර පෙන්වීම ▼"),
@@ -411,7 +424,6 @@ QWidget *FullTimetableViewPage::buildTimeCell(int slot)
     if (kind != SlotKind::Period) {
         auto *icon = new QLabel;
         icon->setPixmap(glyphPixmap(slotKindGlyph(kind), slotKindColor(kind), 16));
-        icon->setStyleSheet(QStringLiteral("background: transparent;"));
         l->addWidget(icon, 0, Qt::AlignCenter);
     }
     const QString text = slotTimes_.value(QString::number(slot));
@@ -443,7 +455,6 @@ QWidget *FullTimetableViewPage::buildTimetableCell(const QString &day, int slot)
         l->addStretch(1);
         auto *icon = new QLabel;
         icon->setPixmap(glyphPixmap(glyph, color, 20));
-        icon->setStyleSheet(QStringLiteral("background: transparent;"));
         l->addWidget(icon, 0, Qt::AlignCenter);
         auto *caption = label(text, toolkit::font(TextRole::BodySmall), color);
         caption->setAlignment(Qt::AlignCenter);
@@ -465,11 +476,11 @@ QWidget *FullTimetableViewPage::buildTimetableCell(const QString &day, int slot)
         auto *bin = new QToolButton(cell);
         bin->setObjectName(QStringLiteral("deleteCell"));
         bin->setToolTip(QStringLiteral("කාලච්ඡේදය මකන්න"));
-        bin->setIcon(glyphIcon(Glyph::Bin, slotColors::red, 14));
-        bin->setIconSize(QSize(14, 14));
-        bin->setFixedSize(20, 20);
-        bin->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
-        bin->move(kDayColumnWidth - 22, 2);
+        bin->setIcon(glyphIcon(Glyph::Bin, slotColors::red, 16));
+        bin->setIconSize(QSize(16, 16));
+        bin->setFixedSize(22, 22);
+        bin->setStyleSheet(QStringLiteral("QToolButton { padding: 0; border-radius: 11px; }"));
+        bin->move(kDayColumnWidth - 24, 2);
         const QString id = entry.id;
         connect(bin, &QToolButton::clicked, this,
                 [this, id] { toolkit::launch(this, [this, id] { return deleteTimetableEntry(id); }); });
@@ -491,7 +502,6 @@ QWidget *FullTimetableViewPage::buildTimetableCell(const QString &day, int slot)
     case CellKind::Empty: {
         auto *plus = new QLabel;
         plus->setPixmap(glyphPixmap(Glyph::Plus, slotColors::grey, 20));
-        plus->setStyleSheet(QStringLiteral("background: transparent;"));
         l->addWidget(plus, 0, Qt::AlignCenter);
         break;
     }

@@ -120,6 +120,7 @@ QWidget *ManageTimetablesPage::buildRow(const Timetable &timetable)
     auto *card = new TappableCard;
     card->setObjectName(QStringLiteral("timetableRow"));
     card->setCursor(Qt::PointingHandCursor);
+    card->content()->setContentsMargins(16, 10, 8, 10);
     auto *row = new QHBoxLayout;
     card->content()->addLayout(row);
     auto *text = new QVBoxLayout;

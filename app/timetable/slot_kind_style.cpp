@@ -2,6 +2,7 @@
 
 #include "toolkit/theme.h"
 
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -37,7 +38,9 @@ Glyph slotKindGlyph(SlotKind kind)
     return Glyph::Book;
 }
 
-QPixmap glyphPixmap(Glyph glyph, const QColor &color, int size)
+namespace {
+
+QPixmap drawGlyph(Glyph glyph, const QColor &color, int size)
 {
     const qreal ratio = 2.0;
     QPixmap pixmap(QSize(size, size) * ratio);
@@ -134,6 +137,19 @@ QPixmap glyphPixmap(Glyph glyph, const QColor &color, int size)
         break;
     }
     return pixmap;
+}
+
+}  // namespace
+
+QPixmap glyphPixmap(Glyph glyph, const QColor &color, int size)
+{
+    // Grids draw the same few glyphs many times.
+    static QHash<QString, QPixmap> cache;
+    const QString key = QStringLiteral("%1/%2/%3").arg(int(glyph)).arg(color.rgba()).arg(size);
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.insert(key, drawGlyph(glyph, color, size));
+    return *it;
 }
 
 QIcon glyphIcon(Glyph glyph, const QColor &color, int size)

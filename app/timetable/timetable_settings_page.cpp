@@ -1,5 +1,6 @@
 #include "timetable/timetable_settings_page.h"
 
+#include "timetable/form_body.h"
 #include "timetable/slot_kind_style.h"
 #include "timetable/timetable_store.h"
 #include "toolkit/fields.h"
@@ -72,13 +73,7 @@ TimetableLayoutEditor::TimetableLayoutEditor(const Texts &texts, std::optional<T
     form_ = timetable_ ? TimetableForm::fromTimetable(*timetable_, rules_) : TimetableForm::newTimetable();
     setTitle(timetable_ ? texts_.titleGiven : texts_.titleNew);
 
-    auto *scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    auto *content = new QWidget;
-    auto *column = new QVBoxLayout(content);
-    column->setContentsMargins(16, 16, 16, 24);
-    column->setSpacing(12);
+    QVBoxLayout *column = scrollingFormBody(this, 12);
 
     name_ = new toolkit::TextField(QStringLiteral("කාලසටහන නම"));
     if (!texts_.nameHint.isEmpty())
@@ -101,6 +96,8 @@ TimetableLayoutEditor::TimetableLayoutEditor(const Texts &texts, std::optional<T
     auto *startRow = new QPushButton;
     startRow->setObjectName(QStringLiteral("startTimeRow"));
     startRow->setFlat(true);
+    startRow->setStyleSheet(QStringLiteral("QPushButton#startTimeRow { background: %1; border-radius: 8px; text-align: left; }")
+                                .arg(toolkit::colors::surface.name()));
     startRow->setCursor(Qt::PointingHandCursor);
     startRow->setMinimumHeight(56);
     auto *startLayout = new QHBoxLayout(startRow);
@@ -167,8 +164,6 @@ TimetableLayoutEditor::TimetableLayoutEditor(const Texts &texts, std::optional<T
     column->addWidget(saveButton_);
     column->addStretch(1);
 
-    scroll->setWidget(content);
-    setBody(scroll);
     refreshStartTime();
     rebuildSlots();
 }

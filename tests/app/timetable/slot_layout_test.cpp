@@ -1,4 +1,5 @@
 #include "timetable/slot_layout.h"
+#include "timetable_documents.h"
 
 #include <gtest/gtest.h>
 
@@ -28,21 +29,7 @@ TimetableForm newForm(const QString &name = QStringLiteral("A"))
 
 TEST(SlotLayout, NewTimetableSavedUnchangedWritesExactlyTheTwelveKeys)
 {
-    const ValueMap expected{
-        {"name", "A"},
-        {"periodsPerDay", qint64(11)},
-        {"periodDuration", qint64(40)},
-        {"startTime", "07:30"},
-        {"schoolDays", Value(QStringList{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"})},
-        {"breakPeriods", Value(QStringList{"7"})},
-        {"attendancePeriods", Value(QStringList{"2"})},
-        {"attendanceDuration", qint64(10)},
-        {"assemblyPeriods", Value(QStringList{"1"})},
-        {"assemblyDuration", qint64(20)},
-        {"slotDurations", intMap({{"1", 20}, {"2", 10}, {"7", 15}})},
-        {"breakDurations", intMap({{"7", 15}})},
-    };
-    EXPECT_EQ(Value(newForm().toDocument()), Value(expected));
+    EXPECT_EQ(Value(newForm().toDocument()), Value(test::defaultTimetableDocument()));
 }
 
 TEST(SlotLayout, StartTimeIsPaddedAndNameKeptAsTyped)

@@ -1,3 +1,4 @@
+#include "timetable_documents.h"
 #include "timetable_fixture.h"
 
 #include "main/records/timetable_records.h"
@@ -12,6 +13,9 @@
 #include "toolkit/drop_down.h"
 #include "toolkit/fields.h"
 #include "toolkit/modal.h"
+#include "toolkit/theme.h"
+
+#include <QApplication>
 
 #include <QCheckBox>
 #include <QLabel>
@@ -26,31 +30,9 @@ namespace {
 
 const QString NB = QString(QChar(0x202F));
 
-ValueMap intMap(std::initializer_list<std::pair<const char *, int>> entries)
-{
-    ValueMap m;
-    for (const auto &[k, v] : entries)
-        m.insert(QString::fromUtf8(k), Value(qint64(v)));
-    return m;
-}
-
-// The document of a new timetable "A" starting 7:30, saved unchanged.
 ValueMap defaultDocument()
 {
-    return ValueMap{
-        {"name", "A"},
-        {"periodsPerDay", qint64(11)},
-        {"periodDuration", qint64(40)},
-        {"startTime", "07:30"},
-        {"schoolDays", Value(QStringList{"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"})},
-        {"breakPeriods", Value(QStringList{"7"})},
-        {"attendancePeriods", Value(QStringList{"2"})},
-        {"attendanceDuration", qint64(10)},
-        {"assemblyPeriods", Value(QStringList{"1"})},
-        {"assemblyDuration", qint64(20)},
-        {"slotDurations", intMap({{"1", 20}, {"2", 10}, {"7", 15}})},
-        {"breakDurations", intMap({{"7", 15}})},
-    };
+    return defaultTimetableDocument();
 }
 
 template <typename T>
@@ -464,4 +446,50 @@ TEST_F(TimetableScreens, SlotPickerTicksSharedSlotsTogether)
     rows[1]->click();
     EXPECT_FALSE(rows[0]->isChecked());
     EXPECT_EQ(dialog.result(), (QList<TimetableEntry>{all[2]}));
+}
+
+// Pictures of the screens for a person to look at: KORVANE_SHOT_DIR=<folder>.
+TEST_F(TimetableScreens, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("KORVANE_SHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set KORVANE_SHOT_DIR to take pictures";
+    toolkit::applyDarkTheme(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+    auto shot = [&](const char *name) {
+        spin(150);
+        navigator->window()->grab().save(folder + "/" + name + ".png");
+    };
+    const Timetable t = storeTimetable("T1");
+    storeCell("T1", "Monday", "3", "Mathematics");
+    storeCell("T1", "Tuesday", "4", "Business Studies");
+    storeCell("T1", "Friday", "11", "English");
+
+    auto *editor = open(new TimetableSettingsPage(t));
+    shot("layout_editor");
+    editor->nameField()->setText("");
+    runTask(editor->save());
+    shot("layout_editor_errors");
+    navigator->pop();
+
+    auto *dialog = openTimesDialog(t);
+    shot("slot_time_dialog");
+    dialog->dismiss();
+    navigator->pop();
+
+    auto *grid = open(new FullTimetableViewPage(t, {t}));
+    ASSERT_TRUE(waitFor([&] { return !grid->loading(); }));
+    shot("grid");
+    grid->setDetailsShown(true);
+    shot("grid_details");
+    navigator->pop();
+
+    auto *period = open(new AddEditPeriodPage({t}, t, QString("Monday"), QString("3")));
+    period->subjectField()->setText("Mathematic");
+    period->gradeField()->setText("12.A");
+    runTask(period->savePeriod());
+    shot("period_editor");
+
+    auto *list = open(new ManageTimetablesPage);
+    ASSERT_TRUE(waitFor([&] { return list->timetables().size() == 1; }));
+    shot("timetable_list");
 }
