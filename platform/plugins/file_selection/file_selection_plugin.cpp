@@ -20,8 +20,9 @@ DialogAnswer &testAnswer()
     return answer;
 }
 
-const QStringList kImageExtensions = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
-                                      QStringLiteral("gif"), QStringLiteral("bmp"), QStringLiteral("webp")};
+const QStringList kImageExtensions = {QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("png"),
+                                      QStringLiteral("bmp"),  QStringLiteral("webp"), QStringLiteral("gif"),
+                                      QStringLiteral("tif"),  QStringLiteral("tiff"), QStringLiteral("apng")};
 
 QStringList nameFilters(const veyra::Value &args)
 {
