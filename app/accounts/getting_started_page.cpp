@@ -134,19 +134,23 @@ QCoro::Task<> GettingStartedGuidePage::checkAllProgress()
         const cloud::DocumentSnapshot pub = co_await db.doc(QStringLiteral("public_user_profiles/") + uid).get();
         KORVANE_RETURN_IF_GONE(guard);
         progress_.publicProfile = pub.exists;
-        progress_.timetable = !(co_await probe("timetables")).empty();
+        const cloud::QuerySnapshot timetables = co_await probe("timetables");
         KORVANE_RETURN_IF_GONE(guard);
-        progress_.calendar = !(co_await probe("academic_calendars")).empty();
+        progress_.timetable = !timetables.empty();
+        const cloud::QuerySnapshot calendars = co_await probe("academic_calendars");
         KORVANE_RETURN_IF_GONE(guard);
-        progress_.termPlan = !(co_await probe("user_term_plans")).empty();
+        progress_.calendar = !calendars.empty();
+        const cloud::QuerySnapshot plans = co_await probe("user_term_plans");
         KORVANE_RETURN_IF_GONE(guard);
-        progress_.schedule = !(co_await probe("user_schedule")).empty();
+        progress_.termPlan = !plans.empty();
+        const cloud::QuerySnapshot schedules = co_await probe("user_schedule");
         KORVANE_RETURN_IF_GONE(guard);
-        const bool holidays = !(co_await probe("holidays")).empty();
+        progress_.schedule = !schedules.empty();
+        const cloud::QuerySnapshot holidays = co_await probe("holidays");
         KORVANE_RETURN_IF_GONE(guard);
-        const bool vacations = !(co_await probe("vacations")).empty();
+        const cloud::QuerySnapshot vacations = co_await probe("vacations");
         KORVANE_RETURN_IF_GONE(guard);
-        progress_.holidaysOrVacations = holidays || vacations;
+        progress_.holidaysOrVacations = !holidays.empty() || !vacations.empty();
     } catch (const std::exception &e) {
         qDebug().noquote() << QStringLiteral("Error checking progress: ") + QString::fromUtf8(e.what());
     }

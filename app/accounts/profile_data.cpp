@@ -108,8 +108,7 @@ std::optional<QString> ownPhotoPath(const QString &address, const QString &uid)
 
 QCoro::Task<bool> decodesAsImage(QByteArray bytes)
 {
-    const bool ok = co_await onWorker([bytes] { return !QImage::fromData(bytes).isNull(); });
-    co_return ok;
+    return onWorker([bytes = std::move(bytes)] { return !QImage::fromData(bytes).isNull(); });
 }
 
 QCoro::Task<QString> uploadProfilePhoto(QString uid, QByteArray bytes, qint64 epochMillis)

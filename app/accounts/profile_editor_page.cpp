@@ -67,6 +67,21 @@ EditProfilePage::EditProfilePage(QWidget *parent) : Screen(parent), uid_(signedI
     stack_->addWidget(wait);
     buildForm();
     setBody(stack_);
+
+    retry_ = addAction(calendar_glyphs::icon(QStringLiteral("\u21BB"), toolkit::colors::onAppBar),
+                       QStringLiteral("නැවත උත්සාහ කරන්න"), [this] {
+                           toolkit::launch(this, [this] { return loadCurrentUserData(); }, QStringLiteral("profile load"));
+                       });
+    retry_->setObjectName(QStringLiteral("retryLoad"));
+    spinner_ = new toolkit::Spinner(24);
+    spinner_->setObjectName(QStringLiteral("saveSpinner"));
+    spinner_->setFixedSize(24, 24);
+    addActionWidget(spinner_);
+    save_ = addAction(calendar_glyphs::icon(QStringLiteral("\u2714"), toolkit::colors::onAppBar),
+                      QStringLiteral(" ගිණුම සුරකින්න"), [this] {
+                          toolkit::launch(this, [this] { return saveProfile(); }, QStringLiteral("profile save"));
+                      });
+    save_->setObjectName(QStringLiteral("saveProfile"));
     refresh();
 
     if (!uid_) {
@@ -202,30 +217,11 @@ void EditProfilePage::refresh()
 {
     const bool showForm = !loading_ || !field(QStringLiteral("fullName"))->text().isEmpty();
     stack_->setCurrentIndex(showForm ? 1 : 0);
-    clearActions();
-    if (loadFailed_ && !loading_) {
-        auto *retry = addAction(calendar_glyphs::icon(QStringLiteral("\u21BB"), toolkit::colors::onAppBar),
-                                QStringLiteral("නැවත උත්සාහ කරන්න"), [this] {
-                                    toolkit::launch(this, [this] { return loadCurrentUserData(); },
-                                                    QStringLiteral("profile load"));
-                                });
-        retry->setObjectName(QStringLiteral("retryLoad"));
-    }
-    if (loading_) {
-        auto *spinner = new toolkit::Spinner(24);
-        spinner->setObjectName(QStringLiteral("saveSpinner"));
-        spinner->setFixedSize(24, 24);
-        addActionWidget(spinner);
-    } else {
-        auto *save = addAction(calendar_glyphs::icon(QStringLiteral("\u2714"), toolkit::colors::onAppBar),
-                               QStringLiteral(" ගිණුම සුරකින්න"), [this] {
-                                   toolkit::launch(this, [this] { return saveProfile(); },
-                                                   QStringLiteral("profile save"));
-                               });
-        save->setObjectName(QStringLiteral("saveProfile"));
-        // After a failed load a save would overwrite stored texts with empty ones.
-        save->setEnabled(!loadFailed_);
-    }
+    retry_->setVisible(loadFailed_ && !loading_);
+    spinner_->setVisible(loading_);
+    save_->setVisible(!loading_);
+    // After a failed load a save would overwrite stored texts with empty ones.
+    save_->setEnabled(!loadFailed_);
     updateDateRows();
 }
 
@@ -412,8 +408,11 @@ QCoro::Task<> EditProfilePage::pickImage()
     if (!file)
         co_return;
     const QByteArray bytes = file->bytes.value_or(QByteArray());
-    const bool image = !bytes.isEmpty() && co_await accounts::decodesAsImage(bytes);
-    KORVANE_RETURN_IF_GONE(guard);
+    bool image = false;
+    if (!bytes.isEmpty()) {
+        image = co_await accounts::decodesAsImage(bytes);
+        KORVANE_RETURN_IF_GONE(guard);
+    }
     if (!image) {
         toolkit::showMessage(this, QStringLiteral("The chosen file is not an image."));
         co_return;

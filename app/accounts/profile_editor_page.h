@@ -85,6 +85,9 @@ private:
     std::optional<QString> schoolTypeChoice_;
 
     QStackedWidget *stack_ = nullptr;
+    QToolButton *retry_ = nullptr;
+    QWidget *spinner_ = nullptr;
+    QToolButton *save_ = nullptr;
     accounts::AvatarCircle *avatar_ = nullptr;
     accounts::SwitchRow *publishRow_ = nullptr;
     QList<QPair<QString, toolkit::TextField *>> fields_;

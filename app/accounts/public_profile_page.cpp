@@ -271,8 +271,10 @@ void UserPublicProfilePage::showProfile(const ValueMap &profile)
 
 void UserPublicProfilePage::setMaterials(QWidget *content)
 {
-    if (materialsContent_)
+    if (materialsContent_) {
+        materialsContent_->hide();
         materialsContent_->deleteLater();
+    }
     materialsContent_ = content;
     materials_->addWidget(content);
 }
