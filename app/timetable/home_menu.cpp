@@ -34,6 +34,7 @@ HomeMenu::HomeMenu(QPoint anchor, QWidget *parent) : Modal(parent), anchor_(anch
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto *list = new QWidget;
+    list_ = list;
     auto *column = new QVBoxLayout(list);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -47,24 +48,17 @@ HomeMenu::HomeMenu(QPoint anchor, QWidget *parent) : Modal(parent), anchor_(anch
             column->addSpacing(4);
         }
         const QColor color = entry.color.value_or(toolkit::colors::text);
-        auto *button = new QPushButton;
+        auto *button = new QPushButton(entry.label);
         button->setObjectName(QStringLiteral("menu_") + entry.value);
         button->setFixedHeight(48);
         button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; text-align: left; }"
-                                             "QPushButton:hover { background: rgba(255, 255, 255, 0.06); }"));
-        auto *row = new QHBoxLayout(button);
-        row->setContentsMargins(16, 0, 20, 0);
-        row->setSpacing(14);
-        auto *icon = new QLabel;
-        icon->setPixmap(homePixmap(entry.icon, entry.color.value_or(toolkit::colors::label), 22));
-        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto *label = new QLabel(entry.label);
-        label->setFont(toolkit::font(toolkit::TextRole::BodyLarge));
-        label->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        row->addWidget(icon);
-        row->addWidget(label, 1);
+        button->setIcon(homeIcon(entry.icon, entry.color.value_or(toolkit::colors::label), 22));
+        button->setIconSize(QSize(22, 22));
+        button->setFont(toolkit::font(toolkit::TextRole::BodyLarge));
+        button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; text-align: left; "
+                                             "color: %1; padding: 0 24px 0 16px; }"
+                                             "QPushButton:hover { background: rgba(255, 255, 255, 0.06); }")
+                                  .arg(color.name()));
         const QString value = entry.value;
         connect(button, &QPushButton::clicked, this, [this, value] { close(value); });
         buttons_.insert(value, button);
@@ -81,9 +75,11 @@ QPushButton *HomeMenu::entryButton(const QString &value) const
 
 void HomeMenu::place()
 {
-    const int w = std::min(panel()->sizeHint().width() + 24, width() - 16);
+    // The list scrolls inside the panel; its scroll bar takes a little more width.
+    const QSize content = list_->sizeHint();
+    const int w = std::min(content.width() + 16, width() - 16);
     const int top = std::clamp(anchor_.y(), 8, std::max(8, height() - 120));
-    const int h = std::min(panel()->sizeHint().height(), height() - top - 8);
+    const int h = std::min(content.height() + 12, height() - top - 8);
     const int right = std::clamp(anchor_.x(), w + 8, width() - 8);
     panel()->setGeometry(right - w, top, w, h);
 }

@@ -24,6 +24,7 @@ protected:
 
 private:
     QPoint anchor_;
+    QWidget *list_ = nullptr;
     QHash<QString, QPushButton *> buttons_;
 };
 
