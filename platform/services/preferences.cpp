@@ -1,17 +1,91 @@
 #include "preferences.h"
 
-#include <QCoreApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QTemporaryDir>
 
 namespace korvane {
 
 namespace {
-std::unique_ptr<Preferences> &storeSlot()
+
+// The store file holds one JSON object: texts as strings, switches as
+// booleans, integers as integral numbers and text lists as arrays of strings,
+// so every value reads back with the type it was written with.
+bool readJson(QIODevice &device, QSettings::SettingsMap &map)
 {
-    static std::unique_ptr<Preferences> store;
-    return store;
+    const QByteArray bytes = device.readAll();
+    if (bytes.trimmed().isEmpty())
+        return true;
+    QJsonParseError error{};
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject())
+        return false;
+    const QJsonObject object = doc.object();
+    for (auto it = object.begin(); it != object.end(); ++it) {
+        const QJsonValue v = it.value();
+        if (v.isString()) {
+            map.insert(it.key(), v.toString());
+        } else if (v.isBool()) {
+            map.insert(it.key(), v.toBool());
+        } else if (v.isDouble()) {
+            const QVariant n = v.toVariant();
+            if (n.typeId() == QMetaType::LongLong)
+                map.insert(it.key(), n);
+        } else if (v.isArray()) {
+            QStringList list;
+            bool allText = true;
+            for (const QJsonValue &item : v.toArray()) {
+                allText = allText && item.isString();
+                list.append(item.toString());
+            }
+            if (allText)
+                map.insert(it.key(), list);
+        }
+    }
+    return true;
 }
 
-// Values are stored with their type so a text "1" never reads back as a number.
+bool writeJson(QIODevice &device, const QSettings::SettingsMap &map)
+{
+    QJsonObject object;
+    for (auto it = map.begin(); it != map.end(); ++it) {
+        const QVariant &v = it.value();
+        switch (v.typeId()) {
+        case QMetaType::QString: object.insert(it.key(), v.toString()); break;
+        case QMetaType::Bool: object.insert(it.key(), v.toBool()); break;
+        case QMetaType::Int:
+        case QMetaType::LongLong: object.insert(it.key(), QJsonValue(v.toLongLong())); break;
+        case QMetaType::QStringList: object.insert(it.key(), QJsonArray::fromStringList(v.toStringList())); break;
+        default: break;
+        }
+    }
+    return device.write(QJsonDocument(object).toJson(QJsonDocument::Indented)) >= 0;
+}
+
+QSettings::Format jsonFormat()
+{
+    static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("json"), readJson, writeJson);
+    return format;
+}
+
+struct Slot {
+    std::unique_ptr<Preferences> store;
+    std::unique_ptr<QTemporaryDir> testFolder;
+};
+
+Slot &storeSlot()
+{
+    static Slot slot;
+    return slot;
+}
+
+std::unique_ptr<QSettings> settingsAt(const QString &path)
+{
+    return std::make_unique<QSettings>(path, jsonFormat());
+}
+
 QVariant typed(const QSettings &s, const QString &key, QMetaType::Type t)
 {
     const QVariant v = s.value(key);
@@ -26,19 +100,28 @@ Preferences::Preferences(std::unique_ptr<QSettings> settings) : settings_(std::m
 Preferences &Preferences::instance()
 {
     auto &slot = storeSlot();
-    if (!slot)
-        slot = std::make_unique<Preferences>(std::make_unique<QSettings>(
-            QSettings::IniFormat, QSettings::UserScope, QStringLiteral("korvane"), QStringLiteral("preferences")));
-    return *slot;
+    if (!slot.store) {
+        if (qEnvironmentVariableIsSet("KORVANE_TEST")) {
+            // Test programs never touch the user's own preferences.
+            slot.testFolder = std::make_unique<QTemporaryDir>();
+            slot.store = std::make_unique<Preferences>(settingsAt(slot.testFolder->filePath(QStringLiteral("preferences.json"))));
+        } else {
+            slot.store = std::make_unique<Preferences>(std::make_unique<QSettings>(
+                jsonFormat(), QSettings::UserScope, QStringLiteral("korvane"), QStringLiteral("preferences")));
+        }
+    }
+    return *slot.store;
 }
 
 void Preferences::useFile(const QString &path)
 {
-    if (path.isEmpty())
-        storeSlot().reset();
-    else
-        storeSlot() = std::make_unique<Preferences>(std::make_unique<QSettings>(path, QSettings::IniFormat));
+    auto &slot = storeSlot();
+    slot.store.reset();
+    if (!path.isEmpty())
+        slot.store = std::make_unique<Preferences>(settingsAt(path));
 }
+
+QString Preferences::fileName() const { return settings_->fileName(); }
 
 std::optional<QString> Preferences::getString(const QString &key) const
 {
@@ -54,8 +137,10 @@ std::optional<bool> Preferences::getBool(const QString &key) const
 
 std::optional<qint64> Preferences::getInt(const QString &key) const
 {
-    const QVariant v = typed(*settings_, key, QMetaType::LongLong);
-    return v.isValid() ? std::optional(v.toLongLong()) : std::nullopt;
+    const QVariant v = settings_->value(key);
+    if (v.typeId() != QMetaType::LongLong && v.typeId() != QMetaType::Int)
+        return std::nullopt;
+    return v.toLongLong();
 }
 
 std::optional<QStringList> Preferences::getStringList(const QString &key) const

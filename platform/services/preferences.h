@@ -1,6 +1,7 @@
 #pragma once
 // The local key-value preference store: text, bool, integer and text-list
-// values. Reads are immediate; writes are awaited.
+// values. Reads are immediate; writes are awaited. Stored as a JSON file with
+// Qt's settings, so each value reads back with its own type.
 
 #include <QCoroTask>
 #include <QSettings>
@@ -24,6 +25,8 @@ public:
     std::optional<qint64> getInt(const QString &key) const;
     std::optional<QStringList> getStringList(const QString &key) const;
     bool containsKey(const QString &key) const;
+    // Where the store lives.
+    QString fileName() const;
 
     // Each write completes once the value is stored; false when it could not be.
     QCoro::Task<bool> setString(const QString &key, const QString &value);

@@ -8,4 +8,23 @@ extern "C" {
 VEYRA_EXPORT void FileSelectionPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
 #ifdef __cplusplus
 }
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
+namespace korvane::file_selection {
+// What the open-file dialog is asked for.
+struct DialogRequest {
+    QString title;
+    QStringList nameFilters;  // such as "Images (*.jpg *.jpeg *.png)"
+    bool allowMultiple = false;
+};
+// Tests: answers the dialogs instead of showing them (nothing = cancelled);
+// empty restores the system's dialog.
+using DialogAnswer = std::function<std::optional<QStringList>(const DialogRequest &)>;
+VEYRA_EXPORT void setDialogAnswerForTesting(DialogAnswer answer);
+}  // namespace korvane::file_selection
 #endif

@@ -8,4 +8,16 @@ extern "C" {
 VEYRA_EXPORT void UrlLauncherPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
 #ifdef __cplusplus
 }
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace korvane::url_launcher {
+// What starts the system's opener: the program and its argument list ("open"
+// through the shell's open verb on Windows). Tests replace it; empty restores it.
+using Opener = std::function<bool(const QString &program, const QStringList &arguments)>;
+VEYRA_EXPORT void setOpenerForTesting(Opener opener);
+}  // namespace korvane::url_launcher
 #endif
