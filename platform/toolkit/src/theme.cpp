@@ -1,0 +1,169 @@
+#include "toolkit/theme.h"
+
+#include <QApplication>
+#include <QGraphicsDropShadowEffect>
+#include <QPalette>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+
+namespace korvane::toolkit {
+
+QFont font(TextRole role, bool bold)
+{
+    QFont f(interfaceFontFamily);
+    int size = 14;
+    switch (role) {
+    case TextRole::DisplaySmall: size = 36; break;
+    case TextRole::HeadlineSmall: size = 24; break;
+    case TextRole::TitleLarge: size = 22; break;
+    case TextRole::TitleMedium: size = 16; break;
+    case TextRole::BodyLarge: size = 16; break;
+    case TextRole::BodyMedium: size = 14; break;
+    case TextRole::BodySmall: size = 12; break;
+    case TextRole::LabelLarge: size = 14; break;
+    }
+    f.setPixelSize(size);
+    f.setBold(bold);
+    return f;
+}
+
+QString styleSheet()
+{
+    return QStringLiteral(R"(
+QWidget#toolkitAppBar { background: #0F172A; }
+QLabel#toolkitAppBarTitle { color: #F1F5F9; font-size: 22px; }
+QToolButton { background: transparent; border: none; border-radius: 20px; padding: 8px; color: #F1F5F9; }
+QToolButton:hover { background: rgba(241, 245, 249, 20); }
+QToolButton:pressed { background: rgba(241, 245, 249, 31); }
+QPushButton { background: #3B82F6; color: #F1F5F9; border: none; border-radius: 20px; padding: 9px 24px; }
+QPushButton:hover { background: #4B8EF7; }
+QPushButton:disabled { background: rgba(241, 245, 249, 31); color: rgba(241, 245, 249, 97); }
+QPushButton[variant="text"] { background: transparent; color: #06B6D4; padding: 9px 12px; }
+QPushButton[variant="text"]:hover { background: rgba(6, 182, 212, 20); }
+QPushButton[variant="text"]:disabled { background: transparent; color: rgba(241, 245, 249, 97); }
+QPushButton[variant="outlined"] { background: transparent; color: #3B82F6; border: 1px solid #475569; }
+QPushButton[variant="outlined"]:hover { background: rgba(59, 130, 246, 20); }
+QAbstractButton[variant="fab"] { background: #3B82F6; color: #F1F5F9; border: none; border-radius: 16px;
+    min-width: 56px; min-height: 56px; max-width: 56px; max-height: 56px; padding: 0; font-size: 28px; }
+QFrame[toolkitRole="field"] { background: #1E293B; border: 1px solid #334155; border-radius: 8px; }
+QFrame[toolkitRole="field"][focused="true"] { border: 2px solid #06B6D4; }
+QFrame[toolkitRole="field"][invalid="true"] { border: 1px solid #CF6679; }
+QFrame[toolkitRole="field"][invalid="true"][focused="true"] { border: 2px solid #CF6679; }
+QFrame[toolkitRole="field"]:disabled { border: 1px solid rgba(241, 245, 249, 31); }
+QLabel[toolkitRole="fieldLabel"] { color: #94A3B8; font-size: 12px; background: transparent; border: none; }
+QFrame[toolkitRole="field"][focused="true"] QLabel[toolkitRole="fieldLabel"] { color: #06B6D4; }
+QLabel[toolkitRole="fieldError"] { color: #CF6679; font-size: 12px; }
+QFrame[toolkitRole="field"] QLineEdit, QFrame[toolkitRole="field"] QTextEdit, QFrame[toolkitRole="field"] QPlainTextEdit,
+QFrame[toolkitRole="field"] QComboBox {
+    background: transparent; border: none; color: #F1F5F9; selection-background-color: #3B82F6; padding: 0; }
+QLineEdit { lineedit-password-character: 8226; }
+QLineEdit, QPlainTextEdit, QTextEdit { background: #1E293B; color: #F1F5F9; border: 1px solid #334155; border-radius: 8px;
+    selection-background-color: #3B82F6; }
+QComboBox { background: #1E293B; color: #F1F5F9; border: 1px solid #334155; border-radius: 8px; padding: 6px 10px; }
+QComboBox::drop-down { border: none; width: 24px; }
+QComboBox QAbstractItemView { background: #1E293B; color: #F1F5F9; border: 1px solid #334155;
+    selection-background-color: #334155; outline: none; }
+QFrame[toolkitRole="card"] { background: #1E293B; border-radius: 12px; }
+QFrame[toolkitRole="dialog"] { background: #1E293B; border-radius: 28px; }
+QFrame[toolkitRole="sheet"] { border-top-left-radius: 28px; border-top-right-radius: 28px; }
+QLabel[toolkitRole="dialogTitle"] { color: #F1F5F9; font-size: 24px; }
+QLabel[toolkitRole="dialogText"] { color: #FFFFFF; font-size: 14px; }
+QWidget[toolkitRole="dragHandle"] { background: #475569; border-radius: 2px; }
+QToolTip { background: #334155; color: #F1F5F9; border: none; padding: 4px; }
+QScrollArea { background: transparent; border: none; }
+QScrollArea > QWidget > QWidget { background: transparent; }
+QScrollBar:vertical { background: transparent; width: 8px; }
+QScrollBar::handle:vertical { background: #475569; border-radius: 4px; min-height: 24px; }
+QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }
+QScrollBar:horizontal { background: transparent; height: 8px; }
+QScrollBar::handle:horizontal { background: #475569; border-radius: 4px; min-width: 24px; }
+QMenu { background: #1E293B; color: #F1F5F9; border: 1px solid #334155; }
+QMenu::item:selected { background: #334155; }
+)");
+}
+
+void applyDarkTheme(QApplication &app)
+{
+    app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QPalette p;
+    p.setColor(QPalette::Window, colors::screen);
+    p.setColor(QPalette::WindowText, colors::text);
+    p.setColor(QPalette::Base, colors::surface);
+    p.setColor(QPalette::AlternateBase, colors::surfaceHighest);
+    p.setColor(QPalette::Text, colors::text);
+    p.setColor(QPalette::Button, colors::surface);
+    p.setColor(QPalette::ButtonText, colors::text);
+    p.setColor(QPalette::BrightText, colors::white);
+    p.setColor(QPalette::Highlight, colors::primary);
+    p.setColor(QPalette::HighlightedText, colors::onPrimary);
+    p.setColor(QPalette::PlaceholderText, colors::hint);
+    p.setColor(QPalette::ToolTipBase, colors::surfaceHighest);
+    p.setColor(QPalette::ToolTipText, colors::text);
+    p.setColor(QPalette::Link, colors::secondary);
+    p.setColor(QPalette::Light, colors::outline);
+    p.setColor(QPalette::Midlight, colors::surfaceHighest);
+    p.setColor(QPalette::Mid, colors::outline);
+    p.setColor(QPalette::Dark, colors::background);
+    p.setColor(QPalette::Shadow, Qt::black);
+    p.setColor(QPalette::Disabled, QPalette::Text, colors::hint);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, colors::hint);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, colors::hint);
+    app.setPalette(p);
+    app.setFont(font(TextRole::BodyMedium));
+    app.setStyleSheet(styleSheet());
+}
+
+void applyElevation(QWidget *widget, int elevation)
+{
+    if (elevation <= 0) {
+        widget->setGraphicsEffect(nullptr);
+        return;
+    }
+    auto *shadow = new QGraphicsDropShadowEffect(widget);
+    shadow->setColor(QColor(0, 0, 0, 138));  // black at 54 %
+    shadow->setBlurRadius(2.5 * elevation);
+    shadow->setOffset(0, 0.5 * elevation + 0.5);
+    widget->setGraphicsEffect(shadow);
+}
+
+void setButtonVariant(QPushButton *button, ButtonVariant variant)
+{
+    switch (variant) {
+    case ButtonVariant::Elevated:
+        button->setProperty("variant", QVariant());
+        applyElevation(button, button->isEnabled() ? 4 : 0);
+        break;
+    case ButtonVariant::Filled:
+        button->setProperty("variant", QStringLiteral("filled"));
+        applyElevation(button, 0);
+        break;
+    case ButtonVariant::Text:
+        button->setProperty("variant", QStringLiteral("text"));
+        applyElevation(button, 0);
+        break;
+    case ButtonVariant::Outlined:
+        button->setProperty("variant", QStringLiteral("outlined"));
+        applyElevation(button, 0);
+        break;
+    }
+    button->setCursor(Qt::PointingHandCursor);
+    button->style()->unpolish(button);
+    button->style()->polish(button);
+}
+
+QPushButton *makeButton(const QString &label, ButtonVariant variant, QWidget *parent)
+{
+    auto *button = new QPushButton(label, parent);
+    setButtonVariant(button, variant);
+    return button;
+}
+
+Card::Card(QWidget *parent) : QFrame(parent), content_(new QVBoxLayout(this))
+{
+    setProperty("toolkitRole", QStringLiteral("card"));
+    content_->setContentsMargins(0, 0, 0, 0);
+    applyElevation(this, 2);
+}
+
+}  // namespace korvane::toolkit
