@@ -1,0 +1,20 @@
+#pragma once
+// The embedded local project's document database: documents in
+// <projectDir>/project.db, all work on a thread of its own, every request
+// checked against the access policy with the identity's signed-in uid.
+
+#include "cloud_backend.h"
+#include "document_service.h"
+
+#include <memory>
+
+namespace cloud::local {
+
+std::shared_ptr<backend::DocumentService> makeLocalDocumentService(const QString &projectDir,
+                                                                   std::shared_ptr<backend::Identity> identity);
+
+// Every request allowed. Only for tools run on the project's own machine;
+// never serve it over a channel.
+std::shared_ptr<backend::DocumentService> makeAdministrativeDocumentService(const QString &projectDir);
+
+}  // namespace cloud::local
