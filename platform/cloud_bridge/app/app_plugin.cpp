@@ -1,7 +1,49 @@
 #include "app_plugin.h"
+
 #include "veyra/plugin.h"
+
+namespace {
+
+using veyra::MethodCall;
+using veyra::MethodResult;
+using veyra::Value;
+
+const QString kChannel = QStringLiteral("korvane.cloud/app");
+const QString kDefaultName = QStringLiteral("[DEFAULT]");
+
+// The initialised apps of one host, by name, with the options they were given.
+struct Apps {
+    QMap<QString, Value> options;
+};
+
+void handle(Apps &apps, const MethodCall &call, std::shared_ptr<MethodResult> result)
+{
+    const QString name = call.arguments[QStringLiteral("name")].toString(kDefaultName);
+    if (call.method == QLatin1String("initializeApp")) {
+        const Value &options = call.arguments[QStringLiteral("options")];
+        if (!options.isMap()) {
+            result->error(QStringLiteral("invalid-argument"), QStringLiteral("the options must be a map"));
+            return;
+        }
+        if (apps.options.contains(name)) {
+            result->error(QStringLiteral("duplicate-app"),
+                          QStringLiteral("An app named \"%1\" already exists").arg(name));
+            return;
+        }
+        apps.options.insert(name, options);
+        result->success(options);
+    } else {
+        result->notImplemented();
+    }
+}
+
+}  // namespace
 
 extern "C" void CloudAppPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar)
 {
-    veyra::registerUnimplementedChannel(veyra::toRegistrar(registrar), QStringLiteral("korvane.cloud/app"));
+    auto apps = std::make_shared<Apps>();
+    veyra::MethodChannel(veyra::toRegistrar(registrar)->messenger(), kChannel)
+        .setMethodCallHandler([apps](const MethodCall &call, std::shared_ptr<MethodResult> result) {
+            handle(*apps, call, std::move(result));
+        });
 }
