@@ -2,11 +2,22 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <ctime>
+
+// "NAME=value|NAME=value", generated per test program from its ENV list.
+extern const char *const korvaneTestEnvironment;
+
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
-    // CTest hands over only the first of the test's environment variables.
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("KORVANE_TEST", "1");
+    for (const QByteArray &entry : QByteArray(korvaneTestEnvironment).split('|')) {
+        const qsizetype eq = entry.indexOf('=');
+        if (eq > 0)
+            qputenv(entry.left(eq).constData(), entry.mid(eq + 1));
+    }
+    tzset();
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

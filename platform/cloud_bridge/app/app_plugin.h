@@ -5,7 +5,7 @@
 extern "C" {
 #endif
 // Registrar name "CloudAppPlugin"; channel "korvane.cloud/app".
-VEYRA_EXPORT void CloudAppPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
+VEYRA_PLUGIN_EXPORT void CloudAppPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
 #ifdef __cplusplus
 }
 #endif

@@ -5,7 +5,7 @@
 extern "C" {
 #endif
 // Registrar name "CloudAuthPlugin"; channel "korvane.cloud/auth".
-VEYRA_EXPORT void CloudAuthPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
+VEYRA_PLUGIN_EXPORT void CloudAuthPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
 #ifdef __cplusplus
 }
 #endif

@@ -5,7 +5,7 @@
 extern "C" {
 #endif
 // Registrar name "CloudDocumentsPlugin"; channel "korvane.cloud/documents".
-VEYRA_EXPORT void CloudDocumentsPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
+VEYRA_PLUGIN_EXPORT void CloudDocumentsPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
 #ifdef __cplusplus
 }
 #endif

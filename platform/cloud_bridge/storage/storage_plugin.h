@@ -5,7 +5,7 @@
 extern "C" {
 #endif
 // Registrar name "CloudStoragePlugin"; channel "korvane.cloud/storage".
-VEYRA_EXPORT void CloudStoragePluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
+VEYRA_PLUGIN_EXPORT void CloudStoragePluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
 #ifdef __cplusplus
 }
 #endif

@@ -23,6 +23,14 @@ typedef uint_least16_t VeyraChar16;
 #define VEYRA_EXPORT __attribute__((visibility("default")))
 #endif
 
+/* Plug-in registration functions: exported by the plug-in library, or by the
+   program that links the plug-in in; callers bind them through the import table. */
+#ifdef _WIN32
+#define VEYRA_PLUGIN_EXPORT __declspec(dllexport)
+#else
+#define VEYRA_PLUGIN_EXPORT __attribute__((visibility("default")))
+#endif
+
 #ifdef __cplusplus
 extern "C" {
 #endif

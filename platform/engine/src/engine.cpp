@@ -85,8 +85,10 @@ Engine *Engine::fromMessenger(BinaryMessenger *m)
 
 bool Engine::loadModule(const VeyraDesktopEngineProperties &p)
 {
-    const QString path = fromChar16(p.module_path);
-    assetsPath_ = fromChar16(p.assets_path);
+    // Relative paths are relative to the program, not to the working folder.
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QString path = programDir.absoluteFilePath(fromChar16(p.module_path));
+    assetsPath_ = programDir.absoluteFilePath(fromChar16(p.assets_path));
     arguments_.clear();
     for (int i = 0; i < p.entry_argument_count && p.entry_arguments; ++i)
         arguments_ << QString::fromUtf8(p.entry_arguments[i]);

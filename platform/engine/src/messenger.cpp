@@ -166,8 +166,10 @@ void MethodChannel::invokeMethod(const QString &method, const Value &args,
                                  std::function<void(const MethodResponse &)> done) const
 {
     if (!messenger_) {
+        // Never answer inside the caller: an awaiting coroutine is not suspended yet.
         if (done)
-            done(envelope::decodeResponse({}));
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [done] { done(envelope::decodeResponse({})); },
+                                      Qt::QueuedConnection);
         return;
     }
     messenger_->send(name_, envelope::encodeCall(method, args), [done = std::move(done)](const QByteArray &reply) {

@@ -42,11 +42,11 @@ protected:
             const QRect r = v.pageRects_[i];
             if (!r.intersects(event->rect()))
                 continue;
+            // Pages render with a transparent background.
+            painter.fillRect(r, Qt::white);
             const auto it = v.images_.constFind(i);
             if (it != v.images_.constEnd())
                 painter.drawImage(r, *it);
-            else
-                painter.fillRect(r, Qt::white);
             for (int h = 0; h < v.results_.hits.size(); ++h) {
                 const PdfSearchHit &hit = v.results_.hits[h];
                 if (hit.page != i)
@@ -302,7 +302,8 @@ void PdfViewerWidget::showMatch()
     int y = page.top();
     if (!hit.rects.isEmpty())
         y += int(hit.rects.first().y() * scale_);
-    scroll_->ensureVisible(page.left(), y, 0, scroll_->viewport()->height() / 3);
+    // The match a quarter down the view, so that its page counts as the current one.
+    scroll_->verticalScrollBar()->setValue(y - scroll_->viewport()->height() / 4);
     updateCurrentPage();
 }
 

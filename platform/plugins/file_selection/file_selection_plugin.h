@@ -5,9 +5,13 @@
 extern "C" {
 #endif
 // Registrar name "FileSelectionPlugin"; channel "korvane/file_selection".
-VEYRA_EXPORT void FileSelectionPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
+VEYRA_PLUGIN_EXPORT void FileSelectionPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
 #ifdef __cplusplus
 }
+#endif
+
+// Test seams, for builds with Qt.
+#if defined(__cplusplus) && __has_include(<QString>)
 
 #include <QString>
 #include <QStringList>

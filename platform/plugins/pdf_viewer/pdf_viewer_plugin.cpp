@@ -140,7 +140,7 @@ veyra::Value search(QPdfDocument &doc, const QString &text)
             veyra::ValueList rects;
             for (const QPolygonF &polygon : selection.bounds()) {
                 const QRectF r = polygon.boundingRect();
-                rects.append(veyra::ValueList{r.x(), r.y(), r.width(), r.height()});
+                rects.append(veyra::Value(veyra::ValueList{r.x(), r.y(), r.width(), r.height()}));
             }
             hits.append(veyra::ValueMap{{QStringLiteral("page"), page}, {QStringLiteral("rects"), rects}});
             ++count;

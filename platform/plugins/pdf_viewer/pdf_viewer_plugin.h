@@ -5,7 +5,7 @@
 extern "C" {
 #endif
 // Registrar name "PdfViewerPlugin"; channel "korvane/pdf_viewer".
-VEYRA_EXPORT void PdfViewerPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
+VEYRA_PLUGIN_EXPORT void PdfViewerPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
 #ifdef __cplusplus
 }
 #endif

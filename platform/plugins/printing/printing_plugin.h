@@ -5,9 +5,13 @@
 extern "C" {
 #endif
 // Registrar name "PrintingPlugin"; channel "korvane/printing".
-VEYRA_EXPORT void PrintingPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
+VEYRA_PLUGIN_EXPORT void PrintingPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
 #ifdef __cplusplus
 }
+#endif
+
+// Test seams, for builds with Qt.
+#if defined(__cplusplus) && __has_include(<QString>)
 
 #include <QByteArray>
 #include <QPageLayout>

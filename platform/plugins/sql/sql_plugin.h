@@ -5,7 +5,7 @@
 extern "C" {
 #endif
 // Registrar name "SqlDatabasePlugin"; channel "korvane/sql".
-VEYRA_EXPORT void SqlDatabasePluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
+VEYRA_PLUGIN_EXPORT void SqlDatabasePluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
 #ifdef __cplusplus
 }
 #endif

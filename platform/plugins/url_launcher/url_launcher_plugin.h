@@ -5,9 +5,13 @@
 extern "C" {
 #endif
 // Registrar name "UrlLauncherPlugin"; channel "korvane/url_launcher".
-VEYRA_EXPORT void UrlLauncherPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
+VEYRA_PLUGIN_EXPORT void UrlLauncherPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar);
 #ifdef __cplusplus
 }
+#endif
+
+// Test seams, for builds with Qt.
+#if defined(__cplusplus) && __has_include(<QString>)
 
 #include <QString>
 #include <QStringList>
