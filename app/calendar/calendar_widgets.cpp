@@ -288,11 +288,17 @@ QString DateRow::title() const
     return title_->text();
 }
 
+void DateRow::tap()
+{
+    if (onTap_)
+        onTap_();
+}
+
 void DateRow::mouseReleaseEvent(QMouseEvent *event)
 {
     QFrame::mouseReleaseEvent(event);
-    if (onTap_ && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        onTap_();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        tap();
 }
 
 // ---- LiveList ----

@@ -73,6 +73,7 @@ public:
     void setValue(const QString &text, const QColor &color = {}, bool bold = false);
     QString value() const;
     QString title() const;
+    void tap();
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
