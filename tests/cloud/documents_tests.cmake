@@ -12,3 +12,19 @@ korvane_test(documents_live_test LABEL cloud
 korvane_test(documents_policy_test LABEL cloud
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/documents_policy_test.cpp ${CMAKE_CURRENT_LIST_DIR}/documents_fixture.h
   LIBS ${KORVANE_DOCUMENTS_TEST_LIBS})
+
+add_executable(documents_crash_child ${CMAKE_CURRENT_LIST_DIR}/documents_crash_child.cpp)
+target_link_libraries(documents_crash_child PRIVATE cloud_local_documents)
+set_target_properties(documents_crash_child PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+korvane_test(documents_durability_test LABEL cloud TIMEOUT 300
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/documents_durability_test.cpp
+  LIBS ${KORVANE_DOCUMENTS_TEST_LIBS} SQLite::SQLite3)
+target_compile_definitions(documents_durability_test PRIVATE KORVANE_CRASH_CHILD="$<TARGET_FILE:documents_crash_child>")
+add_dependencies(documents_durability_test documents_crash_child)
+
+korvane_test(documents_admin_tool_test LABEL cloud
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/documents_admin_tool_test.cpp
+  LIBS ${KORVANE_DOCUMENTS_TEST_LIBS})
+target_compile_definitions(documents_admin_tool_test PRIVATE KORVANE_ADMIN="$<TARGET_FILE:korvane_admin>"
+  KORVANE_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures")
+add_dependencies(documents_admin_tool_test korvane_admin)

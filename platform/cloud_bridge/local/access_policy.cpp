@@ -42,7 +42,7 @@ QList<Rule> standardRules()
 
 bool RuleContext::isAdmin() const
 {
-    if (!signedIn() || !get)
+    if (!signedIn() || !get || uid.contains(QLatin1Char('/')))
         return false;
     const auto user = get(kUsers + uid);
     return user && user->value(QStringLiteral("isAdmin")) == Value(true);

@@ -183,8 +183,17 @@ const Value *lookupField(const ValueMap &data, const QStringList &path)
     for (const QString &segment : path) {
         if (!m)
             return nullptr;
-        const auto it = m->constFind(segment);
-        if (it == m->cend())
+        // Equality tests lengths first; over a document's few fields that beats
+        // the ordered comparisons of a tree search.
+        auto it = m->cbegin();
+        const auto end = m->cend();
+        if (m->size() <= 32) {
+            while (it != end && it.key() != segment)
+                ++it;
+        } else {
+            it = m->constFind(segment);
+        }
+        if (it == end)
             return nullptr;
         v = &it.value();
         m = v->isMap() ? &v->map() : nullptr;

@@ -160,14 +160,17 @@ void PreparedQuery::scan(const Collection &c, F &&visit) const
             continue;
         if (f.op == Op::Eq || f.op == Op::In) {
             const ValueList ids = f.op == Op::In ? f.value.list() : ValueList{f.value};
-            QStringList seen;
+            std::vector<Collection::const_iterator> found;
             for (const Value &v : ids) {
                 const auto it = c.find(v.toString());
-                if (it != c.end() && !seen.contains(it->first) && matches(it->first, it->second->data)) {
-                    seen.append(it->first);
-                    visit(it);
-                }
+                if (it != c.end() && matches(it->first, it->second->data))
+                    found.push_back(it);
             }
+            // Visited in id order, like a scan.
+            std::sort(found.begin(), found.end(), [](auto a, auto b) { return Utf8Less()(a->first, b->first); });
+            found.erase(std::unique(found.begin(), found.end()), found.end());
+            for (auto it : found)
+                visit(it);
             return;
         }
     }
@@ -195,33 +198,56 @@ void PreparedQuery::scan(const Collection &c, F &&visit) const
             visit(it);
 }
 
-bool PreparedQuery::less(const QueryRow &a, const QueryRow &b) const
-{
-    for (const Order &o : orders_) {
-        int c;
-        if (o.path.isEmpty())
-            c = compareUtf8(*a.id, *b.id);
-        else
-            c = compareValues(*lookupField(a.doc->data, o.path), *lookupField(b.doc->data, o.path));
-        if (c != 0)
-            return o.descending ? c > 0 : c < 0;
-    }
-    return false;
-}
-
 std::vector<QueryRow> PreparedQuery::run(const Collection &c) const
 {
+    // The scan visits documents in id order, so a row's position stands for its id;
+    // the order's field values are looked up once per row.
     std::vector<QueryRow> rows;
-    scan(c, [&](Collection::const_iterator it) { rows.push_back({&it->first, it->second.get()}); });
-    auto cmp = [this](const QueryRow &a, const QueryRow &b) { return less(a, b); };
-    const qint64 limit = spec_.limit.value_or(-1);
-    if (limit >= 0 && limit < qint64(rows.size())) {
-        std::partial_sort(rows.begin(), rows.begin() + limit, rows.end(), cmp);
-        rows.resize(size_t(limit));
-    } else {
-        std::sort(rows.begin(), rows.end(), cmp);
+    std::vector<const Value *> keys;
+    const auto fields = std::count_if(orders_.begin(), orders_.end(), [](const Order &o) { return !o.path.isEmpty(); });
+    scan(c, [&](Collection::const_iterator it) {
+        rows.push_back({&it->first, it->second.get()});
+        for (const Order &o : orders_)
+            if (!o.path.isEmpty())
+                keys.push_back(lookupField(it->second->data, o.path));
+    });
+    if (fields == 0) {
+        if (orders_.constFirst().descending)
+            std::reverse(rows.begin(), rows.end());
+        if (spec_.limit && *spec_.limit < qint64(rows.size()))
+            rows.resize(size_t(*spec_.limit));
+        return rows;
     }
-    return rows;
+    std::vector<qsizetype> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = qsizetype(i);
+    auto less = [&](qsizetype a, qsizetype b) {
+        qsizetype k = 0;
+        for (const Order &o : orders_) {
+            int cmp;
+            if (o.path.isEmpty()) {
+                cmp = a < b ? -1 : (a > b ? 1 : 0);
+            } else {
+                cmp = compareValues(*keys[size_t(a * fields + k)], *keys[size_t(b * fields + k)]);
+                ++k;
+            }
+            if (cmp != 0)
+                return o.descending ? cmp > 0 : cmp < 0;
+        }
+        return false;
+    };
+    const qint64 limit = spec_.limit.value_or(-1);
+    if (limit >= 0 && limit < qint64(order.size())) {
+        std::partial_sort(order.begin(), order.begin() + limit, order.end(), less);
+        order.resize(size_t(limit));
+    } else {
+        std::sort(order.begin(), order.end(), less);
+    }
+    std::vector<QueryRow> sorted;
+    sorted.reserve(order.size());
+    for (qsizetype i : order)
+        sorted.push_back(rows[size_t(i)]);
+    return sorted;
 }
 
 qint64 PreparedQuery::count(const Collection &c) const

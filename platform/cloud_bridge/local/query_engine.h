@@ -54,7 +54,6 @@ private:
     };
     template <typename F>
     void scan(const Collection &c, F &&visit) const;
-    bool less(const QueryRow &a, const QueryRow &b) const;
 
     wire::QuerySpec spec_;
     QList<Filter> filters_;

@@ -1,0 +1,218 @@
+// The local document database: a filtered, ordered query over 10,000
+// documents and a 500-write batch, beside plain SQLite reads of the same rows.
+#include "local_document_service.h"
+#include "query_engine.h"
+
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <future>
+
+using cloud::Value;
+using cloud::ValueMap;
+using cloud::wire::QuerySpec;
+using cloud::wire::Write;
+
+namespace {
+
+constexpr int kDocs = 10000;
+const QString kCollection = QStringLiteral("users/u1/items");
+
+class AdminIdentity : public cloud::backend::Identity {
+public:
+    QString currentUid() const override { return QStringLiteral("u1"); }
+};
+
+template <typename T, typename Start>
+cloud::backend::Outcome<T> wait(Start start)
+{
+    std::promise<cloud::backend::Outcome<T>> p;
+    start([&p](cloud::backend::Outcome<T> o) { p.set_value(std::move(o)); });
+    return p.get_future().get();
+}
+
+ValueMap item(int i)
+{
+    return {{"grade", QStringLiteral("g%1").arg(i % 10)},
+            {"year", 2020 + i % 5},
+            {"score", double(QRandomGenerator::global()->bounded(100000)) / 100},
+            {"title", QStringLiteral("Lesson %1").arg(i)},
+            {"tags", cloud::ValueList{"a", "b"}}};
+}
+
+QuerySpec filteredOrdered()
+{
+    QuerySpec q;
+    q.collection = kCollection;
+    q.filters = {{"grade", "==", Value("g3")}, {"year", ">=", Value(2022)}};
+    q.orders = {{"year", false}, {"score", true}};
+    return q;
+}
+
+struct Project {
+    QTemporaryDir dir;
+    std::shared_ptr<cloud::backend::DocumentService> service;
+    Project()
+    {
+        service = cloud::local::makeLocalDocumentService(dir.path(), std::make_shared<AdminIdentity>());
+        for (int from = 0; from < kDocs; from += 500) {
+            QList<Write> writes;
+            for (int i = from; i < from + 500; ++i)
+                writes.append({Write::Kind::Set, kCollection + QStringLiteral("/d%1").arg(i), item(i)});
+            wait<cloud::Timestamp>([&](auto done) { service->commit(writes, done); });
+        }
+    }
+};
+
+Project &project()
+{
+    static Project p;
+    return p;
+}
+
+// Warm: the collection is in memory; includes the hop to the worker thread and back.
+void BM_FilteredOrderedQuery10k(benchmark::State &state)
+{
+    auto &p = project();
+    const QuerySpec q = filteredOrdered();
+    size_t n = 0;
+    for (auto _ : state) {
+        auto o = wait<QList<cloud::DocumentSnapshot>>([&](auto done) { p.service->query(q, done); });
+        n = size_t(o.value.size());
+        benchmark::DoNotOptimize(o);
+    }
+    state.counters["results"] = double(n);
+}
+BENCHMARK(BM_FilteredOrderedQuery10k)->Unit(benchmark::kMicrosecond);
+
+// The query engine alone, on the collection in memory, on this thread.
+void BM_QueryEngine10k(benchmark::State &state)
+{
+    cloud::local::Collection c;
+    for (int i = 0; i < kDocs; ++i)
+        c.emplace(QStringLiteral("d%1").arg(i), std::make_shared<cloud::local::StoredDocument>(cloud::local::StoredDocument{item(i), 0, 0}));
+    cloud::local::PreparedQuery q;
+    cloud::local::PreparedQuery::prepare(filteredOrdered(), &q);
+    for (auto _ : state) {
+        auto rows = q.run(c);
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(BM_QueryEngine10k)->Unit(benchmark::kMicrosecond);
+
+// The same query with a limit of 20.
+void BM_FilteredOrderedLimitedQuery10k(benchmark::State &state)
+{
+    auto &p = project();
+    QuerySpec q = filteredOrdered();
+    q.limit = 20;
+    for (auto _ : state) {
+        auto o = wait<QList<cloud::DocumentSnapshot>>([&](auto done) { p.service->query(q, done); });
+        benchmark::DoNotOptimize(o);
+    }
+}
+BENCHMARK(BM_FilteredOrderedLimitedQuery10k)->Unit(benchmark::kMicrosecond);
+
+// Cold: a new connection reads and decodes the collection first.
+void BM_FilteredOrderedQuery10kCold(benchmark::State &state)
+{
+    auto &p = project();
+    const QuerySpec q = filteredOrdered();
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto fresh = cloud::local::makeLocalDocumentService(p.dir.path(), std::make_shared<AdminIdentity>());
+        state.ResumeTiming();
+        auto o = wait<QList<cloud::DocumentSnapshot>>([&](auto done) { fresh->query(q, done); });
+        benchmark::DoNotOptimize(o);
+        state.PauseTiming();
+        fresh.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FilteredOrderedQuery10kCold)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_Batch500(benchmark::State &state)
+{
+    auto &p = project();
+    int round = 0;
+    for (auto _ : state) {
+        QList<Write> writes;
+        for (int i = 0; i < 500; ++i)
+            writes.append({Write::Kind::Set, QStringLiteral("users/u1/batch/r%1-%2").arg(round).arg(i), item(i)});
+        ++round;
+        auto o = wait<cloud::Timestamp>([&](auto done) { p.service->commit(writes, done); });
+        if (!o.ok())
+            state.SkipWithError("commit failed");
+    }
+}
+BENCHMARK(BM_Batch500)->Unit(benchmark::kMillisecond);
+
+// Plain SQLite: every stored row of the collection, bodies not decoded.
+void BM_PlainSqliteReadOfTheRows(benchmark::State &state)
+{
+    auto &p = project();
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2((p.dir.path() + "/project.db").toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *s = nullptr;
+    sqlite3_prepare_v2(db, "SELECT id, body FROM doc_documents WHERE parent = ?1", -1, &s, nullptr);
+    const QByteArray parent = kCollection.toUtf8();
+    for (auto _ : state) {
+        sqlite3_bind_text(s, 1, parent.constData(), int(parent.size()), SQLITE_STATIC);
+        size_t bytes = 0;
+        while (sqlite3_step(s) == SQLITE_ROW)
+            bytes += size_t(sqlite3_column_bytes(s, 1));
+        sqlite3_reset(s);
+        benchmark::DoNotOptimize(bytes);
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_PlainSqliteReadOfTheRows)->Unit(benchmark::kMicrosecond);
+
+// Plain SQLite with the fields as indexed columns: the relational form of the query.
+void BM_PlainSqliteIndexedQuery(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2((dir.path() + "/plain.db").toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_exec(db,
+                 "CREATE TABLE items(id TEXT PRIMARY KEY, grade TEXT, year INTEGER, score REAL, title TEXT);"
+                 "CREATE INDEX items_q ON items(grade, year, score);BEGIN;",
+                 nullptr, nullptr, nullptr);
+    sqlite3_stmt *ins = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO items VALUES(?1, ?2, ?3, ?4, ?5)", -1, &ins, nullptr);
+    for (int i = 0; i < kDocs; ++i) {
+        const ValueMap m = item(i);
+        const QByteArray id = QByteArray("d") + QByteArray::number(i), grade = m["grade"].toString().toUtf8(),
+                         title = m["title"].toString().toUtf8();
+        sqlite3_bind_text(ins, 1, id.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(ins, 2, grade.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_int64(ins, 3, m["year"].toInt());
+        sqlite3_bind_double(ins, 4, m["score"].toDouble());
+        sqlite3_bind_text(ins, 5, title.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(ins);
+        sqlite3_reset(ins);
+    }
+    sqlite3_finalize(ins);
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_stmt *q = nullptr;
+    sqlite3_prepare_v2(db, "SELECT id, grade, year, score, title FROM items WHERE grade = 'g3' AND year >= 2022 "
+                           "ORDER BY year, score DESC, id DESC", -1, &q, nullptr);
+    for (auto _ : state) {
+        int rows = 0;
+        while (sqlite3_step(q) == SQLITE_ROW)
+            ++rows;
+        sqlite3_reset(q);
+        benchmark::DoNotOptimize(rows);
+    }
+    sqlite3_finalize(q);
+    sqlite3_close(db);
+}
+BENCHMARK(BM_PlainSqliteIndexedQuery)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
