@@ -6,28 +6,13 @@
 
 #include "cloud/types.h"
 #include "cloud/wire.h"
+#include "service_outcome.h"
 
 #include <QList>
 #include <functional>
 #include <optional>
 
 namespace cloud::backend {
-
-struct ServiceError {
-    QString code;  // the service's code: "permission-denied", "not-found", ...
-    QString message;
-};
-
-template <typename T>
-struct Outcome {
-    std::optional<ServiceError> error;
-    T value{};
-    bool ok() const { return !error; }
-    static Outcome failure(QString code, QString message) { return Outcome{ServiceError{std::move(code), std::move(message)}, {}}; }
-};
-
-template <typename T>
-using Callback = std::function<void(Outcome<T>)>;
 
 using ListenerId = qint64;
 
