@@ -251,7 +251,7 @@ void EditAcademicCalendarPage::rebuildTerms()
 {
     while (QLayoutItem *item = termsColumn_->takeAt(0)) {
         if (QWidget *w = item->widget())
-            w->deleteLater();
+            discardWidget(w);
         delete item;
     }
     if (terms_.isEmpty()) {

@@ -186,6 +186,13 @@ QWidget *centredSpinner(QWidget *parent)
     return w;
 }
 
+void discardWidget(QWidget *widget)
+{
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
+}
+
 QScrollArea *scrollColumn(QVBoxLayout *&column, QWidget *parent)
 {
     auto *area = new QScrollArea(parent);
@@ -212,7 +219,6 @@ ListRow::ListRow(const QString &title, QWidget *parent) : QFrame(parent)
     auto *t = new QLabel(title);
     t->setObjectName(u"rowTitle"_s);
     t->setFont(tk::font(tk::TextRole::TitleMedium));
-    t->setWordWrap(true);
     lines_->addWidget(t);
     row_->addLayout(lines_, 1);
 }
@@ -223,7 +229,6 @@ QLabel *ListRow::addLine(const QString &text, const QColor &color, int pixelSize
     QFont f = tk::font(tk::TextRole::BodyMedium);
     f.setPixelSize(pixelSize);
     l->setFont(f);
-    l->setWordWrap(true);
     const QColor c = color.isValid() ? color : tk::colors::label;
     l->setStyleSheet(u"color: %1;"_s.arg(c.name()));
     lines_->addWidget(l);
@@ -345,10 +350,8 @@ void LiveList::stop()
 
 void LiveList::show(QWidget *content)
 {
-    if (content_) {
-        layout_->removeWidget(content_);
-        content_->deleteLater();
-    }
+    if (content_)
+        discardWidget(content_);
     content_ = content;
     layout_->addWidget(content_);
 }

@@ -40,6 +40,9 @@ QToolButton *iconButton(CalendarIcon kind, const QColor &color, const QString &t
 // The screen's floating button with a plus icon: a tooltip only, or a label.
 QToolButton *addButton(const QString &tooltip, const QString &label = {});
 
+// Takes the widget out of its parent at once and deletes it later.
+void discardWidget(QWidget *widget);
+
 QLabel *centredText(const QString &text, QWidget *parent = nullptr);
 QWidget *centredSpinner(QWidget *parent = nullptr);
 // A vertical scrolling column; its layout is returned in `column`.

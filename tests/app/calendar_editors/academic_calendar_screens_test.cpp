@@ -37,6 +37,7 @@ protected:
     // Adds a term through the dialog, as the teacher would.
     void addTerm(EditAcademicCalendarPage *page, const QString &name, const QDate &start, const QDate &end)
     {
+        const qsizetype before = page->terms().size();
         EditTermDialog *dialog = nullptr;
         testing::handleNext([&](toolkit::Modal *m) { dialog = qobject_cast<EditTermDialog *>(m); });
         test::EditorFixture::find<QPushButton>(page, [](QPushButton *b) { return b->objectName() == u"addTermButton"_s; })
@@ -50,7 +51,7 @@ protected:
         dialog->endRow()->tap();
         ASSERT_TRUE(test::waitFor([&] { return dialog->endDate() == end; }));
         byText(dialog, u"Add Term"_s)->click();
-        ASSERT_TRUE(test::waitFor([&] { return testing::topModal() == nullptr; }));
+        ASSERT_TRUE(test::waitFor([&] { return page->terms().size() == before + 1; }));
     }
 
     QStringList termNames(EditAcademicCalendarPage *page)
@@ -198,7 +199,6 @@ TEST_F(AcademicCalendarTest, SavingAgainAfterAFailedTermWriteKeepsOneCalendar)
     byTooltip(page, kImport)->click();
     ASSERT_TRUE(test::waitFor([&] { return page->terms().size() == 501 && !page->saving(); }));
     testing::clearMessages();
-
     byTooltip(page, kSave)->click();
     ASSERT_TRUE(test::waitFor([&] { return testing::currentMessage().startsWith(u"දින දර්ශනය සුරකිමේ දෝෂය: "_s); }));
     ASSERT_TRUE(test::waitFor([&] { return !page->saving(); }));

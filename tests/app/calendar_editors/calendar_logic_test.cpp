@@ -71,12 +71,12 @@ TEST(AcademicCalendarTerms, TermDocumentHoldsExactlyItsFourKeysAndKeepsBreaks)
     const ValueMap m = termDocument(t);
     EXPECT_EQ(m.keys(), (QStringList{u"endDate"_s, u"midTermBreaks"_s, u"startDate"_s, u"termName"_s}));
     EXPECT_EQ(Timestamp::fromValue(m[u"startDate"_s]).toMillisecondsSinceEpoch(), utc(2025, 3, 5).toMSecsSinceEpoch());
-    const cloud::ValueList breaks = m[u"midTermBreaks"_s].toList();
+    const cloud::ValueList breaks = m[u"midTermBreaks"_s].list();
     ASSERT_EQ(breaks.size(), 1);
-    const ValueMap b = breaks[0].toMap();
+    const ValueMap b = breaks[0].map();
     EXPECT_EQ(b.keys(), (QStringList{u"end"_s, u"start"_s}));
     EXPECT_EQ(Timestamp::fromValue(b[u"start"_s]).toDateTime(), local(2025, 2, 10, 8, 30));
-    EXPECT_TRUE(termDocument(term(u"T"_s))[u"midTermBreaks"_s].toList().isEmpty());
+    EXPECT_TRUE(termDocument(term(u"T"_s))[u"midTermBreaks"_s].list().isEmpty());
 }
 
 TEST(AcademicCalendarTerms, PublicTermsSkipDocumentsMissingAField)

@@ -120,13 +120,25 @@ protected:
         }
         return nullptr;
     }
+    // The visible button with the tooltip or text, waited for (a new one shows a moment later).
     static QAbstractButton *byTooltip(QWidget *root, const QString &tooltip)
     {
-        return find<QAbstractButton>(root, [&](QAbstractButton *b) { return b->toolTip() == tooltip && b->isVisible(); });
+        return shownButton(root, [&](QAbstractButton *b) { return b->toolTip() == tooltip; });
     }
     static QAbstractButton *byText(QWidget *root, const QString &text)
     {
-        return find<QAbstractButton>(root, [&](QAbstractButton *b) { return b->text() == text && b->isVisible(); });
+        return shownButton(root, [&](QAbstractButton *b) { return b->text() == text; });
+    }
+    static QAbstractButton *shownButton(QWidget *root, const std::function<bool(QAbstractButton *)> &pred)
+    {
+        QAbstractButton *found = nullptr;
+        waitFor([&] {
+            found = find<QAbstractButton>(root, [&](QAbstractButton *b) { return pred(b) && b->isVisible(); });
+            return found != nullptr;
+        });
+        if (!found)
+            ADD_FAILURE() << "no such button is shown";
+        return found;
     }
     static bool showsText(QWidget *root, const QString &text)
     {
