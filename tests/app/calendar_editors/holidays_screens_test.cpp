@@ -1,11 +1,14 @@
 // The holidays list with the public-holiday import, and the holiday editor, on a local project.
 
+#include "calendar/academic_calendar_editor.h"
 #include "calendar/calendar_widgets.h"
 #include "calendar/holiday_editor.h"
 #include "calendar/holidays_page.h"
 #include "editor_fixture.h"
 #include "toolkit/fields.h"
 #include "toolkit/pickers.h"
+
+#include <QProcess>
 
 namespace korvane {
 namespace {
@@ -98,6 +101,29 @@ TEST_F(HolidaysTest, AHolidayAtLocalMidnightOfFirstJanuaryLiesBeforeTheYearAndDo
     runImport(page);
     EXPECT_EQ(testing::currentMessage(), u"සාර්ථකවනව නිවාඩු  1 ලබාගන්නා ලදි. 0 ක් අත්හැර දමන ලදි."_s);
     EXPECT_EQ(docsOf(holidays()).size(), 2);
+}
+
+TEST_F(HolidaysTest, TheLocalProjectFixtureGivesPublicHolidaysAndTermsToImport)
+{
+    QProcess admin;
+    admin.start(QStringLiteral(KORVANE_ADMIN_TOOL),
+                {u"--project"_s, dir.path(), u"load"_s, QStringLiteral(KORVANE_PUBLIC_CALENDAR_FIXTURE)});
+    ASSERT_TRUE(admin.waitForFinished(20000));
+    ASSERT_EQ(admin.exitCode(), 0) << admin.readAllStandardError().toStdString();
+
+    auto *page = open(new ManageHolidaysPage(2026));
+    runImport(page);
+    EXPECT_EQ(testing::currentMessage(), u"සාර්ථකවනව නිවාඩු  25 ලබාගන්නා ලදි. 1 ක් අත්හැර දමන ලදි."_s)
+        << "Vesak and May Day fall on one date";
+
+    auto *editor = open(new EditAcademicCalendarPage(std::nullopt));
+    for (const int year : {2025, 2026}) {
+        testing::clearMessages();
+        editor->yearField()->setText(QString::number(year));
+        testing::answerNext(true);
+        byTooltip(editor, u"පොදු වාර ආයාත කරන්න"_s)->click();
+        EXPECT_TRUE(waitMessage(u"Imported 3 public terms for %1. Review and Save."_s.arg(year)));
+    }
 }
 
 TEST_F(HolidaysTest, AYearWithoutPublicHolidaysWritesNothing)
