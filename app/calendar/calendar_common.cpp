@@ -1,18 +1,9 @@
 #include "calendar/calendar_common.h"
 
-#include "cloud/auth.h"
 #include "main/records/keys.h"
 #include "dates.h"
 
 namespace korvane {
-
-std::optional<QString> signedInUid()
-{
-    const auto user = cloud::Auth::instance().currentUser();
-    if (!user || user->uid.isEmpty())
-        return std::nullopt;
-    return user->uid;
-}
 
 QDateTime yearStartUtc(int year)
 {

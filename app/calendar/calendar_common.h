@@ -1,8 +1,9 @@
 #pragma once
-// Small pieces the calendar editors share: the signed-in user, the bounds of a
-// year and the date texts.
+// Small pieces the calendar editors share: the bounds of a year and the date
+// texts; the signed-in user comes from the timetable store.
 
 #include "cloud/types.h"
+#include "timetable/timetable_store.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,9 +12,6 @@
 #include <optional>
 
 namespace korvane {
-
-// The signed-in user's id; none when nobody is signed in.
-std::optional<QString> signedInUid();
 
 // 1 January of the year at 00:00 UTC.
 QDateTime yearStartUtc(int year);

@@ -140,9 +140,10 @@ protected:
             ADD_FAILURE() << "no such button is shown";
         return found;
     }
+    // Whether a visible label shows the text, waited for like the buttons.
     static bool showsText(QWidget *root, const QString &text)
     {
-        return find<QLabel>(root, [&](QLabel *l) { return l->text() == text && l->isVisible(); }) != nullptr;
+        return waitFor([&] { return find<QLabel>(root, [&](QLabel *l) { return l->text() == text && l->isVisible(); }); });
     }
     static bool waitMessage(const QString &text)
     {
