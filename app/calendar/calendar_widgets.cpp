@@ -7,6 +7,7 @@
 #include "toolkit/theme.h"
 
 #include <QHBoxLayout>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -40,7 +41,9 @@ void drawCalendarFrame(QPainter &p)
 
 }  // namespace
 
-QIcon calendarIcon(CalendarIcon kind, const QColor &color)
+namespace {
+
+QPixmap drawIcon(CalendarIcon kind, const QColor &color)
 {
     constexpr int size = 48;
     QPixmap pixmap(size, size);
@@ -138,7 +141,20 @@ QIcon calendarIcon(CalendarIcon kind, const QColor &color)
         break;
     }
     p.end();
-    return QIcon(pixmap);
+    return pixmap;
+}
+
+}  // namespace
+
+QIcon calendarIcon(CalendarIcon kind, const QColor &color)
+{
+    // Lists draw the same few icons on every row.
+    static QHash<QPair<int, QRgb>, QIcon> cache;
+    const QPair<int, QRgb> key(int(kind), color.rgba());
+    auto it = cache.find(key);
+    if (it == cache.end())
+        it = cache.insert(key, QIcon(drawIcon(kind, color)));
+    return *it;
 }
 
 QToolButton *iconButton(CalendarIcon kind, const QColor &color, const QString &tooltip, std::function<void()> onClick,
@@ -164,6 +180,8 @@ QToolButton *addButton(const QString &tooltip, const QString &label)
         b->setText(label);
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setFont(tk::font(tk::TextRole::LabelLarge));
+        // An extended button: as wide as its label.
+        b->setStyleSheet(u"QToolButton { max-width: 480px; padding: 0px 20px; font-size: 15px; }"_s);
     }
     return b;
 }

@@ -310,6 +310,7 @@ AddEditSchoolEventPage::AddEditSchoolEventPage(std::optional<SchoolEvent> event,
     auto *info = new tk::Card;
     auto *infoText = new QLabel(u"විශේෂ පාසල් සිදුවීම් සටහන් කර මෙම දිනවල ඉගෙන්වීමට පුළුවන්ද යන්න සටහන් කරන්න."_s);
     infoText->setWordWrap(true);
+    info->content()->setContentsMargins(16, 12, 16, 12);
     info->content()->addWidget(infoText);
     column->addWidget(info);
 

@@ -84,8 +84,12 @@ QWidget *ManageVacationsPage::buildList(const QList<cloud::DocumentSnapshot> &do
         auto *row = new ListRow(vacation.name);
         row->setObjectName(u"vacationRow"_s);
         row->addLine(formatDate(vacation.startDate, u"yMd"_s) + u" - "_s + formatDate(vacation.endDate, u"yMd"_s));
-        if (!vacation.timetableName.isEmpty())
-            row->addLine(QString::fromUcs4(U"\U0001F4CB") + u" "_s + vacation.timetableName, {}, 12);
+        if (!vacation.timetableName.isEmpty()) {
+            QLabel *line = row->addLine(QString::fromUcs4(U"\U0001F4CB") + u" "_s + vacation.timetableName, {}, 12);
+            QFont f = line->font();
+            f.setFamilies({tk::interfaceFontFamily, u"Noto Color Emoji"_s});
+            line->setFont(f);
+        }
         row->addTrailing(iconButton(CalendarIcon::Edit, tk::colors::text, u"නිවාඩු සංස්කරණය කරන්න"_s,
                                     [this, vacation] { openEditor(vacation); }));
         row->addTrailing(iconButton(CalendarIcon::Delete, kDeleteRed, u"නිවාඩු කාල මකා දැමීම"_s, [this, vacation] {
@@ -157,7 +161,6 @@ AddEditVacationPage::AddEditVacationPage(int year, std::optional<VacationPeriod>
     auto *spinnerBox = new QWidget;
     (new QVBoxLayout(spinnerBox))->addWidget(spinner, 0, Qt::AlignLeft);
     timetableDropDown_ = new tk::DropDown;
-    timetableDropDown_->setHint(u"කාලසටහනක් තෝරන්න..."_s);
     // A stored id among none of the timetables (one since deleted) shows no
     // selection, so that a timetable must be chosen again.
     timetableDropDown_->setUnknownValuePolicy(tk::DropDown::UnknownValue::ShowNone);
@@ -169,7 +172,8 @@ AddEditVacationPage::AddEditVacationPage(int year, std::optional<VacationPeriod>
         }
         timetableField_->setErrorText({});
     });
-    timetableField_ = new tk::FieldBox(QString(), timetableDropDown_);
+    // The field's label stands in the empty field as its hint.
+    timetableField_ = new tk::FieldBox(u"කාලසටහනක් තෝරන්න..."_s, timetableDropDown_);
     auto *noTimetables = new QLabel(u"කාලසටහනක් සකස් කර නොමැත. පළමුව කාලසටහනක් සාදන්න."_s);
     noTimetables->setObjectName(u"noTimetables"_s);
     noTimetables->setWordWrap(true);
