@@ -3,6 +3,7 @@
 #include "main/records/keys.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 
 namespace korvane {
 
@@ -12,6 +13,8 @@ using cloud::Value;
 using cloud::ValueMap;
 
 namespace {
+
+Q_LOGGING_CATEGORY(importLog, "korvane.calendar.holidayImport")
 
 qint64 dayOf(const Value &date)
 {
@@ -52,7 +55,7 @@ QCoro::Task<HolidayImportCount> importHolidays(QList<cloud::DocumentSnapshot> pu
         const Value name = doc.data.value(u"name"_s);
         const Value date = doc.data.value(u"date"_s);
         if (!name.isString() || !Timestamp::isTimestamp(date)) {
-            qDebug().noquote() << u"Skipping document "_s + doc.id + u": Missing name or date."_s;
+            qCDebug(importLog).noquote() << u"Skipping document "_s + doc.id + u": Missing name or date."_s;
             ++count.skipped;
             continue;
         }
@@ -64,19 +67,19 @@ QCoro::Task<HolidayImportCount> importHolidays(QList<cloud::DocumentSnapshot> pu
                                     {u"year"_s, Value(year)}});
             existing.insert(day);
             ++count.added;
-            qDebug().noquote() << u"Added "_s + name.toString() + u" ("_s + keyText(day) + u") to batch."_s;
+            qCDebug(importLog).noquote() << u"Added "_s + name.toString() + u" ("_s + keyText(day) + u") to batch."_s;
         } else {
             ++count.skipped;
-            qDebug().noquote() << u"Skipped "_s + name.toString() + u" ("_s + keyText(day) + u") - already exists."_s;
+            qCDebug(importLog).noquote() << u"Skipped "_s + name.toString() + u" ("_s + keyText(day) + u") - already exists."_s;
         }
         if (pending.size() >= kHolidayImportBatchSize) {
-            qDebug().noquote() << u"Committing intermediate batch..."_s;
+            qCDebug(importLog).noquote() << u"Committing intermediate batch..."_s;
             co_await commit(std::exchange(pending, {}));
             pending.reserve(kHolidayImportBatchSize);
         }
     }
     if (!pending.isEmpty()) {
-        qDebug().noquote() << u"Committing final batch..."_s;
+        qCDebug(importLog).noquote() << u"Committing final batch..."_s;
         co_await commit(std::exchange(pending, {}));
     }
     co_return count;
