@@ -28,11 +28,6 @@ using cloud::Firestore;
 
 namespace {
 
-cloud::CollectionReference calendarsOf(const QString &uid)
-{
-    return Firestore::instance().collection(u"users"_s).doc(uid).collection(u"academic_calendars"_s);
-}
-
 QString mediumDate(const QDateTime &dateTime)
 {
     return formatDate(dateTime, u"yMMMd"_s);
@@ -387,19 +382,23 @@ QCoro::Task<> EditAcademicCalendarPage::saveCalendar()
         setSaving(false);
         co_return;
     }
-    tk::Guard guard(this);
     const Timetable *timetable = chosen_ >= 0 ? &timetables_[chosen_] : nullptr;
     const cloud::ValueMap data = calendarDocument(name_->text().trimmed(), *parseYear(year_->text()),
                                                   timetable ? timetable->id : QString(),
                                                   timetable ? timetable->name : QString());
     const QList<SchoolTerm> terms = terms_;
-    try {
-        const cloud::CollectionReference calendars = calendarsOf(*uid_);
-        if (calendarId_.isEmpty())
-            calendarId_ = (co_await calendars.add(data)).id();
-        else
-            co_await calendars.doc(calendarId_).update(data);
-        const cloud::CollectionReference termsRef = calendars.doc(calendarId_).collection(u"terms"_s);
+    const cloud::CollectionReference calendars = calendarsOf(*uid_);
+    const std::function<QCoro::Task<>()> write = [this, calendars, data, terms]() -> QCoro::Task<> {
+        tk::Guard guard(this);
+        QString id = calendarId_;
+        if (id.isEmpty()) {
+            id = (co_await calendars.add(data)).id();
+            if (guard)
+                calendarId_ = id;
+        } else {
+            co_await calendars.doc(id).update(data);
+        }
+        const cloud::CollectionReference termsRef = calendars.doc(id).collection(u"terms"_s);
         const cloud::QuerySnapshot old = co_await termsRef.get();
         cloud::WriteBatch batch = Firestore::instance().batch();
         for (const cloud::DocumentSnapshot &doc : old.docs)
@@ -407,14 +406,11 @@ QCoro::Task<> EditAcademicCalendarPage::saveCalendar()
         for (const SchoolTerm &term : terms)
             batch.set(termsRef.doc(), termDocument(term));
         co_await batch.commit();
-        KORVANE_RETURN_IF_GONE(guard);
-        tk::showMessage(this, u"අධ්යයන වර්ෂය "_s + (calendar_ ? u"යාවත්කාලීන කරන ලදී"_s : u"සුරකිමි"_s) + u"!"_s);
-        navigator()->remove(this);
-    } catch (...) {
-        if (guard)
-            tk::showFailure(this, u"දින දර්ශනය සුරකිමේ දෝෂය: "_s, std::current_exception());
-    }
-    if (guard)
+    };
+    // Named before the await: GCC 12 mishandles some temporaries inside one.
+    const QString done = u"අධ්යයන වර්ෂය "_s + (calendar_ ? u"යාවත්කාලීන කරන ලදී"_s : u"සුරකිමි"_s) + u"!"_s;
+    const bool stays = co_await writeAndClose(this, write, done, u"දින දර්ශනය සුරකිමේ දෝෂය: "_s);
+    if (stays)
         setSaving(false);
 }
 

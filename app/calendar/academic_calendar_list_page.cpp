@@ -1,6 +1,7 @@
 #include "calendar/academic_calendar_list_page.h"
 
 #include "calendar/academic_calendar_editor.h"
+#include "calendar/academic_calendar_terms.h"
 #include "calendar/calendar_common.h"
 #include "calendar/calendar_widgets.h"
 #include "toolkit/error.h"
@@ -20,11 +21,6 @@ namespace tk = toolkit;
 using cloud::Firestore;
 
 namespace {
-
-cloud::CollectionReference calendarsOf(const QString &uid)
-{
-    return Firestore::instance().collection(u"users"_s).doc(uid).collection(u"academic_calendars"_s);
-}
 
 QString quoted(const QString &name)
 {

@@ -1,5 +1,7 @@
 #include "calendar/academic_calendar_terms.h"
 
+#include "calendar/calendar_common.h"
+
 #include <algorithm>
 
 namespace korvane {
@@ -56,6 +58,11 @@ ValueMap termDocument(const SchoolTerm &term)
             {u"startDate"_s, Timestamp::fromDateTime(term.startDate).toValue()},
             {u"endDate"_s, Timestamp::fromDateTime(term.endDate).toValue()},
             {u"midTermBreaks"_s, Value(breaks)}};
+}
+
+cloud::CollectionReference calendarsOf(const QString &uid)
+{
+    return userCollection(uid, u"academic_calendars"_s);
 }
 
 QString publicTermsPath(qint64 year)

@@ -2,6 +2,7 @@
 // Terms of an academic calendar as the editor handles them: their order, the
 // documents it writes and the public terms it imports.
 
+#include "cloud/firestore.h"
 #include "main/records/calendar_records.h"
 
 #include <QList>
@@ -22,6 +23,9 @@ cloud::ValueMap calendarDocument(const QString &name, qint64 year, const QString
                                  const QString &timetableName);
 // A term document: exactly termName, startDate, endDate and midTermBreaks.
 cloud::ValueMap termDocument(const SchoolTerm &term);
+
+// users/{uid}/academic_calendars
+cloud::CollectionReference calendarsOf(const QString &uid);
 
 // public_academic_calendars/LK/years/{year}/terms
 QString publicTermsPath(qint64 year);

@@ -2,8 +2,42 @@
 
 #include "main/records/keys.h"
 #include "dates.h"
+#include "toolkit/guard.h"
+#include "toolkit/message_bar.h"
+#include "toolkit/navigator.h"
 
 namespace korvane {
+
+cloud::CollectionReference userCollection(const QString &uid, const QString &name)
+{
+    return cloud::Firestore::instance().collection(QStringLiteral("users")).doc(uid).collection(name);
+}
+
+QCoro::Task<> addOrUpdate(cloud::CollectionReference collection, std::optional<QString> id, cloud::ValueMap data)
+{
+    if (id)
+        co_await collection.doc(*id).update(data);
+    else
+        co_await collection.add(data);
+}
+
+QCoro::Task<bool> writeAndClose(toolkit::Screen *screen, std::function<QCoro::Task<>()> write, QString done,
+                                QString failure)
+{
+    toolkit::Guard guard(screen);
+    try {
+        co_await write();
+        if (!guard)
+            co_return false;
+        toolkit::showMessage(screen, done);
+        screen->navigator()->remove(screen);
+        co_return false;
+    } catch (...) {
+        if (guard)
+            toolkit::showFailure(screen, failure, std::current_exception());
+    }
+    co_return bool(guard);
+}
 
 QDateTime yearStartUtc(int year)
 {

@@ -2,6 +2,7 @@
 // Small pieces the calendar editors share: the bounds of a year and the date
 // texts; the signed-in user comes from the timetable store.
 
+#include "cloud/firestore.h"
 #include "cloud/types.h"
 #include "timetable/timetable_store.h"
 
@@ -9,9 +10,26 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace korvane {
+
+namespace toolkit {
+class Screen;
+}
+
+// users/{uid}/{name}
+cloud::CollectionReference userCollection(const QString &uid, const QString &name);
+
+// Updates the document with the id, or adds one at an automatic id.
+QCoro::Task<> addOrUpdate(cloud::CollectionReference collection, std::optional<QString> id, cloud::ValueMap data);
+
+// An editor's write: on success the message bar shows `done` and the screen
+// closes; on failure it shows `failure` and the error and the screen stays.
+// Answers whether the screen is still open afterwards.
+QCoro::Task<bool> writeAndClose(toolkit::Screen *screen, std::function<QCoro::Task<>()> write, QString done,
+                                QString failure);
 
 // 1 January of the year at 00:00 UTC.
 QDateTime yearStartUtc(int year);

@@ -15,7 +15,6 @@ namespace korvane {
 
 using namespace Qt::StringLiterals;
 namespace tk = toolkit;
-using cloud::Firestore;
 
 AddEditHolidayPage::AddEditHolidayPage(int year, std::optional<Holiday> holiday, QWidget *parent)
     : Screen(parent), year_(year), holiday_(std::move(holiday)), uid_(signedInUid())
@@ -86,25 +85,17 @@ QCoro::Task<> AddEditHolidayPage::saveHoliday()
     }
     if (!uid_)
         co_return;
-    tk::Guard guard(this);
     setSaving(true);
     const cloud::ValueMap data{{u"name"_s, cloud::Value(name_->text().trimmed())},
                                {u"date"_s, utcDateTimestamp(*date_)},
                                {u"userId"_s, cloud::Value(*uid_)}};
-    try {
-        const auto holidays = Firestore::instance().collection(u"users"_s).doc(*uid_).collection(u"holidays"_s);
-        if (holiday_)
-            co_await holidays.doc(holiday_->id).update(data);
-        else
-            co_await holidays.add(data);
-        KORVANE_RETURN_IF_GONE(guard);
-        tk::showMessage(this, u"සාර්ථකව "_s + (holiday_ ? u"යාවත්කාලීන කරන ලදි"_s : u"එකතු කරන ලදි"_s) + u"!"_s);
-        navigator()->remove(this);
-    } catch (...) {
-        if (guard)
-            tk::showFailure(this, u"නිවාඩු සුරැකීමේදී දෝෂයක් සිදු විය: "_s, std::current_exception());
-    }
-    if (guard)
+    const cloud::CollectionReference holidays = userCollection(*uid_, u"holidays"_s);
+    const std::optional<QString> id = holiday_ ? std::optional(holiday_->id) : std::nullopt;
+    // Named before the await: GCC 12 mishandles some temporaries inside one.
+    const QString done = u"සාර්ථකව "_s + (holiday_ ? u"යාවත්කාලීන කරන ලදි"_s : u"එකතු කරන ලදි"_s) + u"!"_s;
+    const std::function<QCoro::Task<>()> write = [holidays, id, data] { return addOrUpdate(holidays, id, data); };
+    const bool stays = co_await writeAndClose(this, write, done, u"නිවාඩු සුරැකීමේදී දෝෂයක් සිදු විය: "_s);
+    if (stays)
         setSaving(false);
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 cloud::CollectionReference holidaysOf(const QString &uid)
 {
-    return Firestore::instance().collection(u"users"_s).doc(uid).collection(u"holidays"_s);
+    return userCollection(uid, u"holidays"_s);
 }
 
 cloud::Query yearHolidays(const QString &uid, int year)

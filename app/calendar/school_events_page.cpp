@@ -38,7 +38,7 @@ const QString kLongDate = u"EEEE, MMMM dd, yyyy"_s;
 
 cloud::CollectionReference eventsOf(const QString &uid)
 {
-    return Firestore::instance().collection(u"users"_s).doc(uid).collection(u"school_events"_s);
+    return userCollection(uid, u"school_events"_s);
 }
 
 CalendarIcon iconOf(EventIcon icon)
@@ -439,26 +439,19 @@ QCoro::Task<> AddEditSchoolEventPage::saveEvent()
         tk::showMessage(this, u"ලොඟ් වී නැත"_s);
         co_return;
     }
-    tk::Guard guard(this);
     setBusy(true);
     const cloud::ValueMap data{{u"eventName"_s, cloud::Value(name_->text().trimmed())},
                                {u"eventDate"_s, cloud::Timestamp::fromDateTime(date_).toValue()},
                                {u"eventType"_s, cloud::Value(eventType_)},
                                {u"canTeach"_s, cloud::Value(canTeach_)},
                                {u"description"_s, cloud::Value(description_->toPlainText().trimmed())}};
-    try {
-        if (event_)
-            co_await eventsOf(*uid).doc(event_->id).update(data);
-        else
-            co_await eventsOf(*uid).add(data);
-        KORVANE_RETURN_IF_GONE(guard);
-        tk::showMessage(this, event_ ? u"සිදුවීම සාර්ථකව යාවත්කාලීන කරන ලදී"_s : u"සිදුවීම සාර්ථකව එකතු කරන ලදී"_s);
-        navigator()->remove(this);
-    } catch (...) {
-        if (guard)
-            tk::showFailure(this, u"සිදුවීම සුරකිමේ දෝෂය: "_s, std::current_exception());
-    }
-    if (guard)
+    const cloud::CollectionReference events = eventsOf(*uid);
+    const std::optional<QString> id = event_ ? std::optional(event_->id) : std::nullopt;
+    // Named before the await: GCC 12 mishandles some temporaries inside one.
+    const QString done = event_ ? u"සිදුවීම සාර්ථකව යාවත්කාලීන කරන ලදී"_s : u"සිදුවීම සාර්ථකව එකතු කරන ලදී"_s;
+    const std::function<QCoro::Task<>()> write = [events, id, data] { return addOrUpdate(events, id, data); };
+    const bool stays = co_await writeAndClose(this, write, done, u"සිදුවීම සුරකිමේ දෝෂය: "_s);
+    if (stays)
         setBusy(false);
 }
 

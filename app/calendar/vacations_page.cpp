@@ -27,7 +27,7 @@ namespace {
 
 cloud::CollectionReference vacationsOf(const QString &uid)
 {
-    return Firestore::instance().collection(u"users"_s).doc(uid).collection(u"vacations"_s);
+    return userCollection(uid, u"vacations"_s);
 }
 
 const QColor kGrey{0x9E, 0x9E, 0x9E};
@@ -324,7 +324,6 @@ QCoro::Task<> AddEditVacationPage::saveVacation()
     }
     if (!uid_)
         co_return;
-    tk::Guard guard(this);
     setSaving(true);
     if (!selectedId_) {
         tk::showMessage(this, u"කාලසටහනක් තෝරන්න. / Please select a timetable."_s);
@@ -337,19 +336,13 @@ QCoro::Task<> AddEditVacationPage::saveVacation()
                                {u"userId"_s, cloud::Value(*uid_)},
                                {u"timetableId"_s, cloud::Value(*selectedId_)},
                                {u"timetableName"_s, cloud::Value(selectedName_)}};
-    try {
-        if (vacation_)
-            co_await vacationsOf(*uid_).doc(vacation_->id).update(data);
-        else
-            co_await vacationsOf(*uid_).add(data);
-        KORVANE_RETURN_IF_GONE(guard);
-        tk::showMessage(this, u"Vacation "_s + (vacation_ ? u"updated"_s : u"added"_s) + u" successfully!"_s);
-        navigator()->remove(this);
-    } catch (...) {
-        if (guard)
-            tk::showFailure(this, u"Error saving vacation: "_s, std::current_exception());
-    }
-    if (guard)
+    const cloud::CollectionReference vacations = vacationsOf(*uid_);
+    const std::optional<QString> id = vacation_ ? std::optional(vacation_->id) : std::nullopt;
+    // Named before the await: GCC 12 mishandles some temporaries inside one.
+    const QString done = u"Vacation "_s + (vacation_ ? u"updated"_s : u"added"_s) + u" successfully!"_s;
+    const std::function<QCoro::Task<>()> write = [vacations, id, data] { return addOrUpdate(vacations, id, data); };
+    const bool stays = co_await writeAndClose(this, write, done, u"Error saving vacation: "_s);
+    if (stays)
         setSaving(false);
 }
 
