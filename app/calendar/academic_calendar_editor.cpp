@@ -45,10 +45,10 @@ EditTermDialog::EditTermDialog(QWidget *parent) : Dialog(u"Add New Term"_s, pare
     column->setSpacing(12);
     name_ = new tk::TextField(u"Term Name (e.g., Term 1)"_s);
     startRow_ = new DateRow(u"Start Date"_s, [this] {
-        tk::launch(this, [this] { return pickDate(Which::Start); }, u"term start picker"_s);
+        tk::launch(this, [this] { return pickDate(DayRange::Side::Start); }, u"term start picker"_s);
     });
     endRow_ = new DateRow(u"End Date"_s, [this] {
-        tk::launch(this, [this] { return pickDate(Which::End); }, u"term end picker"_s);
+        tk::launch(this, [this] { return pickDate(DayRange::Side::End); }, u"term end picker"_s);
     });
     column->addWidget(name_);
     column->addWidget(startRow_);
@@ -61,32 +61,27 @@ EditTermDialog::EditTermDialog(QWidget *parent) : Dialog(u"Add New Term"_s, pare
 
 void EditTermDialog::refreshRows()
 {
-    startRow_->setValue(start_ ? mediumDate(utcDate(*start_)) : u"Not Set"_s);
-    endRow_->setValue(end_ ? mediumDate(utcDate(*end_)) : u"Not Set"_s);
+    startRow_->setValue(range_.start ? mediumDate(utcDate(*range_.start)) : u"Not Set"_s);
+    endRow_->setValue(range_.end ? mediumDate(utcDate(*range_.end)) : u"Not Set"_s);
 }
 
-QCoro::Task<> EditTermDialog::pickDate(Which which)
+QCoro::Task<> EditTermDialog::pickDate(DayRange::Side side)
 {
     tk::Guard guard(this);
     const QDate today = QDate::currentDate();
+    const std::optional<QDate> start = range_.start;
     tk::DatePickerOptions options;
-    options.first = (which == Which::End && start_) ? *start_ : QDate(2020, 1, 1);
+    options.first = (side == DayRange::Side::End && start) ? *start : QDate(2020, 1, 1);
     options.last = QDate(2030, 1, 1);
-    if (which == Which::Start)
-        options.initial = start_.value_or(today);
+    if (side == DayRange::Side::Start)
+        options.initial = start.value_or(today);
     else
-        options.initial = end_ ? *end_ : start_.value_or(today);
+        options.initial = range_.end ? *range_.end : start.value_or(today);
     options.initial = tk::clampedInitialDate(options.initial, options.first, options.last);
     const std::optional<QDate> picked = co_await tk::pickDate(this, options);
     if (!guard || !picked)
         co_return;
-    if (which == Which::Start) {
-        start_ = *picked;
-        if (end_ && *end_ < *start_)
-            end_.reset();
-    } else {
-        end_ = *picked;
-    }
+    range_.pick(side, *picked);
     refreshRows();
 }
 
@@ -94,18 +89,19 @@ void EditTermDialog::onSave()
 {
     const bool nameValid = !name_->text().isEmpty();
     name_->setErrorText(nameValid ? QString() : u"Please enter a name"_s);
-    if (!nameValid || !start_ || !end_) {
+    const auto &[start, end] = range_;
+    if (!nameValid || !start || !end) {
         tk::showMessage(this, u"Please fill all fields."_s);
         return;
     }
-    if (*end_ < *start_) {
+    if (*end < *start) {
         tk::showMessage(this, u"End date cannot be before start date."_s);
         return;
     }
     SchoolTerm term;
     term.termName = name_->text().trimmed();
-    term.startDate = utcDate(*start_);
-    term.endDate = utcDate(*end_);
+    term.startDate = utcDate(*start);
+    term.endDate = utcDate(*end);
     close(std::any(term));
 }
 

@@ -3,6 +3,7 @@
 // terms added by hand or imported from the public calendar of the year.
 // Nothing is written before the save.
 
+#include "calendar/calendar_common.h"
 #include "main/records/calendar_records.h"
 #include "main/records/timetable_records.h"
 #include "toolkit/modal.h"
@@ -35,20 +36,18 @@ public:
     toolkit::TextField *nameField() const { return name_; }
     DateRow *startRow() const { return startRow_; }
     DateRow *endRow() const { return endRow_; }
-    std::optional<QDate> startDate() const { return start_; }
-    std::optional<QDate> endDate() const { return end_; }
+    std::optional<QDate> startDate() const { return range_.start; }
+    std::optional<QDate> endDate() const { return range_.end; }
 
 private:
-    enum class Which { Start, End };
-    QCoro::Task<> pickDate(Which which);
+    QCoro::Task<> pickDate(DayRange::Side side);
     void onSave();
     void refreshRows();
 
     toolkit::TextField *name_;
     DateRow *startRow_;
     DateRow *endRow_;
-    std::optional<QDate> start_;
-    std::optional<QDate> end_;
+    DayRange range_;
 };
 
 class EditAcademicCalendarPage : public toolkit::Screen {

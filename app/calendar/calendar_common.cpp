@@ -39,6 +39,17 @@ QCoro::Task<bool> writeAndClose(toolkit::Screen *screen, std::function<QCoro::Ta
     co_return bool(guard);
 }
 
+void DayRange::pick(Side side, const QDate &day)
+{
+    if (side == Side::End) {
+        end = day;
+        return;
+    }
+    start = day;
+    if (end && *end < day)
+        end.reset();
+}
+
 QDateTime yearStartUtc(int year)
 {
     return utcDate(QDate(year, 1, 1));

@@ -31,6 +31,15 @@ QCoro::Task<> addOrUpdate(cloud::CollectionReference collection, std::optional<Q
 QCoro::Task<bool> writeAndClose(toolkit::Screen *screen, std::function<QCoro::Task<>()> write, QString done,
                                 QString failure);
 
+// The first and last day of a term or vacation being chosen.
+struct DayRange {
+    std::optional<QDate> start;
+    std::optional<QDate> end;
+    // A picked day: a new start after the chosen end clears the end.
+    enum class Side { Start, End };
+    void pick(Side side, const QDate &day);
+};
+
 // 1 January of the year at 00:00 UTC.
 QDateTime yearStartUtc(int year);
 cloud::Value yearStartTimestamp(int year);

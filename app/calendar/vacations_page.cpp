@@ -142,8 +142,7 @@ AddEditVacationPage::AddEditVacationPage(int year, std::optional<VacationPeriod>
         return;
     }
     if (vacation_) {
-        start_ = vacation_->startDate.date();
-        end_ = vacation_->endDate.date();
+        range_ = {vacation_->startDate.date(), vacation_->endDate.date()};
         if (!vacation_->timetableId.isEmpty())
             selectedId_ = vacation_->timetableId;
         selectedName_ = vacation_->timetableName;
@@ -192,10 +191,10 @@ AddEditVacationPage::AddEditVacationPage(int year, std::optional<VacationPeriod>
 
     auto *dates = new tk::Card;
     startRow_ = new DateRow(u"ආරම්භ දිනය / Start Date *"_s, [this] {
-        tk::launch(this, [this] { return pickDate(Which::Start); }, u"vacation start picker"_s);
+        tk::launch(this, [this] { return pickDate(DayRange::Side::Start); }, u"vacation start picker"_s);
     });
     endRow_ = new DateRow(u"අවසාන දිනය / End Date *"_s, [this] {
-        tk::launch(this, [this] { return pickDate(Which::End); }, u"vacation end picker"_s);
+        tk::launch(this, [this] { return pickDate(DayRange::Side::End); }, u"vacation end picker"_s);
     });
     dates->content()->addWidget(startRow_);
     dates->content()->addWidget(endRow_);
@@ -266,32 +265,27 @@ void AddEditVacationPage::refreshDates()
         else
             row->setValue(u"දිනය තෝරන්න"_s, kGrey);
     };
-    show(startRow_, start_);
-    show(endRow_, end_);
-    dayCount_->setVisible(start_ && end_);
-    if (start_ && end_)
-        dayCount_->setText(u"දින ගණන: "_s + QString::number(vacationDayCount(*start_, *end_)) + u" දින"_s);
+    const auto &[start, end] = range_;
+    show(startRow_, start);
+    show(endRow_, end);
+    dayCount_->setVisible(start && end);
+    if (start && end)
+        dayCount_->setText(u"දින ගණන: "_s + QString::number(vacationDayCount(*start, *end)) + u" දින"_s);
 }
 
-QCoro::Task<> AddEditVacationPage::pickDate(Which which)
+QCoro::Task<> AddEditVacationPage::pickDate(DayRange::Side side)
 {
     tk::Guard guard(this);
     tk::DatePickerOptions options;
-    options.first = (which == Which::End && start_) ? *start_ : QDate(year_ - 1, 1, 1);
+    options.first = (side == DayRange::Side::End && range_.start) ? *range_.start : QDate(year_ - 1, 1, 1);
     options.last = QDate(year_ + 1, 12, 31);
-    const std::optional<QDate> current = which == Which::Start ? start_ : end_;
+    const std::optional<QDate> current = side == DayRange::Side::Start ? range_.start : range_.end;
     // A stored date outside the range starts at the nearer end of it.
     options.initial = tk::clampedInitialDate(current.value_or(QDate(year_, 1, 1)), options.first, options.last);
     const std::optional<QDate> picked = co_await tk::pickDate(this, options);
     if (!guard || !picked)
         co_return;
-    if (which == Which::Start) {
-        start_ = *picked;
-        if (end_ && *end_ < *start_)
-            end_.reset();
-    } else {
-        end_ = *picked;
-    }
+    range_.pick(side, *picked);
     refreshDates();
 }
 
@@ -314,11 +308,12 @@ QCoro::Task<> AddEditVacationPage::saveVacation()
     const bool named = !name_->text().isEmpty();
     name_->setErrorText(named ? QString() : u"නිවාඩු නමක් ඇතුළත් කරන්න"_s);
     valid = valid && named;
-    if (!valid || !start_ || !end_) {
+    const auto [start, end] = range_;
+    if (!valid || !start || !end) {
         tk::showMessage(this, u"Please enter name and select start/end dates."_s);
         co_return;
     }
-    if (*end_ < *start_) {
+    if (*end < *start) {
         tk::showMessage(this, u"End date cannot be before start date."_s);
         co_return;
     }
@@ -331,8 +326,8 @@ QCoro::Task<> AddEditVacationPage::saveVacation()
         co_return;
     }
     const cloud::ValueMap data{{u"name"_s, cloud::Value(name_->text().trimmed())},
-                               {u"startDate"_s, utcDateTimestamp(*start_)},
-                               {u"endDate"_s, utcDateTimestamp(*end_)},
+                               {u"startDate"_s, utcDateTimestamp(*start)},
+                               {u"endDate"_s, utcDateTimestamp(*end)},
                                {u"userId"_s, cloud::Value(*uid_)},
                                {u"timetableId"_s, cloud::Value(*selectedId_)},
                                {u"timetableName"_s, cloud::Value(selectedName_)}};

@@ -1,6 +1,7 @@
 #pragma once
 // The vacations that start in one year, live, with their editor.
 
+#include "calendar/calendar_common.h"
 #include "main/records/calendar_records.h"
 #include "main/records/timetable_records.h"
 #include "toolkit/navigator.h"
@@ -57,13 +58,12 @@ public:
     DateRow *endRow() const { return endRow_; }
     QLabel *dayCount() const { return dayCount_; }
     bool timetablesLoading() const { return timetablesLoading_; }
-    std::optional<QDate> startDate() const { return start_; }
-    std::optional<QDate> endDate() const { return end_; }
+    std::optional<QDate> startDate() const { return range_.start; }
+    std::optional<QDate> endDate() const { return range_.end; }
 
 private:
-    enum class Which { Start, End };
     QCoro::Task<> loadTimetables();
-    QCoro::Task<> pickDate(Which which);
+    QCoro::Task<> pickDate(DayRange::Side side);
     QCoro::Task<> saveVacation();
     void setSaving(bool saving);
     void refreshTimetables();
@@ -72,8 +72,7 @@ private:
     int year_;
     std::optional<VacationPeriod> vacation_;
     std::optional<QString> uid_;
-    std::optional<QDate> start_;
-    std::optional<QDate> end_;
+    DayRange range_;
     bool saving_ = false;
     QList<Timetable> timetables_;
     bool timetablesLoading_ = true;
