@@ -3,9 +3,9 @@
 #include "calendar/academic_calendar_terms.h"
 #include "calendar/calendar_common.h"
 #include "calendar/calendar_widgets.h"
+#include "calendar/working_day_inputs.h"
 #include "main/records/default_timetable.h"
 #include "main/records/keys.h"
-#include "preferences.h"
 #include "toolkit/drop_down.h"
 #include "toolkit/error.h"
 #include "toolkit/fields.h"
@@ -45,10 +45,10 @@ EditTermDialog::EditTermDialog(QWidget *parent) : Dialog(u"Add New Term"_s, pare
     column->setSpacing(12);
     name_ = new tk::TextField(u"Term Name (e.g., Term 1)"_s);
     startRow_ = new DateRow(u"Start Date"_s, [this] {
-        tk::launch(this, [this] { return pickDate(DayRange::Side::Start); }, u"term start picker"_s);
+        tk::launch(this, [this] { return pickDate(ChosenDays::Side::Start); }, u"term start picker"_s);
     });
     endRow_ = new DateRow(u"End Date"_s, [this] {
-        tk::launch(this, [this] { return pickDate(DayRange::Side::End); }, u"term end picker"_s);
+        tk::launch(this, [this] { return pickDate(ChosenDays::Side::End); }, u"term end picker"_s);
     });
     column->addWidget(name_);
     column->addWidget(startRow_);
@@ -65,15 +65,15 @@ void EditTermDialog::refreshRows()
     endRow_->setValue(range_.end ? mediumDate(utcDate(*range_.end)) : u"Not Set"_s);
 }
 
-QCoro::Task<> EditTermDialog::pickDate(DayRange::Side side)
+QCoro::Task<> EditTermDialog::pickDate(ChosenDays::Side side)
 {
     tk::Guard guard(this);
     const QDate today = QDate::currentDate();
     const std::optional<QDate> start = range_.start;
     tk::DatePickerOptions options;
-    options.first = (side == DayRange::Side::End && start) ? *start : QDate(2020, 1, 1);
+    options.first = (side == ChosenDays::Side::End && start) ? *start : QDate(2020, 1, 1);
     options.last = QDate(2030, 1, 1);
-    if (side == DayRange::Side::Start)
+    if (side == ChosenDays::Side::Start)
         options.initial = start.value_or(today);
     else
         options.initial = range_.end ? *range_.end : start.value_or(today);
@@ -197,20 +197,11 @@ QCoro::Task<> EditAcademicCalendarPage::loadUserTimetables()
         co_return;
     tk::Guard guard(this);
     try {
-        const auto user = Firestore::instance().collection(u"users"_s).doc(*uid_);
-        const cloud::QuerySnapshot snapshot = co_await user.collection(u"timetables"_s).get();
-        QList<Timetable> timetables;
-        for (const cloud::DocumentSnapshot &doc : snapshot.docs)
-            timetables.append(Timetable::fromFirestore(doc));
-        std::optional<QString> documentId;
-        try {
-            documentId = documentDefaultTimetableId(co_await user.get());
-        } catch (...) {
-            documentId.reset();
-        }
+        const QList<Timetable> timetables = co_await readTimetables(*uid_);
+        const std::optional<QString> defaultId = co_await readDefaultTimetableId(*uid_);
         KORVANE_RETURN_IF_GONE(guard);
         timetables_ = timetables;
-        defaultTimetableId_ = defaultTimetableId(documentId, Preferences::instance());
+        defaultTimetableId_ = defaultId;
         if (!calendar_ && chosen_ < 0)
             chosen_ = defaultTimetableIndex(defaultTimetableId_, timetables_);
     } catch (...) {

@@ -40,14 +40,14 @@ public:
     std::optional<QDate> endDate() const { return range_.end; }
 
 private:
-    QCoro::Task<> pickDate(DayRange::Side side);
+    QCoro::Task<> pickDate(ChosenDays::Side side);
     void onSave();
     void refreshRows();
 
     toolkit::TextField *name_;
     DateRow *startRow_;
     DateRow *endRow_;
-    DayRange range_;
+    ChosenDays range_;
 };
 
 class EditAcademicCalendarPage : public toolkit::Screen {

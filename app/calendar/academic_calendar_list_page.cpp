@@ -4,6 +4,7 @@
 #include "calendar/academic_calendar_terms.h"
 #include "calendar/calendar_common.h"
 #include "calendar/calendar_widgets.h"
+#include "calendar/working_day_inputs.h"
 #include "toolkit/error.h"
 #include "toolkit/guard.h"
 #include "toolkit/message_bar.h"
@@ -31,19 +32,9 @@ QString quoted(const QString &name)
 
 QCoro::Task<QList<SchoolCalendar>> fetchCalendars(std::optional<QString> uid)
 {
-    QList<SchoolCalendar> calendars;
     if (!uid)
-        co_return calendars;
-    const cloud::QuerySnapshot snapshot = co_await calendarsOf(*uid).orderBy(u"year"_s, true).get();
-    for (const cloud::DocumentSnapshot &doc : snapshot.docs) {
-        const cloud::QuerySnapshot termDocs = co_await calendarsOf(*uid).doc(doc.id).collection(u"terms"_s).get();
-        QList<SchoolTerm> terms;
-        terms.reserve(termDocs.size());
-        for (const cloud::DocumentSnapshot &term : termDocs.docs)
-            terms.append(SchoolTerm::fromFirestore(term));
-        calendars.append(SchoolCalendar::fromFirestore(doc, terms));
-    }
-    co_return calendars;
+        co_return QList<SchoolCalendar>();
+    co_return co_await readCalendarsNewestFirst(*uid);
 }
 
 AcademicCalendarListPage::AcademicCalendarListPage(QWidget *parent) : Screen(parent), uid_(signedInUid())

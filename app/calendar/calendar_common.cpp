@@ -8,11 +8,6 @@
 
 namespace korvane {
 
-cloud::CollectionReference userCollection(const QString &uid, const QString &name)
-{
-    return cloud::Firestore::instance().collection(QStringLiteral("users")).doc(uid).collection(name);
-}
-
 QCoro::Task<> addOrUpdate(cloud::CollectionReference collection, std::optional<QString> id, cloud::ValueMap data)
 {
     if (id)
@@ -39,7 +34,7 @@ QCoro::Task<bool> writeAndClose(toolkit::Screen *screen, std::function<QCoro::Ta
     co_return bool(guard);
 }
 
-void DayRange::pick(Side side, const QDate &day)
+void ChosenDays::pick(Side side, const QDate &day)
 {
     if (side == Side::End) {
         end = day;
@@ -48,16 +43,6 @@ void DayRange::pick(Side side, const QDate &day)
     start = day;
     if (end && *end < day)
         end.reset();
-}
-
-QDateTime yearStartUtc(int year)
-{
-    return utcDate(QDate(year, 1, 1));
-}
-
-cloud::Value yearStartTimestamp(int year)
-{
-    return cloud::Timestamp::fromDateTime(yearStartUtc(year)).toValue();
 }
 
 cloud::Value utcDateTimestamp(const QDate &date)

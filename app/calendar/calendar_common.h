@@ -1,7 +1,9 @@
 #pragma once
-// Small pieces the calendar editors share: the bounds of a year and the date
-// texts; the signed-in user comes from the timetable store.
+// Small pieces the calendar editors share: chosen day ranges, dates and the
+// editors' writes. The signed-in user comes from the timetable store, user
+// collections and year bounds from the working-day inputs.
 
+#include "calendar/working_day_inputs.h"
 #include "cloud/firestore.h"
 #include "cloud/types.h"
 #include "timetable/timetable_store.h"
@@ -19,9 +21,6 @@ namespace toolkit {
 class Screen;
 }
 
-// users/{uid}/{name}
-cloud::CollectionReference userCollection(const QString &uid, const QString &name);
-
 // Updates the document with the id, or adds one at an automatic id.
 QCoro::Task<> addOrUpdate(cloud::CollectionReference collection, std::optional<QString> id, cloud::ValueMap data);
 
@@ -32,17 +31,13 @@ QCoro::Task<bool> writeAndClose(toolkit::Screen *screen, std::function<QCoro::Ta
                                 QString failure);
 
 // The first and last day of a term or vacation being chosen.
-struct DayRange {
+struct ChosenDays {
     std::optional<QDate> start;
     std::optional<QDate> end;
     // A picked day: a new start after the chosen end clears the end.
     enum class Side { Start, End };
     void pick(Side side, const QDate &day);
 };
-
-// 1 January of the year at 00:00 UTC.
-QDateTime yearStartUtc(int year);
-cloud::Value yearStartTimestamp(int year);
 
 // The calendar date at 00:00 UTC as a stored value.
 cloud::Value utcDateTimestamp(const QDate &date);

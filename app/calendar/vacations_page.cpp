@@ -191,10 +191,10 @@ AddEditVacationPage::AddEditVacationPage(int year, std::optional<VacationPeriod>
 
     auto *dates = new tk::Card;
     startRow_ = new DateRow(u"ආරම්භ දිනය / Start Date *"_s, [this] {
-        tk::launch(this, [this] { return pickDate(DayRange::Side::Start); }, u"vacation start picker"_s);
+        tk::launch(this, [this] { return pickDate(ChosenDays::Side::Start); }, u"vacation start picker"_s);
     });
     endRow_ = new DateRow(u"අවසාන දිනය / End Date *"_s, [this] {
-        tk::launch(this, [this] { return pickDate(DayRange::Side::End); }, u"vacation end picker"_s);
+        tk::launch(this, [this] { return pickDate(ChosenDays::Side::End); }, u"vacation end picker"_s);
     });
     dates->content()->addWidget(startRow_);
     dates->content()->addWidget(endRow_);
@@ -273,13 +273,13 @@ void AddEditVacationPage::refreshDates()
         dayCount_->setText(u"දින ගණන: "_s + QString::number(vacationDayCount(*start, *end)) + u" දින"_s);
 }
 
-QCoro::Task<> AddEditVacationPage::pickDate(DayRange::Side side)
+QCoro::Task<> AddEditVacationPage::pickDate(ChosenDays::Side side)
 {
     tk::Guard guard(this);
     tk::DatePickerOptions options;
-    options.first = (side == DayRange::Side::End && range_.start) ? *range_.start : QDate(year_ - 1, 1, 1);
+    options.first = (side == ChosenDays::Side::End && range_.start) ? *range_.start : QDate(year_ - 1, 1, 1);
     options.last = QDate(year_ + 1, 12, 31);
-    const std::optional<QDate> current = side == DayRange::Side::Start ? range_.start : range_.end;
+    const std::optional<QDate> current = side == ChosenDays::Side::Start ? range_.start : range_.end;
     // A stored date outside the range starts at the nearer end of it.
     options.initial = tk::clampedInitialDate(current.value_or(QDate(year_, 1, 1)), options.first, options.last);
     const std::optional<QDate> picked = co_await tk::pickDate(this, options);

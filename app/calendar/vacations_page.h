@@ -63,7 +63,7 @@ public:
 
 private:
     QCoro::Task<> loadTimetables();
-    QCoro::Task<> pickDate(DayRange::Side side);
+    QCoro::Task<> pickDate(ChosenDays::Side side);
     QCoro::Task<> saveVacation();
     void setSaving(bool saving);
     void refreshTimetables();
@@ -72,7 +72,7 @@ private:
     int year_;
     std::optional<VacationPeriod> vacation_;
     std::optional<QString> uid_;
-    DayRange range_;
+    ChosenDays range_;
     bool saving_ = false;
     QList<Timetable> timetables_;
     bool timetablesLoading_ = true;
