@@ -30,8 +30,8 @@ void logLine(const QString &line)
 QString stackTrace()
 {
 #if __has_include(<execinfo.h>)
-    void *frames[32];
-    const int count = backtrace(frames, 32);
+    void *frames[16];
+    const int count = backtrace(frames, 16);
     char **symbols = backtrace_symbols(frames, count);
     if (!symbols)
         return QStringLiteral("<unavailable>");
