@@ -16,15 +16,22 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QImage>
 #include <QPixmap>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace korvane {
 
 using toolkit::showMessage;
+
+namespace {
+constexpr int kImageHeight = 120;
+}
 
 class LoginPage::LoginPageState {
 public:
@@ -60,9 +67,19 @@ void LoginPage::LoginPageState::build()
 
     auto *image = new QLabel;
     image->setAlignment(Qt::AlignCenter);
-    const QPixmap picture(assets::path(QString::fromLatin1(assets::kAboutAppImage)));
-    if (!picture.isNull())
-        image->setPixmap(picture.scaledToHeight(120, Qt::SmoothTransformation));
+    image->setFixedHeight(kImageHeight);
+    // Decoded off the UI thread; the first frame need not wait for it.
+    QThreadPool::globalInstance()->start(
+        [target = QPointer<QLabel>(image), path = assets::path(QString::fromLatin1(assets::kAboutAppImage))] {
+            QImage picture(path, "PNG");
+            if (picture.isNull())
+                return;
+            picture = picture.scaledToHeight(kImageHeight, Qt::SmoothTransformation);
+            QMetaObject::invokeMethod(qApp, [target, picture] {
+                if (target)
+                    target->setPixmap(QPixmap::fromImage(picture));
+            });
+        });
     column->addWidget(image);
 
     auto *product = accounts::textLabel(QStringLiteral("Korvane Index"), toolkit::TextRole::BodySmall, true);

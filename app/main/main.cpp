@@ -7,9 +7,13 @@
 #include "main/start_up.h"
 #include "plugin_clients.h"
 #include "toolkit/guard.h"
+#include "toolkit/theme.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QThreadPool>
 #include <QTimer>
 
 namespace korvane {
@@ -42,6 +46,15 @@ void main(const veyra::ModuleContext &context)
         assets::setFolder(context.assetsPath);
     if (qEnvironmentVariableIsSet("KORVANE_EXIT_AT_SIGN_IN_FRAME"))
         QCoreApplication::instance()->installEventFilter(new ExitAtSignInFrame(context.view));
+
+    // The font database and the interface font's fallbacks are looked up
+    // while the cloud client starts.
+    QThreadPool::globalInstance()->start([] {
+        QFontDatabase::families();
+        QFont font(toolkit::interfaceFontFamily);
+        font.setPixelSize(14);
+        QFontMetrics(font).horizontalAdvance(QStringLiteral("Korvane ඇතුල්වීම 0123"));
+    });
 
     QWidget *view = context.view;
     toolkit::launch(
