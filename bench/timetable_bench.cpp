@@ -1,0 +1,199 @@
+// Slot times and grid status of a 12-slot, 6-day timetable; the grid's whole
+// load (documents read and view built) for a full week against the raw read.
+
+#include "cloud/auth.h"
+#include "cloud/channel.h"
+#include "cloud/firestore.h"
+#include "cloud_backend.h"
+#include "preferences.h"
+#include "timetable/full_timetable_view_page.h"
+#include "timetable/grid_model.h"
+#include "timetable/slot_times.h"
+#include "timetable/timetable_store.h"
+#include "toolkit/navigator.h"
+#include "veyra/engine.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+std::shared_ptr<cloud::backend::AuthService> benchAuth(const QString &dir, veyra::Engine &engine);
+std::shared_ptr<cloud::backend::Identity> benchIdentity(const std::shared_ptr<cloud::backend::AuthService> &auth);
+std::shared_ptr<cloud::backend::DocumentService> benchDocuments(const QString &dir,
+                                                                std::shared_ptr<cloud::backend::Identity> identity,
+                                                                veyra::Engine &engine);
+
+namespace {
+
+using namespace korvane;
+
+const QStringList kDays = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+
+Timetable week()
+{
+    Timetable t;
+    t.id = QStringLiteral("T1");
+    t.name = QStringLiteral("Week");
+    t.startTime = QStringLiteral("07:30");
+    t.periodsPerDay = 12;
+    t.periodDuration = 40;
+    t.schoolDays = kDays;
+    t.assemblyPeriods = {"1"};
+    t.attendancePeriods = {"2"};
+    t.breakPeriods = {"7"};
+    t.slotDurations = {{"1", 20}, {"2", 10}, {"7", 15}};
+    t.breakDurations = {{"7", 15}};
+    return t;
+}
+
+QList<TimetableEntry> fullWeek(const Timetable &t)
+{
+    QList<TimetableEntry> cells;
+    for (const QString &day : t.schoolDays)
+        for (int n = 1; n <= t.periodsPerDay; ++n) {
+            TimetableEntry e;
+            e.day = day;
+            e.periodNumber = QString::number(n);
+            e.id = t.id + "-" + day + "-" + e.periodNumber;
+            e.subject = QStringLiteral("Mathematics");
+            e.grade = QStringLiteral("10-A");
+            e.timetableId = t.id;
+            cells.append(e);
+        }
+    return cells;
+}
+
+template <typename T>
+T run(QCoro::Task<T> task)
+{
+    std::optional<T> out;
+    auto wrap = [&]() -> QCoro::Task<> { out = co_await std::move(task); };
+    auto t = wrap();
+    while (!out)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    return std::move(*out);
+}
+
+void run(QCoro::Task<> task)
+{
+    bool done = false;
+    auto wrap = [&]() -> QCoro::Task<> {
+        co_await std::move(task);
+        done = true;
+    };
+    auto t = wrap();
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+}
+
+void BM_SlotTimeMap(benchmark::State &state)
+{
+    const Timetable t = week();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(liveSlotTimes(t));
+}
+BENCHMARK(BM_SlotTimeMap)->Unit(benchmark::kMicrosecond);
+
+void BM_GridStatus(benchmark::State &state)
+{
+    const Timetable t = week();
+    const GridEntries entries = gridEntries(fullWeek(t));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(calculateTimetableStats(&t, entries));
+}
+BENCHMARK(BM_GridStatus)->Unit(benchmark::kMicrosecond);
+
+// A signed-in teacher with the week's 72 cells and its slot times stored locally.
+struct Project {
+    Project()
+    {
+        Preferences::useFile(dir.filePath("prefs.ini"));
+        auto auth = benchAuth(dir.path(), engine);
+        auto identity = benchIdentity(auth);
+        auto documents = benchDocuments(dir.path(), identity, engine);
+        cloud::setMessenger(engine.appMessenger());
+        cloud::backend::setActiveBackend({identity, auth, documents, nullptr});
+        uid = run(cloud::Auth::instance().createUserWithEmailAndPassword("bench@school.lk", "Kandy-Lake-4821"))
+                  .user->uid;
+        auto &db = cloud::Firestore::instance();
+        auto batch = db.batch();
+        for (const TimetableEntry &e : fullWeek(timetable))
+            batch.set(db.collection(timetableEntriesPath(uid)).doc(e.id),
+                      {{"day", e.day}, {"periodNumber", e.periodNumber}, {"subject", e.subject}, {"grade", e.grade},
+                       {"timetableId", e.timetableId}, {"timetableName", timetable.name}});
+        run(batch.commit());
+        run(saveSlotTimesDocument(uid, timetable.id, liveSlotTimes(timetable)));
+        navigator.resize(1280, 720);
+        auto first = navigator.push(new toolkit::Screen);
+        Q_UNUSED(first);
+    }
+
+    QTemporaryDir dir;
+    veyra::Engine engine;
+    Timetable timetable = week();
+    QString uid;
+    toolkit::Navigator navigator;
+};
+
+Project &project()
+{
+    static Project p;
+    return p;
+}
+
+// The documents the grid reads, read and nothing more.
+void BM_RawReadOfTheWeek(benchmark::State &state)
+{
+    Project &p = project();
+    auto &db = cloud::Firestore::instance();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(run(db.collection(timetableTimesPath(p.uid)).doc(p.timetable.id).get()));
+        benchmark::DoNotOptimize(run(db.collection(timetableEntriesPath(p.uid))
+                                         .where("timetableId", "==", p.timetable.id)
+                                         .get()));
+    }
+}
+BENCHMARK(BM_RawReadOfTheWeek)->Unit(benchmark::kMillisecond);
+
+// The grid's load: the same documents read, converted and merged into its maps.
+void BM_GridLoad(benchmark::State &state)
+{
+    Project &p = project();
+    for (auto _ : state) {
+        const GridData data = run(loadGrid(p.uid, p.timetable));
+        if (!data.entries || data.entries->size() != 72)
+            state.SkipWithError("the week did not load");
+    }
+}
+BENCHMARK(BM_GridLoad)->Unit(benchmark::kMillisecond);
+
+// The screen opened on the week: load, status card and the 6 x 12 grid built.
+void BM_GridScreenOpened(benchmark::State &state)
+{
+    Project &p = project();
+    for (auto _ : state) {
+        auto *page = new FullTimetableViewPage(p.timetable, {p.timetable});
+        auto task = p.navigator.push(page);
+        while (page->loading())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        if (page->stats().filled != 54)
+            state.SkipWithError("the week did not show");
+        p.navigator.pop();
+        QCoreApplication::processEvents();
+    }
+}
+BENCHMARK(BM_GridScreenOpened)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
