@@ -1,0 +1,10 @@
+#include "timetable/home_page.h"
+
+namespace korvane {
+
+HomePage::HomePage(QWidget *parent) : toolkit::Screen(parent)
+{
+    setAppBarVisible(false);
+}
+
+}  // namespace korvane
