@@ -1,0 +1,63 @@
+#include "calendar/year_calendar_day_sheet.h"
+
+#include "calendar/calendar_glyphs.h"
+#include "dates.h"
+#include "toolkit/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+YearCalendarDaySheet::YearCalendarDaySheet(DayNumber day, const QString &description,
+                                           std::optional<QString> timetableId, QWidget *parent)
+    : toolkit::BottomSheet(parent), day_(day), description_(description), timetableId_(std::move(timetableId))
+{
+    setDraggable(0.6, 0.3, 0.9);
+    setCornerRadius(20);
+    setBackground(toolkit::colors::screen);
+    setDragHandleVisible(true);
+
+    auto *content = new QWidget;
+    auto *v = new QVBoxLayout(content);
+    v->setContentsMargins(20, 8, 20, 12);
+    v->setSpacing(10);
+
+    auto *row = new QHBoxLayout;
+    auto *texts = new QVBoxLayout;
+    auto *date = new QLabel(dates::format(dateOf(day), QStringLiteral("yMMMMEEEEd")));
+    date->setObjectName(QStringLiteral("sheetDate"));
+    date->setFont(toolkit::font(toolkit::TextRole::TitleLarge, true));
+    texts->addWidget(date);
+    auto *desc = new QLabel(description);
+    desc->setObjectName(QStringLiteral("sheetDescription"));
+    QFont small = toolkit::font(toolkit::TextRole::BodySmall);
+    small.setPixelSize(13);
+    desc->setFont(small);
+    desc->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    texts->addWidget(desc);
+    row->addLayout(texts, 1);
+    auto *full = toolkit::makeButton(QStringLiteral("Full Report"), toolkit::ButtonVariant::Filled);
+    full->setObjectName(QStringLiteral("fullReport"));
+    full->setIcon(calendar_glyphs::icon(calendar_glyphs::kOpenInNew, Qt::black));
+    connect(full, &QPushButton::clicked, this, [this] {
+        dismiss();
+        emit fullReportRequested(day_);
+    });
+    row->addWidget(full, 0, Qt::AlignTop);
+    v->addLayout(row);
+
+    auto *line = new QFrame;
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: #334155;"));
+    v->addWidget(line);
+
+    // The daily report preview of the day comes with the daily reports; its place is kept.
+    auto *preview = new QWidget;
+    preview->setObjectName(QStringLiteral("dailyReportPreview"));
+    v->addWidget(preview, 1);
+    setContent(content);
+}
+
+}  // namespace korvane

@@ -1,0 +1,187 @@
+#include "calendar/year_summary_card.h"
+
+#include "calendar/calendar_glyphs.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+const QColor kBlue(0x64, 0xB5, 0xF6);
+const QColor kOrange(0xFF, 0xB7, 0x4D);
+const QColor kGreen(0x81, 0xC7, 0x84);
+const QColor kRed(0xE5, 0x73, 0x73);
+const QColor kAmber(0xF5, 0x9E, 0x0B);
+const QColor kGrey(0xBD, 0xBD, 0xBD);
+const QColor kLightText(0xF1, 0xF5, 0xF9);
+const QColor kDimText(0x94, 0xA3, 0xB8);
+
+QLabel *text(const QString &s, const QColor &colour, int pixelSize, bool bold = false)
+{
+    auto *l = new QLabel(s);
+    QFont f = l->font();
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+    return l;
+}
+
+}  // namespace
+
+QWidget *dayCountBadge(int count, const QColor &colour, QWidget *parent)
+{
+    auto *l = new QLabel(QString::number(count) + QStringLiteral(" දින"), parent);
+    l->setObjectName(QStringLiteral("dayCountBadge"));
+    l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    QFont f = l->font();
+    f.setPixelSize(13);
+    f.setBold(true);
+    l->setFont(f);
+    QColor tint = colour;
+    tint.setAlphaF(0.18f);
+    l->setStyleSheet(QStringLiteral("color: %1; background: rgba(%2, %3, %4, %5); border-radius: 10px; padding: 2px 10px;")
+                         .arg(colour.name())
+                         .arg(tint.red())
+                         .arg(tint.green())
+                         .arg(tint.blue())
+                         .arg(tint.alphaF()));
+    return l;
+}
+
+YearSummaryCard::YearSummaryCard(const YearSummaryCardInputs &in, QWidget *parent)
+    : QFrame(parent), layout_(new QVBoxLayout(this))
+{
+    setObjectName(QStringLiteral("yearSummaryCard"));
+    setStyleSheet(QStringLiteral("#yearSummaryCard { background: #1E293B; border-radius: 12px; }"));
+    layout_->setContentsMargins(16, 16, 16, 16);
+    layout_->setSpacing(8);
+    const YearSummary &s = in.summary;
+
+    auto *heading = new QHBoxLayout;
+    heading->addWidget(calendar_glyphs::label(calendar_glyphs::kBarChart, kBlue, 20));
+    heading->addWidget(text(QString::number(in.year) + QStringLiteral(" වර්ෂයේ සාරාංශය"), kLightText, 18, true));
+    heading->addStretch();
+    layout_->addLayout(heading);
+
+    if (in.timetable) {
+        QStringList days;
+        for (const QString &d : in.timetable->second)
+            days << shortSchoolDaySi(d);
+        auto *line = text(QStringLiteral("කාලසටහන: ") + in.timetable->first + QStringLiteral("  |  වැඩ දින: ") +
+                              days.join(QStringLiteral(", ")),
+                          kDimText, 13);
+        line->setWordWrap(true);
+        line->setObjectName(QStringLiteral("timetableLine"));
+        layout_->addWidget(line);
+    }
+
+    divider();
+    sectionRow(calendar_glyphs::kCalendar, kLightText, QStringLiteral("මුළු දින ගණන"), s.totalDays);
+    divider();
+    sectionRow(calendar_glyphs::kTable, kBlue, QStringLiteral("වැඩ කරන දින"), s.workingDays);
+
+    if (s.terms.isEmpty()) {
+        auto *none = text(QStringLiteral("පාසල් කාලසටහනක් සකසා නොමැත."), kDimText, 13);
+        none->setObjectName(QStringLiteral("noSchoolCalendar"));
+        layout_->addWidget(none);
+    } else {
+        for (const TermSummary &t : s.terms) {
+            QStringList names, counts;
+            for (int d : in.weekdays.inOrder()) {
+                names << weekdaySi(d);
+                counts << QString::number(t.perWeekday[d]) + QStringLiteral(" දින");
+            }
+            layout_->addWidget(expandableRow(t.name, t.total, kBlue, names, counts));
+        }
+    }
+
+    divider();
+    sectionRow(calendar_glyphs::kCalendar, kAmber, QStringLiteral("මුළු වැඩ නොකරන දින"), s.nonWorkingTotal(), true,
+               QStringLiteral("(%1 + %2 + %3)").arg(s.nonWorkingWeekdays).arg(s.holidays).arg(s.vacationDays));
+    QStringList idle;
+    for (int d = 1; d <= 7; ++d)
+        if (!in.weekdays.contains(d))
+            idle << weekdaySi(d);
+    layout_->addWidget(expandableRow(QStringLiteral("සතියේ වැඩ නොකරන දින (P)"), s.nonWorkingWeekdays, kGrey, idle, {}));
+    sectionRow(calendar_glyphs::kCelebration, kOrange, QStringLiteral("රජයේ නිවාඩු (Q)"), s.holidays);
+    sectionRow(calendar_glyphs::kBeachUmbrella, kGreen, QStringLiteral("නිවාඩු කාල දින (R)"), s.vacationDays);
+    divider();
+    sectionRow(calendar_glyphs::kEventNote, kRed, QStringLiteral("නිවාඩු ලබා ගත් දින"), s.leaveDays);
+}
+
+void YearSummaryCard::divider()
+{
+    auto *line = new QFrame;
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: #334155;"));
+    layout_->addWidget(line);
+}
+
+void YearSummaryCard::sectionRow(const QString &glyph, const QColor &colour, const QString &label, int count,
+                                 bool bold, const QString &trailing)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(10);
+    row->addWidget(calendar_glyphs::label(glyph, colour, 18));
+    row->addWidget(text(label, kLightText, 14, bold));
+    if (!trailing.isEmpty())
+        row->addWidget(text(trailing, kDimText, 13));
+    row->addStretch();
+    row->addWidget(dayCountBadge(count, colour));
+    layout_->addLayout(row);
+}
+
+QWidget *YearSummaryCard::expandableRow(const QString &label, int count, const QColor &colour,
+                                        const QStringList &lines, const QStringList &rightTexts)
+{
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("expandableRow"));
+    auto *v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->setSpacing(4);
+
+    auto *header = new QToolButton;
+    header->setObjectName(QStringLiteral("expandHeader"));
+    header->setCheckable(true);
+    header->setAutoRaise(true);
+    header->setCursor(Qt::PointingHandCursor);
+    header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    header->setStyleSheet(QStringLiteral("QToolButton { border: none; background: transparent; }"));
+    auto *h = new QHBoxLayout(header);
+    h->setContentsMargins(4, 2, 4, 2);
+    auto *chevron = text(QStringLiteral("\u25B8"), kDimText, 14);
+    h->addWidget(chevron);
+    h->addWidget(text(label, kLightText, 14));
+    h->addStretch();
+    h->addWidget(dayCountBadge(count, colour));
+    header->setMinimumHeight(34);
+    v->addWidget(header);
+
+    auto *content = new QWidget;
+    content->setObjectName(QStringLiteral("expandContent"));
+    auto *c = new QVBoxLayout(content);
+    c->setContentsMargins(36, 0, 8, 4);
+    c->setSpacing(2);
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        auto *line = new QHBoxLayout;
+        line->addWidget(text(QStringLiteral("\u2022 ") + lines[i], kDimText, 13));
+        line->addStretch();
+        if (i < rightTexts.size())
+            line->addWidget(text(rightTexts[i], kLightText, 13));
+        c->addLayout(line);
+    }
+    content->setVisible(false);
+    v->addWidget(content);
+    connect(header, &QToolButton::toggled, content, [content, chevron](bool open) {
+        content->setVisible(open);
+        chevron->setText(open ? QStringLiteral("\u25BE") : QStringLiteral("\u25B8"));
+    });
+    return box;
+}
+
+}  // namespace korvane
