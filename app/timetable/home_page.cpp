@@ -1,6 +1,8 @@
 #include "timetable/home_page.h"
 
 #include "assets.h"
+#include "calendar/working_days_summary_page.h"
+#include "calendar/year_calendar_page.h"
 #include "cloud/auth.h"
 #include "dates.h"
 #include "main/records/default_timetable.h"
@@ -276,7 +278,8 @@ HomePage::HomePage(QWidget *parent) : Screen(parent)
     });
 
     own([this] {
-        disconnect(qGuiApp, nullptr, this, nullptr);
+        if (qGuiApp)
+            disconnect(qGuiApp, nullptr, this, nullptr);
         dayTimer_.stop();
         verificationTimer_.stop();
         unreadTimer_.stop();
@@ -670,7 +673,7 @@ void HomePage::updateCurrentPeriod()
     if (!defaultTimetable_ || slotTimes_.isEmpty()) {
         if (running_.slot) {
             running_ = {};
-            updateListArea();
+            requestListUpdate();
         }
         return;
     }
@@ -686,7 +689,7 @@ void HomePage::updateCurrentPeriod()
     if (found == running_)
         return;
     running_ = found;
-    updateListArea();
+    requestListUpdate();
 }
 
 void HomePage::playPeriodTone()
@@ -772,9 +775,9 @@ toolkit::Screen *HomePage::targetFor(const QString &value)
     if (value == QLatin1String("leave_report"))
         return placeholder(QStringLiteral("නිවාඩු වාර්තාව"));
     if (value == QLatin1String("year_calendar"))
-        return placeholder(QStringLiteral("පාසල් දින දර්ශනය"));
+        return new YearCalendarPage;
     if (value == QLatin1String("working_days_list"))
-        return placeholder(QString::number(homeclock::now().date().year()) + QStringLiteral(" වැඩකරන දින සාරාංශය"));
+        return new WorkingDaysSummaryPage;
     if (value == QLatin1String("all_lessons"))
         return placeholder(QStringLiteral("සියලුම නියමිත පාඩම්"));
     if (value == QLatin1String("future_lessons"))
@@ -1068,7 +1071,20 @@ void HomePage::refresh()
     banner_->setVisible(!emailVerified_);
     title_->setText(QStringLiteral("අද දින කාලසටහන (") + currentDay_ + QLatin1Char(')'));
     updateHeader();
-    updateListArea();
+    requestListUpdate();
+}
+
+void HomePage::requestListUpdate()
+{
+    // Several state changes in one turn of the loop rebuild the cards once.
+    if (listUpdatePending_)
+        return;
+    listUpdatePending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        listUpdatePending_ = false;
+        if (isOpen())
+            updateListArea();
+    });
 }
 
 void HomePage::updateHeader()

@@ -123,6 +123,7 @@ private:
     void refresh();
     void updateHeader();
     void loadAvatar();
+    void requestListUpdate();
     void updateListArea();
     void showListWidget(QWidget *widget);
     void showCards();
@@ -146,6 +147,7 @@ private:
     TodaysSchedule todaysSchedule_;
     LogStatuses logStatuses_;
     qint64 unreadCount_ = 0;
+    bool listUpdatePending_ = false;
     bool unreadSetUp_ = false;
     QString unreadUid_;
 

@@ -9,10 +9,20 @@ namespace korvane {
 
 QString normalizeSlotTimeText(const QString &text)
 {
-    static const QRegularExpression whiteRun(QStringLiteral("\\s+"));
-    QString out = text;
-    out.replace(QChar(0x00A0), QLatin1Char(' ')).replace(QChar(0x202F), QLatin1Char(' ')).replace(QChar(0x2009), QLatin1Char(' '));
-    return out.replace(whiteRun, QStringLiteral(" ")).trimmed();
+    QString out;
+    out.reserve(text.size());
+    bool blank = false;
+    for (const QChar c : text) {
+        if (c.isSpace() || c == QChar(0x00A0) || c == QChar(0x202F) || c == QChar(0x2009)) {
+            blank = true;
+            continue;
+        }
+        if (blank && !out.isEmpty())
+            out += QLatin1Char(' ');
+        blank = false;
+        out += c;
+    }
+    return out;
 }
 
 std::optional<QTime> tryParseTime(const QString &text)
@@ -39,7 +49,7 @@ std::optional<QTime> tryParseTime(const QString &text)
 RunningSlot findRunningSlot(const SlotTimeMap &times, qint64 periodsPerDay, const QDateTime &now)
 {
     RunningSlot found;
-    const QDate today = now.date();
+    const qint64 nowMs = now.time().msecsSinceStartOfDay();
     static const QString separator = QStringLiteral(" - ");
     for (int n = 1; n <= periodsPerDay; ++n) {
         const auto it = times.constFind(QString::number(n));
@@ -61,13 +71,14 @@ RunningSlot findRunningSlot(const SlotTimeMap &times, qint64 periodsPerDay, cons
                                       .arg(startText, endText);
             continue;
         }
-        const QDateTime start(today, QTime(startTime->hour(), startTime->minute()), now.timeSpec());
-        QDateTime end(today, QTime(endTime->hour(), endTime->minute()), now.timeSpec());
+        // Wall-clock milliseconds of today; no local date-time is built per slot.
+        const qint64 start = qint64(startTime->hour() * 60 + startTime->minute()) * 60000;
+        qint64 end = qint64(endTime->hour() * 60 + endTime->minute()) * 60000;
         if (end <= start)
-            end = end.addSecs(24 * 3600);
-        if (start <= now && now < end) {
-            const qint64 total = start.secsTo(end) / 60;
-            const qint64 elapsed = start.msecsTo(now) / 60000;
+            end += 24 * 3600 * 1000;
+        if (start <= nowMs && nowMs < end) {
+            const qint64 total = (end - start) / 60000;
+            const qint64 elapsed = (nowMs - start) / 60000;
             found.slot = n;
             found.elapsedMinutes = elapsed;
             found.remainingMinutes = total - elapsed;

@@ -97,6 +97,7 @@ TEST_F(Dashboard, TodaysPeriodsWithTheRunningSlot)
     home->updateCurrentPeriod();
     EXPECT_EQ(home->runningSlot(), (RunningSlot{2, 0.25, 10, 30}));
     EXPECT_EQ(tones, 1);
+    ASSERT_TRUE(waitFor([&] { return card(home, 2) && card(home, 2)->model().running; }));
     PeriodCard *running = card(home, 2);
     ASSERT_TRUE(running);
     EXPECT_EQ(running->model().title, "Fractions");
@@ -111,7 +112,7 @@ TEST_F(Dashboard, TodaysPeriodsWithTheRunningSlot)
     now = QDateTime(QDate(2025, 3, 10), QTime(10, 0));  // slot 4, the break
     home->updateCurrentPeriod();
     EXPECT_EQ(tones, 2);
-    EXPECT_TRUE(card(home, 4)->model().running);
+    EXPECT_TRUE(waitFor([&] { return card(home, 4) && card(home, 4)->model().running; }));
 
     // A card opens the period log; its closing re-reads the statuses.
     QTest::mouseClick(card(home, 6), Qt::LeftButton);
@@ -130,14 +131,18 @@ TEST_F(Dashboard, ListTexts)
 {
     storeProfile();
     auto *home = openHome();
-    EXPECT_EQ(home->listMessage(), QStringLiteral("කාලසටහනක් තවම සකසා නැති බැවින් තෝරා ගැනීමට නොහැක."));
+    EXPECT_TRUE(waitFor([&] {
+        return home->listMessage() == QStringLiteral("කාලසටහනක් තවම සකසා නැති බැවින් තෝරා ගැනීමට නොහැක.");
+    }));
     storeTimetable(QStringLiteral("T1"), 6);
     now = QDateTime(QDate(2025, 3, 9), QTime(9, 0));  // a Sunday
     home->checkForDayChange();
     runTask(home->fetchMasterTimetables());
     EXPECT_EQ(home->todayTitle()->text(), QStringLiteral("අද දින කාලසටහන (Sunday)"));
-    EXPECT_EQ(home->listMessage(),
-              QStringLiteral("අද දිනය තාලසටහනට අනුව විවේක දිනයක් බැවින් අද දිනට පාඩම් සැලසුම් කොට නැත. "));
+    EXPECT_TRUE(waitFor([&] {
+        return home->listMessage() ==
+               QStringLiteral("අද දිනය තාලසටහනට අනුව විවේක දිනයක් බැවින් අද දිනට පාඩම් සැලසුම් කොට නැත. ");
+    }));
     // Without slot times every card reads "Time not set" and nothing runs.
     now = QDateTime(QDate(2025, 3, 10), QTime(9, 0));
     home->checkForDayChange();
