@@ -2,6 +2,7 @@
 // timetable of 40 cells, 40 schedules, 300 catalogue lessons, 200 daily logs)
 // against the raw read of the same documents; the running-slot computation.
 
+#include "bench_loop.h"
 #include "cloud/auth.h"
 #include "cloud/channel.h"
 #include "cloud/firestore.h"
@@ -40,28 +41,7 @@ constexpr int kLessons = 300;
 constexpr int kDailyLogs = 200;
 const QStringList kDays = {"Monday", "Tuesday", "Wednesday", "Thursday", "Friday"};
 
-template <typename T>
-T run(QCoro::Task<T> task)
-{
-    std::optional<T> out;
-    auto wrap = [&]() -> QCoro::Task<> { out = co_await std::move(task); };
-    auto t = wrap();
-    while (!out)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    return std::move(*out);
-}
-
-void run(QCoro::Task<> task)
-{
-    bool done = false;
-    auto wrap = [&]() -> QCoro::Task<> {
-        co_await std::move(task);
-        done = true;
-    };
-    auto t = wrap();
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-}
+using bench::run;
 
 SlotTimeMap schoolTimes()
 {

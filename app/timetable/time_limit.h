@@ -75,15 +75,10 @@ QCoro::Task<> runToState(QCoro::Task<T> task, std::shared_ptr<LimitState> state,
     state->wake();
 }
 
-inline QCoro::Task<> runToState(QCoro::Task<> task, std::shared_ptr<LimitState> state)
+inline QCoro::Task<bool> completion(QCoro::Task<> task)
 {
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        state->error = std::current_exception();
-    }
-    state->finished = true;
-    state->wake();
+    co_await std::move(task);
+    co_return true;
 }
 
 }  // namespace detail
@@ -107,15 +102,7 @@ QCoro::Task<T> withTimeLimit(QCoro::Task<T> task, std::chrono::milliseconds limi
 
 inline QCoro::Task<> withTimeLimit(QCoro::Task<> task, std::chrono::milliseconds limit, QString message)
 {
-    auto state = std::make_shared<detail::LimitState>();
-    auto runner = detail::runToState(std::move(task), state);
-    Q_UNUSED(runner);
-    detail::LimitAwaiter awaiter(state, limit);
-    co_await awaiter;
-    if (!state->finished)
-        throw TimeLimitError(message);
-    if (state->error)
-        std::rethrow_exception(state->error);
+    co_await withTimeLimit(detail::completion(std::move(task)), limit, std::move(message));
 }
 
 }  // namespace korvane

@@ -37,7 +37,7 @@ TEST_F(GateTest, SignOutBringsTheSignInScreenBackOnceTheScreensAboveAreClosed)
     createAccount(QStringLiteral("t@school.lk"), QStringLiteral("secret1"));
     start();
     runTask(cloud::Auth::instance().signInWithEmailAndPassword(QStringLiteral("t@school.lk"), QStringLiteral("secret1")));
-    ASSERT_TRUE(waitFor([&] { return shown<HomePage>() != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return dashboardShown(); }));
     QPointer<HomePage> home = shown<HomePage>();
 
     // A screen in the dashboard's place, pushed above the gate.

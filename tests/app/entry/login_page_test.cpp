@@ -98,7 +98,7 @@ TEST_F(LoginPageTest, SigningInWithBlanksAroundSwapsTheGateWithoutNavigating)
     QObject::connect(navigator(), &toolkit::Navigator::changed, [&] { ++navigations; });
     type(QStringLiteral("  t@school.lk "), QStringLiteral(" secret1  "));
     QTest::keyClick(login->passwordField()->lineEdit(), Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return shown<HomePage>() != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return dashboardShown(); }));
     EXPECT_TRUE(login.isNull() || !login->isOpen());
     EXPECT_EQ(navigations, 0);
     EXPECT_EQ(navigator()->depth(), 1);

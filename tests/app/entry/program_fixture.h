@@ -13,6 +13,8 @@
 #include "documents_plugin.h"
 #include "local_auth_service.h"
 #include "local_document_service.h"
+#include "timetable/home_page.h"
+#include "timetable/placeholder_page.h"
 #include "local_storage_service.h"
 #include "main/auth_gate.h"
 #include "main/main.h"
@@ -100,6 +102,8 @@ protected:
     {
         return qobject_cast<T *>(gate()->content());
     }
+    // The dashboard, or the screen its profile gate put in its place.
+    bool dashboardShown() const { return shown<HomePage>() || shown<PlaceholderPage>(); }
 
     // An account of the local project; nobody is signed in afterwards.
     QString createAccount(const QString &email, const QString &password)

@@ -86,7 +86,7 @@ protected:
     // Waits for the pop back to the gate, which by then shows the dashboard.
     bool closedToTheDashboard()
     {
-        return waitFor([&] { return navigator()->depth() == 1 && shown<HomePage>() != nullptr; });
+        return waitFor([&] { return navigator()->depth() == 1 && dashboardShown(); });
     }
     QString signedInUid() { return cloud::Auth::instance().currentUser().value_or(cloud::User{}).uid; }
 };
