@@ -299,7 +299,12 @@ TEST_F(SignUpPageTest, GoogleWritesTheDocumentOnlyWhenItIsMissing)
     ASSERT_TRUE(closedToTheDashboard());
     spin(50);
     EXPECT_EQ(tt::currentMessage(), QString());
-    EXPECT_EQ(stored(QStringLiteral("users/") + uid).data, first.data);
+    // The dashboard stamps its last-active time at every start; the rest stays.
+    auto withoutStamp = [](cloud::ValueMap data) {
+        data.remove(QStringLiteral("lastActiveAt"));
+        return data;
+    };
+    EXPECT_EQ(withoutStamp(stored(QStringLiteral("users/") + uid).data), withoutStamp(first.data));
 }
 
 TEST_F(SignUpPageTest, DatePickersKeepTheirRangesAndOpenOnToday)
