@@ -1,6 +1,7 @@
 // Slot times and grid status of a 12-slot, 6-day timetable; the grid's whole
 // load (documents read and view built) for a full week against the raw read.
 
+#include "bench_loop.h"
 #include "cloud/auth.h"
 #include "cloud/channel.h"
 #include "cloud/firestore.h"
@@ -65,28 +66,7 @@ QList<TimetableEntry> fullWeek(const Timetable &t)
     return cells;
 }
 
-template <typename T>
-T run(QCoro::Task<T> task)
-{
-    std::optional<T> out;
-    auto wrap = [&]() -> QCoro::Task<> { out = co_await std::move(task); };
-    auto t = wrap();
-    while (!out)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    return std::move(*out);
-}
-
-void run(QCoro::Task<> task)
-{
-    bool done = false;
-    auto wrap = [&]() -> QCoro::Task<> {
-        co_await std::move(task);
-        done = true;
-    };
-    auto t = wrap();
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-}
+using bench::run;
 
 void BM_SlotTimeMap(benchmark::State &state)
 {

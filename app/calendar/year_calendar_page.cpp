@@ -1,4 +1,7 @@
 #include "calendar/year_calendar_page.h"
+#include "calendar/holidays_page.h"
+#include "calendar/school_events_page.h"
+#include "calendar/vacations_page.h"
 
 #include "calendar/calendar_glyphs.h"
 #include "calendar/calendar_screen_helpers.h"
@@ -51,19 +54,15 @@ YearCalendarPage::YearCalendarPage(std::optional<QString> uid, QWidget *parent)
 
     addAction(calendar_glyphs::icon(calendar_glyphs::kBeachUmbrella, toolkit::colors::onAppBar),
               QStringLiteral("නිවාඩු කාල කළමනාකරණය"), [this] {
-                  pushWithoutWaiting(this, makePlaceholderScreen(QStringLiteral("නිවාඩු කාල කළමනාකරණය ") +
-                                                                 QString::number(state_->selectedYear()) +
-                                                                 QStringLiteral(" සඳහා")));
+                  pushWithoutWaiting(this, new ManageVacationsPage(state_->selectedYear()));
               });
     addAction(calendar_glyphs::icon(calendar_glyphs::kCelebration, toolkit::colors::onAppBar),
               QStringLiteral("රජයේ නිවාඩු කළමනාකරණය"), [this] {
-                  pushWithoutWaiting(this, makePlaceholderScreen(QStringLiteral("නව නිවාඩු කළමනාකරණය ") +
-                                                                 QString::number(state_->selectedYear()) +
-                                                                 QStringLiteral(" සඳහා")));
+                  pushWithoutWaiting(this, new ManageHolidaysPage(state_->selectedYear()));
               });
     addAction(calendar_glyphs::icon(calendar_glyphs::kEventNote, toolkit::colors::onAppBar),
               QStringLiteral("පාසල් දින දර්ශනය"),
-              [this] { pushWithoutWaiting(this, makePlaceholderScreen(QStringLiteral("පාසල් දින දර්ශනය"))); });
+              [this] { pushWithoutWaiting(this, new SchoolCalendarEventsPage()); });
 
     rebuild();
     toolkit::launch(

@@ -80,6 +80,7 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent), state_(std::make_unique<MyAppSt
     state_->gate_ = new AuthGate;
     auto firstScreen = state_->navigator_->push(state_->gate_);
     Q_UNUSED(firstScreen);  // the gate stays for the root's whole life
+    state_->gate_->follow();
     state_->build();
     state_->initState();
 }

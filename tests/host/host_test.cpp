@@ -1,3 +1,4 @@
+#include "deployment_settings.h"
 #include "plugin_registrant.h"
 #include "test_loop.h"
 #include "veyra_window.h"
@@ -24,6 +25,11 @@ TEST(Host, NinePluginsRegisteredInTheFixedOrder)
 
 TEST(Host, WindowShownOnceAtTheFirstFrameInItsNormalSize)
 {
+    // The module starts the cloud client, which opens the local project.
+    QTemporaryDir projectDir;
+    korvane::DeploymentSettings settings;
+    settings.localProjectDir = projectDir.path();
+    korvane::setDeploymentSettings(settings);
     EngineProject project(QStringLiteral(KORVANE_DATA_DIR));
     project.entry_arguments = {QStringLiteral("a"), QString(), QStringLiteral("c")};
     VeyraWindow window(project);

@@ -1,5 +1,7 @@
 #include "app_plugin.h"
 
+#include "backend_factory.h"
+#include "deployment_settings.h"
 #include "veyra/plugin.h"
 
 namespace {
@@ -23,6 +25,13 @@ void handle(Apps &apps, const MethodCall &call, std::shared_ptr<MethodResult> re
         const Value &options = call.arguments[QStringLiteral("options")];
         if (!options.isMap()) {
             result->error(QStringLiteral("invalid-argument"), QStringLiteral("the options must be a map"));
+            return;
+        }
+        // The first initialisation brings up the backend the deployment names.
+        try {
+            cloud::backend::ensureConfiguredBackend(korvane::deploymentSettings());
+        } catch (const std::exception &e) {
+            result->error(QStringLiteral("backend-unavailable"), QString::fromUtf8(e.what()));
             return;
         }
         if (apps.options.contains(name)) {

@@ -54,6 +54,36 @@ QIcon icon(Icon kind, const QColor &color)
             p.drawLine(QPointF(10, 38), QPointF(38, 10));
         break;
     }
+    case Icon::Person:
+        p.drawEllipse(QPointF(24, 16), 7, 7);
+        p.drawArc(QRectF(10, 27, 28, 22), 0, 180 * 16);
+        p.drawLine(QPointF(10, 38), QPointF(38, 38));
+        break;
+    case Icon::Lock:
+        p.drawRoundedRect(QRectF(11, 21, 26, 19), 3, 3);
+        p.drawArc(QRectF(16, 8, 16, 20), 0, 180 * 16);
+        p.drawLine(QPointF(16, 18), QPointF(16, 21));
+        p.drawLine(QPointF(32, 18), QPointF(32, 21));
+        p.drawPoint(QPointF(24, 30));
+        break;
+    case Icon::Email:
+        p.drawRoundedRect(QRectF(7, 12, 34, 24), 3, 3);
+        p.drawPolyline(QPolygonF({QPointF(8, 14), QPointF(24, 26), QPointF(40, 14)}));
+        break;
+    case Icon::ArrowDown:
+        p.drawPolyline(QPolygonF({QPointF(14, 19), QPointF(24, 29), QPointF(34, 19)}));
+        break;
+    case Icon::ArrowUp:
+        p.drawPolyline(QPolygonF({QPointF(14, 29), QPointF(24, 19), QPointF(34, 29)}));
+        break;
+    case Icon::Error:
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawEllipse(QPointF(24, 24), 20, 20);
+        p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(24, 13), QPointF(24, 27));
+        p.drawPoint(QPointF(24, 35));
+        break;
     }
     p.end();
     return QIcon(pixmap);

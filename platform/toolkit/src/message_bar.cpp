@@ -71,6 +71,7 @@ public:
     }
 
     QString currentText() const { return label_ ? label_->text() : QString(); }
+    QColor currentBackground() const { return label_ ? background_ : QColor(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
@@ -91,6 +92,7 @@ private:
         bar_->setObjectName(QStringLiteral("toolkitMessageBar"));
         bar_->setAttribute(Qt::WA_StyledBackground);
         const QColor bg = p.options.background.value_or(defaultBackground);
+        background_ = bg;
         const QColor fg = p.options.textColor.value_or(defaultText);
         bar_->setStyleSheet(QStringLiteral("QWidget#toolkitMessageBar { background: %1; border-radius: 4px; }"
                                            "QLabel { color: %2; background: transparent; }")
@@ -134,6 +136,7 @@ private:
     QPointer<QWidget> bar_;
     QPointer<QLabel> label_;
     std::deque<Pending> queue_;
+    QColor background_;
     QTimer timer_;
 };
 
@@ -189,6 +192,16 @@ QString currentMessage()
             text = h->currentText();
     });
     return text;
+}
+
+QColor currentMessageBackground()
+{
+    QColor color;
+    forEachHost([&](MessageBarHost *h) {
+        if (!color.isValid())
+            color = h->currentBackground();
+    });
+    return color;
 }
 
 void clearMessages()

@@ -6,7 +6,7 @@
 
 namespace korvane::toolkit {
 
-enum class Icon { Back, Close, ChevronLeft, ChevronRight, Calendar, Eye, EyeOff, Clock };
+enum class Icon { Back, Close, ChevronLeft, ChevronRight, Calendar, Eye, EyeOff, Clock, Person, Lock, Email, ArrowDown, ArrowUp, Error };
 
 QIcon icon(Icon kind, const QColor &color);
 

@@ -2,6 +2,7 @@
 // Seams for widget tests: answer the next modal without a person, look at the
 // open modal and at the message bar.
 
+#include <QColor>
 #include <QString>
 
 #include <any>
@@ -28,6 +29,8 @@ Modal *topModal();
 
 // The text of the message bar on screen ("" when none is shown).
 QString currentMessage();
+// The background of the message bar on screen (invalid when none is shown).
+QColor currentMessageBackground();
 // Removes every shown and queued message bar.
 void clearMessages();
 

@@ -1,0 +1,157 @@
+#include "calendar/academic_calendar_list_page.h"
+
+#include "calendar/academic_calendar_editor.h"
+#include "calendar/academic_calendar_terms.h"
+#include "calendar/calendar_common.h"
+#include "calendar/calendar_widgets.h"
+#include "calendar/working_day_inputs.h"
+#include "toolkit/error.h"
+#include "toolkit/guard.h"
+#include "toolkit/message_bar.h"
+#include "toolkit/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+using namespace Qt::StringLiterals;
+namespace tk = toolkit;
+using cloud::Firestore;
+
+namespace {
+
+QString quoted(const QString &name)
+{
+    return u"\""_s + name + u"\""_s;
+}
+
+}  // namespace
+
+QCoro::Task<QList<SchoolCalendar>> fetchCalendars(std::optional<QString> uid)
+{
+    if (!uid)
+        co_return QList<SchoolCalendar>();
+    co_return co_await readCalendarsNewestFirst(*uid);
+}
+
+AcademicCalendarListPage::AcademicCalendarListPage(QWidget *parent) : Screen(parent), uid_(signedInUid())
+{
+    setTitle(u"අධ්යයන වර්ෂයන්"_s);
+    auto *add = addButton(u"නව අධ්යයන වර්ෂයක් සාදන්න"_s);
+    connect(add, &QToolButton::clicked, this, [this] { openEditor(std::nullopt); });
+    setFloatingButton(add);
+    refreshCalendars();
+}
+
+void AcademicCalendarListPage::refreshCalendars()
+{
+    if (!isOpen())
+        return;
+    const int generation = ++generation_;
+    setBody(centredSpinner());
+    tk::launch(
+        this,
+        [this, generation]() -> QCoro::Task<> {
+            tk::Guard guard(this);
+            try {
+                const QList<SchoolCalendar> calendars = co_await fetchCalendars(uid_);
+                if (!guard || generation != generation_)
+                    co_return;
+                showCalendars(calendars);
+            } catch (...) {
+                if (!guard || generation != generation_)
+                    co_return;
+                setBody(centredText(u"දෝෂය: "_s + tk::errorText(std::current_exception())));
+            }
+        },
+        u"calendar list load"_s);
+}
+
+void AcademicCalendarListPage::showCalendars(const QList<SchoolCalendar> &calendars)
+{
+    if (calendars.isEmpty()) {
+        setBody(centredText(u"අධ්යයන දින දර්ශන නැත. නව එකක් සාදන්න + ටැබ් කරන්න."_s));
+        return;
+    }
+    QVBoxLayout *column = nullptr;
+    QScrollArea *area = scrollColumn(column);
+    for (const SchoolCalendar &calendar : calendars)
+        column->addWidget(calendarCard(calendar));
+    column->addStretch(1);
+    setBody(area);
+}
+
+QWidget *AcademicCalendarListPage::calendarCard(const SchoolCalendar &calendar)
+{
+    auto *row = new ListRow(calendar.name);
+    row->setObjectName(u"calendarCard"_s);
+    row->findChild<QLabel *>(u"rowTitle"_s)->setFont(tk::font(tk::TextRole::TitleMedium, true));
+    row->addLine(QString::number(calendar.year) + u"  |  වාර "_s + QString::number(calendar.terms.size()) + u"ක්"_s);
+    if (!calendar.timetableName.isEmpty()) {
+        auto *line = new QWidget;
+        auto *l = new QHBoxLayout(line);
+        l->setContentsMargins(0, 0, 0, 0);
+        l->setSpacing(6);
+        auto *icon = new QLabel;
+        icon->setPixmap(calendarIcon(CalendarIcon::Table, tk::colors::primary).pixmap(16, 16));
+        auto *name = new QLabel(calendar.timetableName);
+        name->setObjectName(u"calendarTimetable"_s);
+        name->setStyleSheet(u"color: %1;"_s.arg(tk::colors::primary.name()));
+        l->addWidget(icon);
+        l->addWidget(name, 1);
+        row->lines()->addWidget(line);
+    }
+    row->addTrailing(iconButton(CalendarIcon::Edit, tk::colors::text, u"අධ්යයන වර්ෂය සංශෝධනය කරන්න"_s,
+                                [this, calendar] { openEditor(calendar); }));
+    row->addTrailing(iconButton(CalendarIcon::Delete, kDeleteRed, u"අධ්යයන වර්ෂය මකන්න"_s, [this, calendar] {
+        tk::launch(this, [this, calendar] { return deleteCalendar(calendar); }, u"calendar delete"_s);
+    }));
+    row->setOnTap([this, calendar] { openEditor(calendar); });
+    return row;
+}
+
+void AcademicCalendarListPage::openEditor(std::optional<SchoolCalendar> calendar)
+{
+    tk::launch(
+        this,
+        [this, calendar]() -> QCoro::Task<> {
+            tk::Guard guard(this);
+            co_await navigator()->push(new EditAcademicCalendarPage(calendar));
+            if (guard)
+                refreshCalendars();
+        },
+        u"calendar editor"_s);
+}
+
+QCoro::Task<> AcademicCalendarListPage::deleteCalendar(SchoolCalendar calendar)
+{
+    tk::Guard guard(this);
+    const bool yes = co_await confirmDelete(
+        this, u"අධ්යයන වර්ෂය මකන්න"_s,
+        u"ඔබට විශ්වාසද? "_s + quoted(calendar.name) +
+            u" මකන්න?\n\nමෙය සමඟ සම්බන්ධිත සියලු වාර මැකීමට හැකිය. මෙය අවලංගු කළ නොහැක."_s,
+        u"අවලංගු කරන්න"_s, u"මකන්න"_s, DeleteButton::RedFilled);
+    if (!yes || !guard || !uid_)
+        co_return;
+    try {
+        const cloud::DocumentReference ref = calendarsOf(*uid_).doc(calendar.id);
+        const cloud::QuerySnapshot terms = co_await ref.collection(u"terms"_s).get();
+        cloud::WriteBatch batch = Firestore::instance().batch();
+        for (const cloud::DocumentSnapshot &term : terms.docs)
+            batch.remove(Firestore::instance().doc(term.path));
+        batch.remove(ref);
+        co_await batch.commit();
+        KORVANE_RETURN_IF_GONE(guard);
+        tk::showMessage(this, quoted(calendar.name) + u" සාර්ථකව මැකීම."_s);
+        refreshCalendars();
+    } catch (...) {
+        KORVANE_RETURN_IF_GONE(guard);
+        tk::showFailure(this, u"අධ්යයන වර්ෂය මැකීමේ දෝෂය: "_s, std::current_exception(),
+                        {.background = tk::barColors::red});
+    }
+}
+
+}  // namespace korvane

@@ -1,0 +1,458 @@
+#include "calendar/school_events_page.h"
+
+#include "calendar/calendar_common.h"
+#include "calendar/calendar_widgets.h"
+#include "calendar/school_events_grouping.h"
+#include "main/records/keys.h"
+#include "toolkit/drop_down.h"
+#include "toolkit/error.h"
+#include "toolkit/fields.h"
+#include "toolkit/guard.h"
+#include "toolkit/message_bar.h"
+#include "toolkit/pickers.h"
+#include "toolkit/spinner.h"
+#include "toolkit/theme.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+using namespace Qt::StringLiterals;
+namespace tk = toolkit;
+using cloud::Firestore;
+
+namespace {
+
+const QColor kTeachGreen{0x4C, 0xAF, 0x50};
+const QColor kNoTeachOrange{0xFF, 0x98, 0x00};
+const QColor kAmber{0xFF, 0xC1, 0x07};
+const QColor kEditBlue{0x21, 0x96, 0xF3};
+const QString kLongDate = u"EEEE, MMMM dd, yyyy"_s;
+
+cloud::CollectionReference eventsOf(const QString &uid)
+{
+    return userCollection(uid, u"school_events"_s);
+}
+
+CalendarIcon iconOf(EventIcon icon)
+{
+    switch (icon) {
+    case EventIcon::Trip: return CalendarIcon::Trip;
+    case EventIcon::Exam: return CalendarIcon::Exam;
+    case EventIcon::Prize: return CalendarIcon::Prize;
+    case EventIcon::Concert: return CalendarIcon::Concert;
+    case EventIcon::Meeting: return CalendarIcon::Meeting;
+    case EventIcon::Sports: return CalendarIcon::Sports;
+    case EventIcon::Event: break;
+    }
+    return CalendarIcon::Event;
+}
+
+QLabel *coloured(const QString &text, const QColor &color, QFont font)
+{
+    auto *l = new QLabel(text);
+    l->setFont(font);
+    l->setStyleSheet(u"color: %1;"_s.arg(color.name()));
+    return l;
+}
+
+// A month's card: its header toggles the rows below it.
+class MonthCard : public QFrame {
+public:
+    MonthCard(const EventMonthGroup &group, bool expanded, std::function<void(bool)> onToggle)
+        : onToggle_(std::move(onToggle))
+    {
+        setObjectName(u"monthCard"_s);
+        setProperty("toolkitRole", u"card"_s);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(12, 8, 12, 8);
+        auto *header = new QWidget;
+        header->setCursor(Qt::PointingHandCursor);
+        header->installEventFilter(this);
+        header_ = header;
+        auto *row = new QHBoxLayout(header);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto *count = new QLabel(QString::number(group.events.size()));
+        count->setObjectName(u"monthCount"_s);
+        count->setAlignment(Qt::AlignCenter);
+        count->setFixedSize(36, 36);
+        count->setStyleSheet(u"background: %1; color: #000000; border-radius: 18px; font-weight: bold;"_s.arg(
+            tk::colors::primary.name()));
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(0);
+        auto *title = new QLabel(formatDate(utcDate(QDate(group.year, group.month, 1)), u"MMMM"_s));
+        title->setObjectName(u"monthTitle"_s);
+        title->setFont(tk::font(tk::TextRole::TitleMedium, true));
+        texts->addWidget(title);
+        texts->addWidget(coloured(u"සිදුවීම් "_s + QString::number(group.events.size()) + u"ක්"_s, tk::colors::label,
+                                  tk::font(tk::TextRole::BodyMedium)));
+        arrow_ = new QLabel;
+        row->addWidget(count);
+        row->addLayout(texts, 1);
+        row->addWidget(arrow_);
+        column->addWidget(header);
+        rows_ = new QWidget;
+        rowsLayout_ = new QVBoxLayout(rows_);
+        rowsLayout_->setContentsMargins(0, 4, 0, 0);
+        column->addWidget(rows_);
+        setExpanded(expanded);
+    }
+    QVBoxLayout *rows() const { return rowsLayout_; }
+    bool expanded() const { return expanded_; }
+    void setExpanded(bool expanded)
+    {
+        expanded_ = expanded;
+        rows_->setVisible(expanded);
+        arrow_->setText(expanded ? u"▲"_s : u"▼"_s);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == header_ && event->type() == QEvent::MouseButtonRelease) {
+            setExpanded(!expanded_);
+            onToggle_(expanded_);
+            return true;
+        }
+        return QFrame::eventFilter(watched, event);
+    }
+
+private:
+    QWidget *header_;
+    QLabel *arrow_;
+    QWidget *rows_;
+    QVBoxLayout *rowsLayout_;
+    bool expanded_ = false;
+    std::function<void(bool)> onToggle_;
+};
+
+}  // namespace
+
+// ---- SchoolCalendarEventsPage ----
+
+SchoolCalendarEventsPage::SchoolCalendarEventsPage(QWidget *parent)
+    : Screen(parent), year_(QDate::currentDate().year()), uid_(signedInUid())
+{
+    setTitle(u"පාසල් දින දර්ශනය"_s);
+    yearChooser_ = new tk::DropDown;
+    yearChooser_->setObjectName(u"yearChooser"_s);
+    QList<tk::DropDownItem> years;
+    for (int y = year_ - 2; y <= year_ + 2; ++y)
+        years.append({cloud::Value(y), QString::number(y)});
+    yearChooser_->setItems(years);
+    yearChooser_->setValue(cloud::Value(year_));
+    connect(yearChooser_, &tk::DropDown::chosen, this, [this](const cloud::Value &y) { setYear(int(y.toInt())); });
+    addActionWidget(yearChooser_);
+
+    list_ = new LiveList;
+    setBody(list_);
+    own([this] { list_->stop(); });
+    auto *add = addButton(QString(), u"සිදුවීම එකතු කරන්න"_s);
+    connect(add, &QToolButton::clicked, this, [this] { openEditor(std::nullopt); });
+    setFloatingButton(add);
+    setupStream();
+}
+
+void SchoolCalendarEventsPage::setYear(int year)
+{
+    year_ = year;
+    yearChooser_->setValue(cloud::Value(year_));
+    setupStream();
+}
+
+void SchoolCalendarEventsPage::setupStream()
+{
+    if (!uid_) {
+        list_->showFixed(centredText(u"ලොඟ් වී නැත"_s));
+        return;
+    }
+    const QDateTime first(QDate(year_, 1, 1), QTime(0, 0, 0), Qt::LocalTime);
+    const QDateTime last(QDate(year_, 12, 31), QTime(23, 59, 59), Qt::LocalTime);
+    const cloud::Query query = eventsOf(*uid_)
+                                   .where(u"eventDate"_s, u">="_s, cloud::Timestamp::fromDateTime(first).toValue())
+                                   .where(u"eventDate"_s, u"<="_s, cloud::Timestamp::fromDateTime(last).toValue())
+                                   .orderBy(u"eventDate"_s);
+    list_->listen(query, u"දෝෂය: "_s, [this](const QList<cloud::DocumentSnapshot> &docs) { return buildGroups(docs); });
+}
+
+QWidget *SchoolCalendarEventsPage::buildGroups(const QList<cloud::DocumentSnapshot> &docs)
+{
+    QList<SchoolEvent> events;
+    try {
+        for (const cloud::DocumentSnapshot &doc : docs)
+            events.append(SchoolEvent::fromFirestore(doc));
+    } catch (const std::exception &e) {
+        return centredText(u"දෝෂය: "_s + tk::errorText(e));
+    }
+    if (events.isEmpty()) {
+        auto *empty = new QWidget;
+        auto *l = new QVBoxLayout(empty);
+        l->addStretch(1);
+        auto *icon = new QLabel;
+        icon->setPixmap(calendarIcon(CalendarIcon::EventNote, tk::colors::label).pixmap(64, 64));
+        l->addWidget(icon, 0, Qt::AlignHCenter);
+        auto *text = coloured(QString::number(year_) + u" සඳහා පාසල් සිදුවීම් නැත"_s, tk::colors::text,
+                              tk::font(tk::TextRole::TitleMedium));
+        text->setObjectName(u"noEvents"_s);
+        l->addWidget(text, 0, Qt::AlignHCenter);
+        l->addWidget(coloured(u"විශේෂ පාසල් සිදුවීම් එකතු කිරීමට + ටැබ් කරන්න"_s, tk::colors::label,
+                              tk::font(tk::TextRole::BodyMedium)),
+                     0, Qt::AlignHCenter);
+        l->addStretch(1);
+        return empty;
+    }
+    QVBoxLayout *column = nullptr;
+    QScrollArea *area = scrollColumn(column);
+    for (const EventMonthGroup &group : groupEventsByMonth(events)) {
+        const int key = group.year * 12 + group.month - 1;
+        auto *card = new MonthCard(group, expanded_.contains(key), [this, key](bool expanded) {
+            if (expanded)
+                expanded_.insert(key);
+            else
+                expanded_.remove(key);
+        });
+        for (const SchoolEvent &event : group.events)
+            card->rows()->addWidget(eventRow(event));
+        column->addWidget(card);
+    }
+    column->addStretch(1);
+    return area;
+}
+
+QWidget *SchoolCalendarEventsPage::eventRow(const SchoolEvent &event)
+{
+    const QColor teach = event.canTeach ? kTeachGreen : kNoTeachOrange;
+    auto *row = new ListRow(event.eventName);
+    row->setObjectName(u"eventRow"_s);
+    auto *icon = new QLabel;
+    icon->setObjectName(u"eventIcon"_s);
+    icon->setPixmap(calendarIcon(iconOf(eventIcon(event.eventType)), teach).pixmap(28, 28));
+    icon->setProperty("eventIcon", int(eventIcon(event.eventType)));
+    row->addLeading(icon);
+    row->addLine(formatDate(event.eventDate, kLongDate));
+    auto *tags = new QWidget;
+    auto *tagRow = new QHBoxLayout(tags);
+    tagRow->setContentsMargins(0, 2, 0, 2);
+    tagRow->setSpacing(8);
+    auto *tag = coloured(event.canTeach ? u"✓ ඉගෙන්වීම පුළුවනි"_s : u"✗ වැඩ නොකරන දිනය"_s, teach,
+                         tk::font(tk::TextRole::BodySmall, true));
+    tag->setObjectName(u"teachTag"_s);
+    tag->setStyleSheet(tag->styleSheet() + u" border: 1px solid %1; border-radius: 6px; padding: 1px 6px;"_s.arg(teach.name()));
+    tagRow->addWidget(tag);
+    tagRow->addWidget(coloured(event.eventType, tk::colors::label, tk::font(tk::TextRole::BodySmall)));
+    tagRow->addStretch(1);
+    row->lines()->addWidget(tags);
+    if (event.description && !event.description->isEmpty()) {
+        QFont italic = tk::font(tk::TextRole::BodySmall);
+        italic.setItalic(true);
+        auto *description = coloured(*event.description, tk::colors::label, italic);
+        description->setObjectName(u"eventDescription"_s);
+        description->setWordWrap(true);
+        row->lines()->addWidget(description);
+    }
+    row->addTrailing(iconButton(CalendarIcon::Edit, kEditBlue, {}, [this, event] { openEditor(event); }));
+    const QString id = event.id;
+    row->addTrailing(iconButton(CalendarIcon::Delete, kDeleteRed, {}, [this, id] {
+        tk::launch(this, [this, id] { return deleteEvent(id); }, u"event delete"_s);
+    }));
+    return row;
+}
+
+void SchoolCalendarEventsPage::openEditor(std::optional<SchoolEvent> event)
+{
+    tk::launch(
+        this, [this, event]() -> QCoro::Task<> { co_await navigator()->push(new AddEditSchoolEventPage(event)); },
+        u"event editor"_s);
+}
+
+QCoro::Task<> SchoolCalendarEventsPage::deleteEvent(QString id)
+{
+    if (!uid_)
+        co_return;
+    tk::Guard guard(this);
+    const bool yes = co_await confirmDelete(this, u"සිදුවීම මකන්නද?"_s, u"ඔබට විශ්වාසද මෙම පාසල් සිදුවීම මකන්න?"_s,
+                                            u"අවලංගු කරන්න"_s, u"මකන්න"_s);
+    if (!yes || !guard)
+        co_return;
+    try {
+        co_await eventsOf(*uid_).doc(id).remove();
+        if (guard)
+            tk::showMessage(this, u"සිදුවීම සාර්ථකව මැකීම"_s);
+    } catch (...) {
+        if (guard)
+            tk::showFailure(this, u"සිදුවීම මැකීමේ දෝෂය: "_s, std::current_exception());
+    }
+}
+
+// ---- AddEditSchoolEventPage ----
+
+AddEditSchoolEventPage::AddEditSchoolEventPage(std::optional<SchoolEvent> event, QWidget *parent)
+    : Screen(parent), event_(std::move(event))
+{
+    setTitle(event_ ? u"පාසල් සිදුවීම සංශෝධනය"_s : u"පාසල් සිදුවීම එකතු කරන්න"_s);
+    date_ = event_ ? event_->eventDate : QDateTime::currentDateTime();
+    eventType_ = event_ ? event_->eventType : kOtherEventType;
+    canTeach_ = event_ && event_->canTeach;
+
+    auto *stack = new QStackedWidget;
+    QVBoxLayout *column = nullptr;
+    QScrollArea *area = scrollColumn(column);
+    column->setSpacing(14);
+    form_ = area;
+
+    auto *info = new tk::Card;
+    auto *infoText = new QLabel(u"විශේෂ පාසල් සිදුවීම් සටහන් කර මෙම දිනවල ඉගෙන්වීමට පුළුවන්ද යන්න සටහන් කරන්න."_s);
+    infoText->setWordWrap(true);
+    info->content()->setContentsMargins(16, 12, 16, 12);
+    info->content()->addWidget(infoText);
+    column->addWidget(info);
+
+    name_ = new tk::TextField(u"සිදුවීමේ නම *"_s);
+    name_->setHint(u"උදා: වාර්ෂික ක්රීඩා දිනය"_s);
+    column->addWidget(name_);
+
+    type_ = new tk::DropDown;
+    QList<tk::DropDownItem> types;
+    for (const QString &t : schoolEventTypes())
+        types.append({cloud::Value(t), t});
+    type_->setItems(types);
+    // A stored type outside the list shows as an entry of its own and is kept.
+    type_->setUnknownValuePolicy(tk::DropDown::UnknownValue::ShowAsEntry);
+    type_->setValue(cloud::Value(eventType_));
+    connect(type_, &tk::DropDown::chosen, this, [this](const cloud::Value &t) { eventType_ = t.toString(); });
+    column->addWidget(new tk::FieldBox(u"සිදුවීමේ වර්ගය *"_s, type_));
+
+    dateRow_ = new DateRow(u"සිදුවීමේ දිනය *"_s, [this] {
+        tk::launch(this, [this] { return selectDate(); }, u"event date picker"_s);
+    });
+    column->addWidget(dateRow_);
+
+    auto *teach = new QFrame;
+    teach->setObjectName(u"teachCard"_s);
+    teachCard_ = teach;
+    auto *teachColumn = new QVBoxLayout(teach);
+    teachColumn->setContentsMargins(16, 12, 16, 12);
+    auto *question = new QLabel(u"මෙම දිනය ඉගෙන්වීමට පුළුවන්ද?"_s);
+    question->setFont(tk::font(tk::TextRole::TitleMedium, true));
+    teachColumn->addWidget(question);
+    auto *group = new QButtonGroup(teach);
+    const auto choice = [&](const QString &title, const QString &subtitle, bool value) {
+        auto *radio = new QRadioButton(title);
+        radio->setFont(tk::font(tk::TextRole::BodyLarge));
+        group->addButton(radio);
+        connect(radio, &QRadioButton::toggled, this, [this, value](bool on) {
+            if (on)
+                setCanTeach(value);
+        });
+        teachColumn->addWidget(radio);
+        auto *sub = coloured(subtitle, tk::colors::label, tk::font(tk::TextRole::BodySmall));
+        sub->setContentsMargins(28, 0, 0, 4);
+        teachColumn->addWidget(sub);
+        return radio;
+    };
+    yes_ = choice(u"ඔව්, මට ඉගෙන්විය හැකියි"_s, u"වැඩ කරන දිනය ලෙස තබාගන්න"_s, true);
+    no_ = choice(u"නැහැ, මට ඉගෙන්විය නොහැකියි"_s, u"වැඩ නොකරන දිනය ලෙස සටහන් කරන්න"_s, false);
+    column->addWidget(teach);
+
+    description_ = new QTextEdit;
+    description_->setAcceptRichText(false);
+    description_->setFixedHeight(QFontMetrics(description_->font()).lineSpacing() * 3 + 20);
+    auto *descriptionField = new tk::FieldBox(u"විස්තරය (අවශ්ය නොවේ)"_s, description_);
+    descriptionField->setHint(u"සිදුවීම පිළිබඳ අමතර සටහන්"_s);
+    column->addWidget(descriptionField);
+
+    QPushButton *save = tk::makeButton(event_ ? u"යාවත්කාලීන කරන්න"_s : u"සුරකිමු කරන්න"_s);
+    save->setObjectName(u"saveButton"_s);
+    save->setMinimumHeight(44);
+    connect(save, &QPushButton::clicked, this,
+            [this] { tk::launch(this, [this] { return saveEvent(); }, u"event save"_s); });
+    column->addWidget(save);
+    column->addStretch(1);
+
+    stack->addWidget(area);
+    stack->addWidget(centredSpinner());
+    setBody(stack);
+
+    if (event_) {
+        name_->setText(event_->eventName);
+        description_->setPlainText(event_->description.value_or(QString()));
+    }
+    (canTeach_ ? yes_ : no_)->setChecked(true);
+    refresh();
+}
+
+void AddEditSchoolEventPage::setCanTeach(bool canTeach)
+{
+    canTeach_ = canTeach;
+    (canTeach_ ? yes_ : no_)->setChecked(true);
+    refresh();
+}
+
+void AddEditSchoolEventPage::refresh()
+{
+    dateRow_->setValue(formatDate(date_, kLongDate));
+    const QColor c = canTeach_ ? kTeachGreen : kAmber;
+    teachCard_->setStyleSheet(u"QFrame#teachCard { background: rgba(%1, %2, %3, 40); border: 1px solid %4; "
+                              u"border-radius: 12px; }"_s.arg(c.red())
+                                  .arg(c.green())
+                                  .arg(c.blue())
+                                  .arg(c.name()));
+}
+
+void AddEditSchoolEventPage::setBusy(bool busy)
+{
+    busy_ = busy;
+    if (auto *stack = qobject_cast<QStackedWidget *>(body()))
+        stack->setCurrentIndex(busy ? 1 : 0);
+}
+
+QCoro::Task<> AddEditSchoolEventPage::selectDate()
+{
+    tk::Guard guard(this);
+    tk::DatePickerOptions options;
+    options.first = QDate(2020, 1, 1);
+    options.last = QDate(2030, 1, 1);
+    // A date outside the range starts the picker at the nearer end of it.
+    options.initial = tk::clampedInitialDate(date_.date(), options.first, options.last);
+    const std::optional<QDate> picked = co_await tk::pickDate(this, options);
+    if (!guard || !picked)
+        co_return;
+    date_ = utcDate(*picked);
+    refresh();
+}
+
+QCoro::Task<> AddEditSchoolEventPage::saveEvent()
+{
+    const bool named = !name_->text().trimmed().isEmpty();
+    name_->setErrorText(named ? QString() : u"කරුණාකර සිදුවීමේ නම ඇතුළත් කරන්න"_s);
+    if (!named)
+        co_return;
+    const std::optional<QString> uid = signedInUid();
+    if (!uid) {
+        tk::showMessage(this, u"ලොඟ් වී නැත"_s);
+        co_return;
+    }
+    setBusy(true);
+    const cloud::ValueMap data{{u"eventName"_s, cloud::Value(name_->text().trimmed())},
+                               {u"eventDate"_s, cloud::Timestamp::fromDateTime(date_).toValue()},
+                               {u"eventType"_s, cloud::Value(eventType_)},
+                               {u"canTeach"_s, cloud::Value(canTeach_)},
+                               {u"description"_s, cloud::Value(description_->toPlainText().trimmed())}};
+    const cloud::CollectionReference events = eventsOf(*uid);
+    const std::optional<QString> id = event_ ? std::optional(event_->id) : std::nullopt;
+    // Named before the await: GCC 12 mishandles some temporaries inside one.
+    const QString done = event_ ? u"සිදුවීම සාර්ථකව යාවත්කාලීන කරන ලදී"_s : u"සිදුවීම සාර්ථකව එකතු කරන ලදී"_s;
+    const std::function<QCoro::Task<>()> write = [events, id, data] { return addOrUpdate(events, id, data); };
+    const bool stays = co_await writeAndClose(this, write, done, u"සිදුවීම සුරකිමේ දෝෂය: "_s);
+    if (stays)
+        setBusy(false);
+}
+
+}  // namespace korvane

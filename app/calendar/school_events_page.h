@@ -1,0 +1,85 @@
+#pragma once
+// The school events of one year by month, live, with their editor.
+
+#include "main/records/calendar_records.h"
+#include "toolkit/navigator.h"
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QSet>
+
+#include <optional>
+
+class QRadioButton;
+class QTextEdit;
+
+namespace korvane {
+
+class DateRow;
+class LiveList;
+class SaveControls;
+
+namespace toolkit {
+class DropDown;
+class TextField;
+}  // namespace toolkit
+
+class SchoolCalendarEventsPage : public toolkit::Screen {
+    Q_OBJECT
+public:
+    explicit SchoolCalendarEventsPage(QWidget *parent = nullptr);
+
+    int year() const { return year_; }
+    void setYear(int year);
+    toolkit::DropDown *yearChooser() const { return yearChooser_; }
+    LiveList *list() const { return list_; }
+
+private:
+    void setupStream();
+    QWidget *buildGroups(const QList<cloud::DocumentSnapshot> &docs);
+    QWidget *eventRow(const SchoolEvent &event);
+    QCoro::Task<> deleteEvent(QString id);
+    void openEditor(std::optional<SchoolEvent> event);
+
+    int year_;
+    std::optional<QString> uid_;
+    QSet<int> expanded_;
+    toolkit::DropDown *yearChooser_ = nullptr;
+    LiveList *list_ = nullptr;
+};
+
+class AddEditSchoolEventPage : public toolkit::Screen {
+    Q_OBJECT
+public:
+    explicit AddEditSchoolEventPage(std::optional<SchoolEvent> event, QWidget *parent = nullptr);
+
+    toolkit::TextField *nameField() const { return name_; }
+    toolkit::DropDown *typeChooser() const { return type_; }
+    QTextEdit *descriptionInput() const { return description_; }
+    QDateTime dateValue() const { return date_; }
+    bool canTeach() const { return canTeach_; }
+    void setCanTeach(bool canTeach);
+
+private:
+    QCoro::Task<> selectDate();
+    QCoro::Task<> saveEvent();
+    void setBusy(bool busy);
+    void refresh();
+
+    std::optional<SchoolEvent> event_;
+    QDateTime date_;
+    QString eventType_;
+    bool canTeach_ = false;
+    bool busy_ = false;
+
+    QWidget *form_ = nullptr;
+    toolkit::TextField *name_ = nullptr;
+    toolkit::DropDown *type_ = nullptr;
+    DateRow *dateRow_ = nullptr;
+    QWidget *teachCard_ = nullptr;
+    QRadioButton *yes_ = nullptr;
+    QRadioButton *no_ = nullptr;
+    QTextEdit *description_ = nullptr;
+};
+
+}  // namespace korvane

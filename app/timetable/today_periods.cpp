@@ -1,0 +1,244 @@
+#include "timetable/today_periods.h"
+
+#include "timetable/home_icons.h"
+#include "timetable/home_navigation.h"
+#include "toolkit/theme.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QProgressBar>
+#include <QVBoxLayout>
+
+namespace korvane {
+
+namespace {
+
+const QColor kRunning{0x3B, 0x82, 0xF6};
+const QColor kBreakCard{0x33, 0x41, 0x55};
+const QColor kLessonCard{0x1E, 0x3A, 0x4C};
+const QColor kEmptyCard{0x1E, 0x29, 0x3B};
+const QColor kTimeText{0x94, 0xA3, 0xB8};
+
+// One line, cut with an ellipsis when it does not fit.
+class ElidedLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setPen(palette().color(QPalette::WindowText));
+        p.setFont(font());
+        const QRect r = contentsRect();
+        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
+    }
+};
+
+QLabel *chip(const QString &text, const QColor &background)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(QStringLiteral("periodChip"));
+    label->setFont(toolkit::font(toolkit::TextRole::BodySmall, true));
+    label->setStyleSheet(QStringLiteral("background: %1; color: #F1F5F9; border-radius: 8px; padding: 1px 8px;")
+                             .arg(background.name()));
+    return label;
+}
+
+}  // namespace
+
+PeriodCardModel periodCardModel(const TodayState &state, int slot)
+{
+    PeriodCardModel m;
+    m.slot = slot;
+    m.key = QString::number(slot);
+    m.isBreak = state.timetable->breakPeriods.contains(m.key);
+    m.shownNumber = shownSlotNumber(state.timetable->breakPeriods, slot);
+    if (const auto it = state.schedule->constFind(slot); it != state.schedule->constEnd()) {
+        m.lesson = it->displayLesson;
+        m.termPlanId = it->termPlanId;
+    }
+    if (const auto it = state.entries->constFind(m.key); it != state.entries->constEnd())
+        m.entry = *it;
+    m.timeText = state.slotTimes->value(m.key, QStringLiteral("Time not set"));
+
+    if (m.isBreak) {
+        m.title = QStringLiteral("විවේකකාලය");
+        m.color = kBreakCard;
+    } else if (m.lesson) {
+        m.title = m.lesson->lesson.title;
+        m.description = m.lesson->lesson.description;
+        m.color = kLessonCard;
+    } else if (!m.entry) {
+        m.title = QStringLiteral("No Class Scheduled");
+        m.color = kEmptyCard;
+    } else {
+        m.title = m.entry->subject;
+        m.description = m.entry->activity;
+        m.color = kLessonCard;
+    }
+    if (!m.isBreak && m.entry) {
+        if (!m.entry->subject.isEmpty())
+            m.subjectChip = m.entry->subject;
+        if (!m.entry->grade.isEmpty())
+            m.gradeChip = m.entry->grade;
+    }
+    if (m.description && m.description->isEmpty())
+        m.description.reset();
+    if (m.isBreak)
+        m.description.reset();
+
+    const QString status = state.statuses->value(m.key);
+    if (status == QLatin1String("completed"))
+        m.mark = LogMark::Completed;
+    else if (status == QLatin1String("incomplete"))
+        m.mark = LogMark::Incomplete;
+
+    if (state.running->slot == slot) {
+        m.running = true;
+        m.runningLabel = runningSlotLabel(state.running->elapsedMinutes, state.running->remainingMinutes);
+        m.progress = state.running->progress;
+    }
+    return m;
+}
+
+TodaysEntries todaysEntriesOf(const QList<cloud::DocumentSnapshot> &docs)
+{
+    TodaysEntries entries;
+    for (const auto &doc : docs) {
+        TimetableEntry entry = TimetableEntry::fromFirestore(doc);
+        entries.insert(entry.periodNumber, std::move(entry));
+    }
+    return entries;
+}
+
+PeriodCard::PeriodCard(PeriodCardModel model, QWidget *parent) : QFrame(parent), model_(std::move(model))
+{
+    const PeriodCardModel &m = model_;
+    setObjectName(QStringLiteral("periodCard"));
+    setProperty("slot", m.slot);
+    if (!m.isBreak)
+        setCursor(Qt::PointingHandCursor);
+    setStyleSheet(QStringLiteral("QFrame#periodCard { background: %1; border-radius: 14px; border: %2; }")
+                      .arg(m.color.name(), m.running ? QStringLiteral("2px solid %1").arg(kRunning.name())
+                                                     : QStringLiteral("none")));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(14, 10, 14, m.running ? 8 : 10);
+    outer->setSpacing(6);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(14);
+    outer->addLayout(row);
+
+    auto *badge = new QLabel;
+    badge->setObjectName(QStringLiteral("slotBadge"));
+    badge->setFixedSize(40, 40);
+    badge->setAlignment(Qt::AlignCenter);
+    const QColor badgeColor = m.running ? kRunning : toolkit::colors::surfaceHighest;
+    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px; color: %2; border: none;")
+                             .arg(badgeColor.name(), m.running ? QStringLiteral("#FFFFFF") : QStringLiteral("#F1F5F9")));
+    if (m.isBreak) {
+        badge->setPixmap(homePixmap(HomeIcon::Cup, m.running ? Qt::white : QColor(0xF1, 0xF5, 0xF9), 22));
+    } else {
+        badge->setText(QString::number(m.shownNumber));
+        badge->setFont(toolkit::font(toolkit::TextRole::TitleMedium, m.running));
+    }
+    row->addWidget(badge, 0, Qt::AlignVCenter);
+
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto *timeRow = new QHBoxLayout;
+    timeRow->setSpacing(8);
+    auto *time = new QLabel(m.timeText);
+    time->setObjectName(QStringLiteral("slotTime"));
+    time->setFont(toolkit::font(toolkit::TextRole::BodySmall));
+    time->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(kTimeText.name()));
+    timeRow->addWidget(time);
+    if (m.running) {
+        auto *running = new QLabel(m.runningLabel);
+        running->setObjectName(QStringLiteral("runningLabel"));
+        running->setFont(toolkit::font(toolkit::TextRole::BodySmall, true));
+        running->setStyleSheet(QStringLiteral("color: #FFFFFF; background: %1; border-radius: 6px; padding: 0 6px;")
+                                   .arg(kRunning.name()));
+        timeRow->addWidget(running);
+    }
+    timeRow->addStretch(1);
+    texts->addLayout(timeRow);
+
+    auto *title = new ElidedLabel;
+    title->setObjectName(QStringLiteral("slotTitle"));
+    title->setFont(toolkit::font(toolkit::TextRole::TitleMedium, true));
+    title->setStyleSheet(QStringLiteral("border: none;"));
+    title->setText(m.title);
+    title->setMinimumWidth(1);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    title->setToolTip(m.title);
+    texts->addWidget(title);
+
+    if (m.subjectChip || m.gradeChip) {
+        auto *chips = new QHBoxLayout;
+        chips->setSpacing(6);
+        if (m.subjectChip)
+            chips->addWidget(chip(*m.subjectChip, homeColors::blue800));
+        if (m.gradeChip)
+            chips->addWidget(chip(*m.gradeChip, homeColors::pink800));
+        chips->addStretch(1);
+        texts->addLayout(chips);
+    }
+    if (m.description) {
+        auto *description = new QLabel(*m.description);
+        description->setObjectName(QStringLiteral("slotDescription"));
+        QFont italic = toolkit::font(toolkit::TextRole::BodyMedium);
+        italic.setItalic(true);
+        description->setFont(italic);
+        description->setWordWrap(true);
+        description->setMaximumHeight(description->fontMetrics().lineSpacing() * 2 + 2);
+        description->setStyleSheet(QStringLiteral("color: #CBD5E1; border: none;"));
+        texts->addWidget(description);
+    }
+    row->addLayout(texts, 1);
+
+    if (!m.isBreak) {
+        auto *mark = new QLabel;
+        mark->setObjectName(QStringLiteral("statusMark"));
+        mark->setStyleSheet(QStringLiteral("border: none;"));
+        switch (m.mark) {
+        case LogMark::Completed:
+            mark->setPixmap(homePixmap(HomeIcon::CheckCircle, homeColors::green, 26));
+            mark->setProperty("mark", QStringLiteral("completed"));
+            break;
+        case LogMark::Incomplete:
+            mark->setPixmap(homePixmap(HomeIcon::Pending, homeColors::orange, 26));
+            mark->setProperty("mark", QStringLiteral("incomplete"));
+            break;
+        case LogMark::None:
+            mark->setPixmap(homePixmap(HomeIcon::Chevron, QColor(0x9E, 0x9E, 0x9E), 22));
+            mark->setProperty("mark", QStringLiteral("none"));
+            break;
+        }
+        row->addWidget(mark, 0, Qt::AlignVCenter);
+    }
+
+    if (m.running) {
+        auto *bar = new QProgressBar;
+        bar->setObjectName(QStringLiteral("slotProgress"));
+        bar->setTextVisible(false);
+        bar->setRange(0, 1000);
+        bar->setValue(int(m.progress * 1000));
+        bar->setFixedHeight(4);
+        bar->setStyleSheet(QStringLiteral("QProgressBar { background: #334155; border: none; border-radius: 2px; }"
+                                          "QProgressBar::chunk { background: %1; border-radius: 2px; }")
+                               .arg(kRunning.name()));
+        outer->addWidget(bar);
+    }
+}
+
+void PeriodCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    QFrame::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && !model_.isBreak && onTap)
+        onTap();
+}
+
+}  // namespace korvane

@@ -1,0 +1,219 @@
+#include "timetable/todays_schedule.h"
+
+#include "cloud/firestore.h"
+#include "main/records/keys.h"
+#include "toolkit/error.h"
+
+#include <QDebug>
+
+namespace korvane {
+
+namespace {
+
+const QString kManual = QStringLiteral("manual");
+const QString kPermissionDenied = QStringLiteral("permission-denied");
+
+void log(const QString &line)
+{
+    qDebug().noquote() << line;
+}
+
+// A database error: the code and message line, and the error itself unless refused.
+void logDatabaseError(const QString &what, const cloud::FirestoreException &e)
+{
+    log(what + e.code() + QStringLiteral(" - ") + e.message());
+    if (!e.code().contains(kPermissionDenied))
+        log(QStringLiteral("Unexpected error: ") + QString::fromUtf8(e.what()));
+}
+
+void logOtherError(const QString &what, const QString &text)
+{
+    log(what + text);
+    if (!text.contains(kPermissionDenied))
+        log(QStringLiteral("Non-permission error: ") + text);
+}
+
+// Plan lessons are kept per plan, so a deleted plan never borrows another's.
+QString planLessonKey(const QString &termPlanId, const QString &lessonId)
+{
+    return termPlanId + QLatin1Char('/') + lessonId;
+}
+
+cloud::Firestore &db()
+{
+    return cloud::Firestore::instance();
+}
+
+// Reads the catalogue lessons of the ids not read yet; false when a chunk failed.
+QCoro::Task<bool> readCatalogueLessons(QStringList ids, LessonLookup *lessons)
+{
+    QStringList missing;
+    for (const QString &id : ids)
+        if (!lessons->catalogue.contains(id) && !lessons->catalogueRead.contains(id))
+            missing.append(id);
+    for (const QStringList &chunk : idChunks(missing)) {
+        cloud::QuerySnapshot snapshot;
+        try {
+            veyra::ValueList list;
+            for (const QString &id : chunk)
+                list.append(id);
+            snapshot = co_await db().collection(QStringLiteral("lessons")).whereDocumentId(QStringLiteral("in"), list).get();
+        } catch (const cloud::FirestoreException &e) {
+            logDatabaseError(QStringLiteral("FirebaseException in master lessons fetch: "), e);
+            co_return false;
+        }
+        for (const auto &doc : snapshot.docs)
+            lessons->catalogue.insert(doc.id, Lesson::fromFirestore(doc));
+        for (const QString &id : chunk)
+            lessons->catalogueRead.insert(id);
+    }
+    co_return true;
+}
+
+// Reads the schedule's term plan into the plan lessons; false when the read failed.
+QCoro::Task<bool> readPlanLessons(QString uid, QString termPlanId, QStringList ids, LessonLookup *lessons)
+{
+    cloud::DocumentSnapshot doc;
+    try {
+        doc = co_await db().collection(QStringLiteral("users/%1/user_term_plans").arg(uid)).doc(termPlanId).get();
+    } catch (const cloud::FirestoreException &e) {
+        logDatabaseError(QStringLiteral("FirebaseException in user_term_plans fetch: "), e);
+        co_return false;
+    }
+    if (doc.exists) {
+        const UserTermPlan plan = UserTermPlan::fromFirestore(doc);
+        for (const UserLesson &lesson : plan.lessons)
+            if (ids.contains(lesson.id))
+                lessons->plan.insert(planLessonKey(termPlanId, lesson.id), lesson);
+    }
+    co_return true;
+}
+
+}  // namespace
+
+QList<QStringList> idChunks(const QStringList &ids, int size)
+{
+    QList<QStringList> chunks;
+    for (qsizetype i = 0; i < ids.size(); i += size)
+        chunks.append(ids.mid(i, size));
+    return chunks;
+}
+
+QList<std::pair<QString, ScheduleEntry>> entriesOn(const UserSchedule &schedule, const QDate &today)
+{
+    QList<std::pair<QString, ScheduleEntry>> out;
+    for (auto it = schedule.scheduledLessons.constBegin(); it != schedule.scheduledLessons.constEnd(); ++it)
+        if (it->date.toLocalTime().date() == today)
+            out.append({it.key(), *it});
+    return out;
+}
+
+QStringList lessonIdsOf(const QList<std::pair<QString, ScheduleEntry>> &entries)
+{
+    QStringList ids;
+    for (const auto &[key, entry] : entries) {
+        const QString id = splitLessonPartKey(key).lessonId;
+        if (!ids.contains(id))
+            ids.append(id);
+    }
+    return ids;
+}
+
+void placeEntries(const UserSchedule &schedule, const QList<std::pair<QString, ScheduleEntry>> &entries,
+                  const LessonLookup &lessons, TodaysSchedule &result)
+{
+    const bool manual = schedule.scheduleType == kManual;
+    for (const auto &[key, entry] : entries) {
+        const LessonPart part = splitLessonPartKey(key);
+        std::optional<Lesson> lesson;
+        if (manual) {
+            const auto it = lessons.plan.constFind(planLessonKey(schedule.termPlanId, part.lessonId));
+            if (it != lessons.plan.constEnd())
+                lesson = it->toLesson();
+        } else if (const auto it = lessons.catalogue.constFind(part.lessonId); it != lessons.catalogue.constEnd()) {
+            lesson = *it;
+        }
+        if (!lesson)
+            continue;
+        result.insert(int(entry.period), ScheduledPeriodInfo{DisplayLesson{*lesson, part.partNumber},
+                                                             schedule.termPlanId, schedule.id});
+    }
+}
+
+LogStatuses logStatusesOf(const cloud::DocumentSnapshot &dailyLog)
+{
+    LogStatuses statuses;
+    if (!dailyLog.exists)
+        return statuses;
+    const veyra::Value periods = dailyLog.data.value(QStringLiteral("periods"));
+    if (!periods.isMap())
+        return statuses;
+    const veyra::ValueMap &map = periods.map();
+    for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
+        if (!it->isMap())
+            continue;
+        const veyra::Value status = it->map().value(QStringLiteral("status"));
+        if (status.isString())
+            statuses.insert(it.key(), status.toString());
+    }
+    return statuses;
+}
+
+QString dailyLogPath(const QString &uid, const QDate &day)
+{
+    return QStringLiteral("users/%1/daily_logs/%2").arg(uid, dayKey(day));
+}
+
+QCoro::Task<std::optional<TodaysSchedule>> loadTodaysSchedule(QString uid, QString timetableId, QDate today)
+{
+    try {
+        const cloud::QuerySnapshot schedules = co_await db()
+                                                   .collection(QStringLiteral("users/%1/user_schedule").arg(uid))
+                                                   .where(QStringLiteral("userTimetableId"), QStringLiteral("=="), timetableId)
+                                                   .get();
+        if (schedules.empty())
+            co_return std::nullopt;
+        LessonLookup lessons;
+        TodaysSchedule result;
+        for (const auto &doc : schedules.docs) {
+            const UserSchedule schedule = UserSchedule::fromFirestore(doc);
+            const auto entries = entriesOn(schedule, today);
+            if (entries.isEmpty())
+                continue;
+            const QStringList ids = lessonIdsOf(entries);
+            bool read = false;
+            if (schedule.scheduleType == kManual)
+                read = co_await readPlanLessons(uid, schedule.termPlanId, ids, &lessons);
+            else
+                read = co_await readCatalogueLessons(ids, &lessons);
+            if (read)
+                placeEntries(schedule, entries, lessons, result);
+        }
+        co_return result;
+    } catch (const cloud::FirestoreException &e) {
+        logDatabaseError(QStringLiteral("FirebaseException in user_schedule initial query: "), e);
+    } catch (...) {
+        logOtherError(QStringLiteral("Error in initial schedule query: "), toolkit::errorText(std::current_exception()));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<LogStatuses>> loadTodaysLogStatuses(QString uid, QDate today)
+{
+    try {
+        const cloud::DocumentSnapshot doc = co_await db().doc(dailyLogPath(uid, today)).get();
+        co_return logStatusesOf(doc);
+    } catch (const cloud::FirestoreException &e) {
+        log(QStringLiteral("FirebaseException fetching log status: ") + e.code() + QStringLiteral(" - ") + e.message());
+        if (!e.code().contains(kPermissionDenied))
+            log(QStringLiteral("Error fetching log status: ") + QString::fromUtf8(e.what()));
+    } catch (...) {
+        const QString text = toolkit::errorText(std::current_exception());
+        log(QStringLiteral("Error fetching log status: ") + text);
+        if (!text.contains(kPermissionDenied))
+            log(QStringLiteral("Non-permission error: ") + text);
+    }
+    co_return std::nullopt;
+}
+
+}  // namespace korvane
