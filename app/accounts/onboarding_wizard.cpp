@@ -52,6 +52,13 @@ OnboardingWizard::OnboardingWizard(QWidget *parent) : Screen(parent)
     if (const auto user = cloud::Auth::instance().currentUser(); user && !user->uid.isEmpty())
         uid_ = user->uid;
     setBackButtonAllowed(false);
+    // The long title wraps in the app bar.
+    const QString title = QStringLiteral(
+        "Korvane Index වෙත ඔබව සාදරයෙන් පිළිගනිමු! ඔබේ වෘත්තීය ගුරු ජීවිතය පෙරළිකාර වෙනස දැන් ආරම්භ කරමු");
+    setTitle(title);
+    auto *titleLabel = textLabel(title, toolkit::colors::onAppBar, TextRole::TitleMedium);
+    titleLabel->setObjectName(QStringLiteral("wizardTitle"));
+    setTitleWidget(titleLabel);
     rebuild();
     toolkit::launch(this, [this] { return checkOnboardingStatus(); }, QStringLiteral("onboarding check"));
 }
@@ -66,11 +73,6 @@ void OnboardingWizard::rebuild()
         setBody(wait);
         return;
     }
-    auto *title = textLabel(QStringLiteral("Korvane Index වෙත ඔබව සාදරයෙන් පිළිගනිමු! ඔබේ වෘත්තීය ගුරු ජීවිතය "
-                                           "පෙරළිකාර වෙනස දැන් ආරම්භ කරමු"),
-                            toolkit::colors::onAppBar, TextRole::TitleMedium);
-    title->setObjectName(QStringLiteral("wizardTitle"));
-    setTitleWidget(title);
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);
     layout->setContentsMargins(24, 16, 24, 24);

@@ -7,8 +7,8 @@
 
 #include <QCoroTimer>
 #include <QDebug>
+#include <QTimer>
 
-#include <chrono>
 
 namespace korvane::accounts {
 
@@ -38,7 +38,14 @@ QCoro::Task<std::optional<QString>> requestPushToken()
 {
     TokenRequest request;
     request.getToken = [] { return cloud::Messaging::instance().getToken(); };
-    request.wait = [](int ms) -> QCoro::Task<> { co_await QCoro::sleepFor(std::chrono::milliseconds(ms)); };
+    request.wait = [](int ms) -> QCoro::Task<> {
+        // A precise timer: a coarse one may fire a little early.
+        QTimer timer;
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setSingleShot(true);
+        timer.start(ms);
+        co_await qCoro(timer).waitForTimeout();
+    };
     auto token = co_await requestPushToken(std::move(request));
     co_return token;
 }

@@ -1,4 +1,10 @@
 #include "timetable/home_page.h"
+#include "accounts/about_page.h"
+#include "accounts/getting_started_page.h"
+#include "accounts/onboarding_wizard.h"
+#include "accounts/profile_editor_page.h"
+#include "accounts/profile_view_page.h"
+#include "accounts/settings_page.h"
 
 #include "assets.h"
 #include "calendar/working_days_summary_page.h"
@@ -417,7 +423,7 @@ QCoro::Task<> HomePage::checkUserProfile()
         KORVANE_RETURN_IF_GONE(guard);
         const veyra::Value fullName = doc.data.value(QStringLiteral("fullName"));
         if (!doc.exists || fullName.isNull() || (fullName.isString() && fullName.toString().isEmpty())) {
-            replaceWith(new PlaceholderPage(QStringLiteral("ඔබේ ගිණුම සංස්කරණය කරන්න")));
+            replaceWith(new EditProfilePage);
             co_return;
         }
         const UserProfile profile = UserProfile::fromFirestore(doc);
@@ -426,8 +432,7 @@ QCoro::Task<> HomePage::checkUserProfile()
             loading_ = false;
             refresh();
         } else {
-            replaceWith(new PlaceholderPage(QStringLiteral(
-                "Korvane Index වෙත ඔබව සාදරයෙන් පිළිගනිමු! ඔබේ වෘත්තීය ගුරු ජීවිතය පෙරළිකාර වෙනස දැන් ආරම්භ කරමු")));
+            replaceWith(new OnboardingWizard);
         }
     } catch (const cloud::FirestoreException &e) {
         log(QStringLiteral("FirebaseException checking user profile: ") + e.code() + QStringLiteral(" - ") + e.message());
@@ -809,13 +814,13 @@ toolkit::Screen *HomePage::targetFor(const QString &value)
     if (value == QLatin1String("my_downloads"))
         return placeholder(QStringLiteral("My Downloads"));
     if (value == QLatin1String("getting_started_guide"))
-        return placeholder(QStringLiteral("ආරම්භක මාර්ගෝපදේශය"));
+        return new GettingStartedGuidePage;
     if (value == QLatin1String("settings"))
-        return placeholder(QStringLiteral("සැකසුම්"));
+        return new SettingsPage;
     if (value == QLatin1String("about_app"))
-        return placeholder(QStringLiteral("About ZVK"));
+        return new AboutAppPage;
     if (value == QLatin1String("view_profile"))
-        return placeholder(QStringLiteral("මගේ තොරතුරු"));
+        return new ViewProfilePage;
     return nullptr;
 }
 

@@ -1,5 +1,6 @@
 #include "accounts/onboarding_wizard.h"
 #include "accounts/profile_editor_page.h"
+#include "timetable/home_page.h"
 #include "accounts_fixture.h"
 #include "toolkit/guard.h"
 #include "toolkit/fields.h"
@@ -97,8 +98,7 @@ TEST_F(OnboardingTest, EverythingDoneCompletesAtOnceAndKeepsTheGateBeneath)
     EXPECT_FALSE(sawSteps);
     EXPECT_TRUE(completed());
     EXPECT_EQ(navigator->first(), gate);
-    ASSERT_TRUE(gate->content());
-    EXPECT_EQ(gate->content()->title(), QStringLiteral("Korvane Index"));
+    EXPECT_TRUE(qobject_cast<HomePage *>(gate->content()));
 }
 
 TEST_F(OnboardingTest, AFailedAutomaticCompletionShowsTheStepsAgain)
@@ -119,7 +119,7 @@ TEST_F(OnboardingTest, AFailedAutomaticCompletionShowsTheStepsAgain)
     wizard->findChild<QPushButton *>(QStringLiteral("laterButton"))->click();
     EXPECT_TRUE(waitFor([&] { return !wizard || !wizard->isOpen(); }));
     EXPECT_TRUE(completed());
-    EXPECT_EQ(gate->content()->title(), QStringLiteral("Korvane Index"));
+    EXPECT_TRUE(qobject_cast<HomePage *>(gate->content()));
 }
 
 TEST_F(OnboardingTest, GoingBackAndComingBackFromTheProfileStep)

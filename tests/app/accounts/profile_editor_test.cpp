@@ -1,4 +1,6 @@
+#include "accounts/onboarding_wizard.h"
 #include "accounts/profile_editor_page.h"
+#include "timetable/home_page.h"
 #include "accounts_fixture.h"
 #include "cloud/storage.h"
 #include "toolkit/drop_down.h"
@@ -265,6 +267,6 @@ TEST_F(EditProfileTest, SavingInPlaceOfTheDashboardShowsTheDashboardInsideTheGat
     runTask(page->saveProfile());
     EXPECT_TRUE(waitFor([&] { return alive.isNull() || !alive->isOpen(); }));
     EXPECT_EQ(navigator->first(), gate);
-    ASSERT_TRUE(gate->content());
-    EXPECT_EQ(gate->content()->title(), QStringLiteral("Korvane Index"));
+    // The dashboard, or the onboarding that its gate puts in its place.
+    EXPECT_TRUE(qobject_cast<HomePage *>(gate->content()) || qobject_cast<OnboardingWizard *>(gate->content()));
 }

@@ -3,6 +3,8 @@
 // authentication, documents and storage bridges over a local project in a
 // temporary folder, and korvane::main run in a 1280 x 720 view.
 
+#include "accounts/onboarding_wizard.h"
+#include "accounts/profile_editor_page.h"
 #include "app_plugin.h"
 #include "auth_plugin.h"
 #include "cloud/auth.h"
@@ -103,7 +105,11 @@ protected:
         return qobject_cast<T *>(gate()->content());
     }
     // The dashboard, or the screen its profile gate put in its place.
-    bool dashboardShown() const { return shown<HomePage>() || shown<PlaceholderPage>(); }
+    // The dashboard, or the profile editor or onboarding that its gates put in its place.
+    bool dashboardShown() const
+    {
+        return shown<HomePage>() || shown<EditProfilePage>() || shown<OnboardingWizard>() || shown<PlaceholderPage>();
+    }
 
     // An account of the local project; nobody is signed in afterwards.
     QString createAccount(const QString &email, const QString &password)
