@@ -145,7 +145,7 @@ void AboutAppPage::build()
 
     layout->addWidget(accounts::divider());
     layout->addWidget(accounts::sectionHeading(QStringLiteral("Contact Us")));
-    auto *address = new toolkit::Card;
+    auto *address = accounts::paddedCard();
     address->setObjectName(QStringLiteral("addressCard"));
     address->content()->addLayout(heading("\u2316", QStringLiteral("Our Address")));
     for (const QString &line : std::as_const(maker_.addressLines))
@@ -153,7 +153,7 @@ void AboutAppPage::build()
     address->content()->addWidget(textLabel(QStringLiteral("Postal Code: ") + maker_.postalCode, toolkit::colors::text));
     layout->addWidget(address);
 
-    auto *contact = new toolkit::Card;
+    auto *contact = accounts::paddedCard();
     contact->setObjectName(QStringLiteral("contactCard"));
     contact->content()->addLayout(heading("\u260E", QStringLiteral("Call Us")));
     for (int i = 0; i < maker_.phones.size(); ++i) {
@@ -173,7 +173,7 @@ void AboutAppPage::build()
 
     layout->addWidget(accounts::divider());
     layout->addWidget(accounts::sectionHeading(QStringLiteral("Help & Legal")));
-    auto *legal = new toolkit::Card;
+    auto *legal = accounts::paddedCard();
     legal->setObjectName(QStringLiteral("legalCard"));
     const QList<QPair<const char *, QString>> links = {{"\u2753", QStringLiteral("User Manual")},
                                                        {"\u26E8", QStringLiteral("Privacy Policy")},

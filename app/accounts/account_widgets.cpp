@@ -44,6 +44,13 @@ QLabel *sectionHeading(const QString &title)
     return label;
 }
 
+toolkit::Card *paddedCard()
+{
+    auto *card = new toolkit::Card;
+    card->content()->setContentsMargins(12, 8, 12, 8);
+    return card;
+}
+
 QFrame *divider()
 {
     auto *line = new QFrame;

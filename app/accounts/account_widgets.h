@@ -24,6 +24,8 @@ QLabel *textLabel(const QString &text, const QColor &colour, toolkit::TextRole r
                   bool bold = false);
 // A bold heading of 18 pixels.
 QLabel *sectionHeading(const QString &title);
+// A card whose content keeps a margin from its edges.
+toolkit::Card *paddedCard();
 // A thin horizontal line.
 QFrame *divider();
 

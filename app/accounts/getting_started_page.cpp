@@ -95,6 +95,10 @@ GettingStartedGuidePage::GettingStartedGuidePage(QWidget *parent) : Screen(paren
     if (const auto user = cloud::Auth::instance().currentUser(); user && !user->uid.isEmpty())
         uid_ = user->uid;
     setTitle(QStringLiteral("ආරම්භක මාර්ගෝපදේශය"));
+    refresh_ = addAction(calendar_glyphs::icon(QStringLiteral("\u21BB"), toolkit::colors::onAppBar),
+                         QStringLiteral("Refresh"),
+                         [this] { toolkit::launch(this, [this] { return refresh(); }, QStringLiteral("guide")); });
+    refresh_->setObjectName(QStringLiteral("refreshGuide"));
     rebuild();
     toolkit::launch(this, [this] { return checkAllProgress(); }, QStringLiteral("guide checks"));
 }
@@ -183,7 +187,7 @@ QCoro::Task<> GettingStartedGuidePage::runStep(int step)
 
 void GettingStartedGuidePage::rebuild()
 {
-    clearActions();
+    refresh_->setVisible(!loading_);
     if (loading_) {
         auto *wait = new QWidget;
         auto *layout = new QVBoxLayout(wait);
@@ -191,10 +195,6 @@ void GettingStartedGuidePage::rebuild()
         setBody(wait);
         return;
     }
-    auto *again = addAction(calendar_glyphs::icon(QStringLiteral("\u21BB"), toolkit::colors::onAppBar),
-                            QStringLiteral("Refresh"),
-                            [this] { toolkit::launch(this, [this] { return refresh(); }, QStringLiteral("guide")); });
-    again->setObjectName(QStringLiteral("refreshGuide"));
 
     auto *column = new QWidget;
     auto *layout = new QVBoxLayout(column);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 
+class QToolButton;
 class QVBoxLayout;
 
 namespace korvane {
@@ -52,6 +53,7 @@ private:
     QWidget *buildContent(int step);
 
     std::optional<QString> uid_;
+    QToolButton *refresh_ = nullptr;
     bool loading_ = true;
     GuideProgress progress_;
     QMap<int, bool> expanded_;

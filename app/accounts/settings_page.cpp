@@ -135,7 +135,7 @@ QWidget *SettingsPage::buildList()
 
     // The interface language.
     layout->addWidget(heading(QStringLiteral("භාෂාව")));
-    auto *languages = new toolkit::Card;
+    auto *languages = accounts::paddedCard();
     languages->setObjectName(QStringLiteral("languageCard"));
     auto *languageGroup = new QButtonGroup(languages);
     const QString code = toolkit::interfaceLocale();
@@ -153,7 +153,7 @@ QWidget *SettingsPage::buildList()
 
     // The default timetable.
     layout->addWidget(heading(QStringLiteral("කාලසටහන සහ දින දර්ශනය")));
-    auto *choice = new toolkit::Card;
+    auto *choice = accounts::paddedCard();
     choice->setObjectName(QStringLiteral("timetableCard"));
     choice->content()->addWidget(textLabel(QStringLiteral("කාලසටහන තෝරන්න"), toolkit::colors::text, TextRole::BodyLarge, true));
     if (timetables_.isEmpty()) {
@@ -176,7 +176,7 @@ QWidget *SettingsPage::buildList()
     }
     layout->addWidget(choice);
 
-    auto *manage = new toolkit::Card;
+    auto *manage = accounts::paddedCard();
     auto *timetablesRow = accounts::listRow(QStringLiteral("කාලසටහන් කළමනාකරණය"),
                                             QStringLiteral("කාලසටහන් එකතු කරන්න, ඉවත් කරන්න, හෝ සංස්කරණය කරන්න"),
                                             accounts::chevron());
@@ -201,7 +201,7 @@ QWidget *SettingsPage::buildList()
 
     // Daily reminders.
     layout->addWidget(heading(QStringLiteral("දෛනික සිහිකළු")));
-    auto *reminders = new toolkit::Card;
+    auto *reminders = accounts::paddedCard();
     reminders->setObjectName(QStringLiteral("remindersCard"));
     const auto addSwitch = [this, reminders](const QString &key, const QString &title, const QString &subtitle) {
         auto *row = new accounts::SwitchRow(title, subtitle);
@@ -223,7 +223,7 @@ QWidget *SettingsPage::buildList()
     }
     layout->addWidget(reminders);
     if (enabled) {
-        auto *timeCard = new toolkit::Card;
+        auto *timeCard = accounts::paddedCard();
         timeCard->setObjectName(QStringLiteral("timeCard"));
         auto *button = toolkit::makeButton(timeText(), toolkit::ButtonVariant::Outlined);
         button->setObjectName(QStringLiteral("timeButton"));
@@ -241,7 +241,7 @@ QWidget *SettingsPage::buildList()
 
     // Notifications.
     layout->addWidget(heading(QStringLiteral("දැනුම්දීම්")));
-    auto *notifications = new toolkit::Card;
+    auto *notifications = accounts::paddedCard();
     auto *refresh = toolkit::makeButton(QStringLiteral("යළි ක්රියාත්මක කරන්න"));
     refresh->setObjectName(QStringLiteral("refreshToken"));
     auto *notifyRow = accounts::listRow(QStringLiteral("දැනුම්දීම් යළි ක්රියාත්මක කරන්න"),
@@ -257,7 +257,7 @@ QWidget *SettingsPage::buildList()
 
     // The account.
     layout->addWidget(heading(QStringLiteral("ගිණුම")));
-    auto *account = new toolkit::Card;
+    auto *account = accounts::paddedCard();
     auto *profileRow = accounts::listRow(QStringLiteral("මගේ පැතිකඩ"), QStringLiteral("ඔබගේ පැතිකඩ බලන්න සහ සංස්කරණය කරන්න"),
                                          accounts::chevron());
     profileRow->setObjectName(QStringLiteral("myProfile"));
