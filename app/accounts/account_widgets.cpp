@@ -4,6 +4,7 @@
 #include "calendar/calendar_glyphs.h"
 #include "network_image.h"
 #include "toolkit/guard.h"
+#include "toolkit/spinner.h"
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
@@ -42,6 +43,34 @@ QLabel *sectionHeading(const QString &title)
     label->setObjectName(QStringLiteral("sectionHeading"));
     label->setContentsMargins(0, 16, 0, 8);
     return label;
+}
+
+QWidget *centredSpinner()
+{
+    auto *wait = new QWidget;
+    auto *layout = new QVBoxLayout(wait);
+    layout->addWidget(new toolkit::Spinner, 0, Qt::AlignCenter);
+    return wait;
+}
+
+QWidget *infoTile(const QString &glyph, const QColor &glyphColour, const QString &label, const QString &value)
+{
+    auto *tile = new QWidget;
+    tile->setObjectName(QStringLiteral("infoTile"));
+    auto *row = new QHBoxLayout(tile);
+    row->setContentsMargins(8, 6, 8, 6);
+    row->setSpacing(16);
+    auto *icon = calendar_glyphs::label(glyph, glyphColour, 22);
+    icon->setFixedWidth(28);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(textLabel(label, toolkit::colors::label, TextRole::BodySmall));
+    auto *valueLabel = textLabel(value, toolkit::colors::text, TextRole::BodyLarge);
+    valueLabel->setObjectName(QStringLiteral("tileValue"));
+    texts->addWidget(valueLabel);
+    row->addLayout(texts, 1);
+    return tile;
 }
 
 toolkit::Card *paddedCard()

@@ -24,6 +24,10 @@ QLabel *textLabel(const QString &text, const QColor &colour, toolkit::TextRole r
                   bool bold = false);
 // A bold heading of 18 pixels.
 QLabel *sectionHeading(const QString &title);
+// A widget with a spinner in its centre.
+QWidget *centredSpinner();
+// A detail row: an icon, the label in small grey text and the value below it.
+QWidget *infoTile(const QString &glyph, const QColor &glyphColour, const QString &label, const QString &value);
 // A card whose content keeps a margin from its edges.
 toolkit::Card *paddedCard();
 // A thin horizontal line.

@@ -189,10 +189,7 @@ void GettingStartedGuidePage::rebuild()
 {
     refresh_->setVisible(!loading_);
     if (loading_) {
-        auto *wait = new QWidget;
-        auto *layout = new QVBoxLayout(wait);
-        layout->addWidget(new toolkit::Spinner, 0, Qt::AlignCenter);
-        setBody(wait);
+        setBody(accounts::centredSpinner());
         return;
     }
 

@@ -67,10 +67,7 @@ void OnboardingWizard::rebuild()
 {
     setAppBarVisible(!loading_);
     if (loading_) {
-        auto *wait = new QWidget;
-        auto *layout = new QVBoxLayout(wait);
-        layout->addWidget(new toolkit::Spinner, 0, Qt::AlignCenter);
-        setBody(wait);
+        setBody(accounts::centredSpinner());
         return;
     }
     auto *column = new QWidget;

@@ -61,27 +61,6 @@ const QList<Section> &sections()
     return list;
 }
 
-QWidget *infoTile(const QString &glyph, const QString &label, const QString &value)
-{
-    auto *tile = new QWidget;
-    tile->setObjectName(QStringLiteral("infoTile"));
-    auto *row = new QHBoxLayout(tile);
-    row->setContentsMargins(8, 6, 8, 6);
-    row->setSpacing(16);
-    auto *icon = calendar_glyphs::label(glyph, toolkit::colors::secondary, 22);
-    icon->setFixedWidth(28);
-    row->addWidget(icon, 0, Qt::AlignTop);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(textLabel(label, toolkit::colors::label, TextRole::BodySmall));
-    auto *valueLabel = textLabel(value, toolkit::colors::text, TextRole::BodyLarge);
-    valueLabel->setObjectName(QStringLiteral("tileValue"));
-    valueLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    texts->addWidget(valueLabel);
-    row->addLayout(texts, 1);
-    return tile;
-}
-
 }  // namespace
 
 ViewProfilePage::ViewProfilePage(QWidget *parent) : Screen(parent)
@@ -140,10 +119,7 @@ QString ViewProfilePage::dateText(const veyra::Value &value)
 void ViewProfilePage::rebuild()
 {
     if (loading_) {
-        auto *wait = new QWidget;
-        auto *layout = new QVBoxLayout(wait);
-        layout->addWidget(new toolkit::Spinner, 0, Qt::AlignCenter);
-        setBody(wait);
+        setBody(accounts::centredSpinner());
         return;
     }
     if (!profile_) {
@@ -190,7 +166,7 @@ QWidget *ViewProfilePage::buildProfileView()
                 value = dateText(data_.value(key));
             else
                 value = valueText(data_.value(key));
-            auto *tile = infoTile(QString::fromUtf8(row.glyph), QString::fromUtf8(row.label), value);
+            auto *tile = accounts::infoTile(QString::fromUtf8(row.glyph), toolkit::colors::secondary, QString::fromUtf8(row.label), value);
             tile->setProperty("key", key);
             layout->addWidget(tile);
         }

@@ -2,6 +2,7 @@
 
 #include "accounts/account_targets.h"
 #include "accounts/account_widgets.h"
+#include "accounts/profile_view_page.h"
 #include "calendar/calendar_glyphs.h"
 #include "calendar/calendar_screen_helpers.h"
 #include "toolkit/guard.h"
@@ -32,35 +33,6 @@ QString textOf(const ValueMap &m, const char *key, const QString &fallback = {})
     return v.isString() && !v.toString().isEmpty() ? v.toString() : fallback;
 }
 
-QString genderLabel(const QString &g)
-{
-    if (g == QLatin1String("Male"))
-        return QStringLiteral("පුරුෂ");
-    if (g == QLatin1String("Female"))
-        return QStringLiteral("ස්ත්රී");
-    if (g == QLatin1String("Other"))
-        return QStringLiteral("වෙනත්");
-    return g;
-}
-
-QWidget *pubInfoTile(const QString &glyph, const QString &label, const QString &value)
-{
-    auto *tile = new QWidget;
-    tile->setObjectName(QStringLiteral("pubInfoTile"));
-    auto *row = new QHBoxLayout(tile);
-    row->setContentsMargins(4, 6, 4, 6);
-    row->setSpacing(14);
-    row->addWidget(calendar_glyphs::label(glyph, toolkit::colors::primary, 22), 0, Qt::AlignTop);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(textLabel(label, toolkit::colors::label, TextRole::BodySmall));
-    auto *v = textLabel(value, toolkit::colors::text, TextRole::BodyLarge);
-    v->setObjectName(QStringLiteral("tileValue"));
-    texts->addWidget(v);
-    row->addLayout(texts, 1);
-    return tile;
-}
-
 QDateTime uploadedAt(const cloud::DocumentSnapshot &doc)
 {
     const Value v = doc.data.value(QStringLiteral("uploadedAt"));
@@ -86,10 +58,7 @@ QWidget *centredColumn(QWidget *icon, QWidget *text, QWidget *button = nullptr)
 UserPublicProfilePage::UserPublicProfilePage(QString userId, QWidget *parent) : Screen(parent), userId_(std::move(userId))
 {
     setTitle(QStringLiteral("Public Profile"));
-    auto *wait = new QWidget;
-    auto *layout = new QVBoxLayout(wait);
-    layout->addWidget(new toolkit::Spinner, 0, Qt::AlignCenter);
-    setBody(wait);
+    setBody(accounts::centredSpinner());
     own([this] { listener_.cancel(); });
     toolkit::launch(this, [this] { return load(); }, QStringLiteral("public profile"));
 }
@@ -239,7 +208,7 @@ void UserPublicProfilePage::showProfile(const ValueMap &profile)
     const auto tile = [&](const QString &glyph, const QString &label, const QString &value) {
         if (value.isEmpty())
             return;
-        layout->addWidget(pubInfoTile(glyph, label, value));
+        layout->addWidget(accounts::infoTile(glyph, toolkit::colors::primary, label, value));
         ++tiles;
     };
     tile(QStringLiteral("\u2302"), QStringLiteral("පාසල"), textOf(profile, "schoolName"));
@@ -248,7 +217,7 @@ void UserPublicProfilePage::showProfile(const ValueMap &profile)
     tile(QStringLiteral("\u2637"), QStringLiteral("උගන්වන ශ්රේණි"), textOf(profile, "teachingGrades_pref"));
     const QString gender = textOf(profile, "gender");
     tile(gender.toLower() == QLatin1String("male") ? QStringLiteral("\u2642") : QStringLiteral("\u2640"),
-         QStringLiteral("ස්ත්රී පුරුෂ භාවය"), genderLabel(gender));
+         QStringLiteral("ස්ත්රී පුරුෂ භාවය"), gender.isEmpty() ? QString() : ViewProfilePage::genderText(gender));
     if (tiles == 0) {
         auto *none = textLabel(QStringLiteral("අමතර විස්තර නොමැත"), toolkit::colors::label);
         none->setObjectName(QStringLiteral("noDetails"));
@@ -281,10 +250,7 @@ void UserPublicProfilePage::setMaterials(QWidget *content)
 
 void UserPublicProfilePage::subscribeMaterials()
 {
-    auto *wait = new QWidget;
-    auto *layout = new QVBoxLayout(wait);
-    layout->addWidget(new toolkit::Spinner, 0, Qt::AlignCenter);
-    setMaterials(wait);
+    setMaterials(accounts::centredSpinner());
     listener_ = cloud::Firestore::instance()
                     .collection(QStringLiteral("marketplace_items"))
                     .where(QStringLiteral("uploaderId"), QStringLiteral("=="), userId_)

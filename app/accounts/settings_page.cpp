@@ -117,10 +117,7 @@ QString SettingsPage::timeText() const { return dates::shortTime(time_, toolkit:
 void SettingsPage::rebuild()
 {
     if (loading_) {
-        auto *wait = new QWidget;
-        auto *layout = new QVBoxLayout(wait);
-        layout->addWidget(new toolkit::Spinner, 0, Qt::AlignCenter);
-        setBody(wait);
+        setBody(accounts::centredSpinner());
         return;
     }
     setBody(buildList());
