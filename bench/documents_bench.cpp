@@ -1,5 +1,6 @@
 // The local document database: a filtered, ordered query over 10,000
-// documents and a 500-write batch, beside plain SQLite reads of the same rows.
+// documents, a count, a write seen by a live query, and a 500-write batch,
+// beside plain SQLite reads of the same rows.
 #include "local_document_service.h"
 #include "query_engine.h"
 
@@ -9,7 +10,9 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <future>
+#include <thread>
 
 using cloud::Value;
 using cloud::ValueMap;
@@ -91,9 +94,9 @@ BENCHMARK(BM_FilteredOrderedQuery10k)->Unit(benchmark::kMicrosecond);
 // The query engine alone, on the collection in memory, on this thread.
 void BM_QueryEngine10k(benchmark::State &state)
 {
-    cloud::local::Collection c;
+    cloud::local::Collection c(kCollection);
     for (int i = 0; i < kDocs; ++i)
-        c.emplace(QStringLiteral("d%1").arg(i), std::make_shared<cloud::local::StoredDocument>(cloud::local::StoredDocument{item(i), 0, 0}));
+        c.put(QStringLiteral("d%1").arg(i), std::make_shared<cloud::local::StoredDocument>(cloud::local::StoredDocument{item(i), 0, 0}));
     cloud::local::PreparedQuery q;
     cloud::local::PreparedQuery::prepare(filteredOrdered(), &q);
     for (auto _ : state) {
@@ -115,6 +118,49 @@ void BM_FilteredOrderedLimitedQuery10k(benchmark::State &state)
     }
 }
 BENCHMARK(BM_FilteredOrderedLimitedQuery10k)->Unit(benchmark::kMicrosecond);
+
+void BM_Count10k(benchmark::State &state)
+{
+    auto &p = project();
+    const QuerySpec q = filteredOrdered();
+    qint64 n = 0;
+    for (auto _ : state)
+        n = wait<qint64>([&](auto done) { p.service->count(q, done); }).value;
+    state.counters["count"] = double(n);
+}
+BENCHMARK(BM_Count10k)->Unit(benchmark::kMicrosecond);
+
+// One update of a document in the result of a live query: the commit comes
+// back once the listener has the new result. Beside it, the same commit with
+// no listener.
+void writeOneScore(benchmark::State &state, bool listening)
+{
+    auto &p = project();
+    std::atomic<int> snapshots{0};
+    cloud::backend::ListenerId id = 0;
+    if (listening) {
+        id = p.service->listenQuery(filteredOrdered(), [&](cloud::backend::Outcome<QList<cloud::DocumentSnapshot>> o) {
+            if (o.ok())
+                ++snapshots;
+        });
+        while (snapshots == 0)
+            std::this_thread::yield();
+    }
+    int round = 0;
+    for (auto _ : state) {
+        const QList<Write> writes{{Write::Kind::Update, kCollection + QStringLiteral("/d3"), {{"score", double(++round)}}}};
+        if (!wait<cloud::Timestamp>([&](auto done) { p.service->commit(writes, done); }).ok())
+            state.SkipWithError("commit failed");
+    }
+    if (listening) {
+        p.service->stopListening(id);
+        state.counters["snapshots"] = double(snapshots);
+    }
+}
+void BM_WriteSeenByLiveQuery10k(benchmark::State &state) { writeOneScore(state, true); }
+BENCHMARK(BM_WriteSeenByLiveQuery10k)->Unit(benchmark::kMicrosecond);
+void BM_WriteUnwatched10k(benchmark::State &state) { writeOneScore(state, false); }
+BENCHMARK(BM_WriteUnwatched10k)->Unit(benchmark::kMicrosecond);
 
 // Cold: a new connection reads and decodes the collection first.
 void BM_FilteredOrderedQuery10kCold(benchmark::State &state)

@@ -28,3 +28,7 @@ korvane_test(documents_admin_tool_test LABEL cloud
 target_compile_definitions(documents_admin_tool_test PRIVATE KORVANE_ADMIN="$<TARGET_FILE:korvane_admin>"
   KORVANE_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures")
 add_dependencies(documents_admin_tool_test korvane_admin)
+
+korvane_test(documents_index_test LABEL cloud
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/documents_index_test.cpp
+  LIBS cloud_local_documents)

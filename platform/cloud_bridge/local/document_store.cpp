@@ -2,6 +2,7 @@
 
 #include "veyra/codec.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 #include <QDir>
@@ -34,8 +35,11 @@ public:
         return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt_, col)),
                                  sqlite3_column_bytes(stmt_, col));
     }
-    const void *blob(int col) const { return sqlite3_column_blob(stmt_, col); }
-    int bytes(int col) const { return sqlite3_column_bytes(stmt_, col); }
+    QByteArray bytes(int col) const
+    {
+        const auto *data = static_cast<const char *>(sqlite3_column_blob(stmt_, col));
+        return QByteArray(data, sqlite3_column_bytes(stmt_, col));
+    }
     qint64 integer(int col) const { return sqlite3_column_int64(stmt_, col); }
 
 private:
@@ -153,9 +157,9 @@ bool DocumentStore::syncWithOthers()
     return true;
 }
 
-DocumentPtr DocumentStore::decode(const void *body, int size, qint64 created, qint64 updated) const
+DocumentPtr DocumentStore::decode(const QByteArray &body, qint64 created, qint64 updated)
 {
-    const auto v = veyra::Codec::standard().decode(QByteArray(static_cast<const char *>(body), size));
+    const auto v = veyra::Codec::standard().decode(body);
     if (!v || !v->isMap()) {
         qWarning("Local documents: skipping an undecodable document body");
         return nullptr;
@@ -170,11 +174,9 @@ DocumentPtr DocumentStore::decode(const void *body, int size, qint64 created, qi
 DocumentPtr DocumentStore::read(const QString &path, QString *error)
 {
     const auto [parent, id] = splitDocumentPath(path);
-    const auto cached = collections_.constFind(parent);
-    if (cached != collections_.cend()) {
-        const auto it = cached->find(id);
-        return it == cached->end() ? nullptr : it->second;
-    }
+    const auto cached = collections_.find(parent);
+    if (cached != collections_.end())
+        return cached->second.find(id);
     Statement s(db_, "SELECT body, create_us, update_us FROM doc_documents WHERE parent = ?1 AND id = ?2");
     if (!s.ok()) {
         *error = lastError();
@@ -184,7 +186,7 @@ DocumentPtr DocumentStore::read(const QString &path, QString *error)
     s.bind(2, id);
     const int rc = s.step();
     if (rc == SQLITE_ROW)
-        return decode(s.blob(0), s.bytes(0), s.integer(1), s.integer(2));
+        return decode(s.bytes(0), s.integer(1), s.integer(2));
     if (rc != SQLITE_DONE)
         *error = lastError();
     return nullptr;
@@ -192,25 +194,46 @@ DocumentPtr DocumentStore::read(const QString &path, QString *error)
 
 const Collection *DocumentStore::collection(const QString &path, QString *error)
 {
-    const auto cached = collections_.constFind(path);
-    if (cached != collections_.cend())
-        return &cached.value();
+    const auto cached = collections_.find(path);
+    if (cached != collections_.end())
+        return &cached->second;
     Statement s(db_, "SELECT id, body, create_us, update_us FROM doc_documents WHERE parent = ?1");
     if (!s.ok()) {
         *error = lastError();
         return nullptr;
     }
     s.bind(1, path);
-    Collection c;
+    struct Row {
+        QString id;
+        QByteArray body;
+        qint64 created, updated;
+        DocumentPtr doc;
+    };
+    std::vector<Row> rows;
     int rc;
     while ((rc = s.step()) == SQLITE_ROW)
-        if (auto d = decode(s.blob(1), s.bytes(1), s.integer(2), s.integer(3)))
-            c.emplace(s.text(0), std::move(d));
+        rows.push_back({s.text(0), s.bytes(1), s.integer(2), s.integer(3), nullptr});
     if (rc != SQLITE_DONE) {
         *error = lastError();
         return nullptr;
     }
-    return &collections_.insert(path, std::move(c)).value();
+    // Decoding is most of the work: a large collection is shared out over a few threads.
+    const size_t parts = rows.size() < 1000 ? 1 : std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+    const auto decodePart = [&rows, parts](size_t part) {
+        for (size_t i = rows.size() * part / parts; i < rows.size() * (part + 1) / parts; ++i)
+            rows[i].doc = decode(rows[i].body, rows[i].created, rows[i].updated);
+    };
+    std::vector<std::thread> helpers;
+    for (size_t part = 1; part < parts; ++part)
+        helpers.emplace_back(decodePart, part);
+    decodePart(0);
+    for (std::thread &t : helpers)
+        t.join();
+    Collection c(path);
+    for (Row &r : rows)
+        if (r.doc)
+            c.put(r.id, std::move(r.doc));
+    return &collections_.insert_or_assign(path, std::move(c)).first->second;
 }
 
 bool DocumentStore::write(const QList<Change> &changes, qint64 commitMicros, QString *error)
@@ -259,15 +282,15 @@ bool DocumentStore::write(const QList<Change> &changes, qint64 commitMicros, QSt
         if (cached == collections_.end())
             continue;
         if (!c.after) {
-            cached->erase(id);
+            cached->second.erase(id);
             continue;
         }
         auto d = std::make_shared<StoredDocument>();
         d->data = *c.after;
-        const auto old = cached->find(id);
-        d->createMicros = old == cached->end() ? commitMicros : old->second->createMicros;
+        const DocumentPtr old = cached->second.find(id);
+        d->createMicros = old ? old->createMicros : commitMicros;
         d->updateMicros = commitMicros;
-        (*cached)[id] = std::move(d);
+        cached->second.put(id, std::move(d));
     }
     return true;
 }

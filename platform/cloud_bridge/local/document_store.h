@@ -5,7 +5,7 @@
 
 #include "query_engine.h"
 
-#include <QHash>
+#include <map>
 #include <memory>
 
 struct sqlite3;
@@ -44,13 +44,13 @@ private:
     bool execWhileBusy(const char *sql, QString *error);
     QString lastError() const;
     qint64 readVersion();
-    DocumentPtr decode(const void *body, int size, qint64 created, qint64 updated) const;
+    static DocumentPtr decode(const QByteArray &body, qint64 created, qint64 updated);
 
     sqlite3 *db_ = nullptr;
     qint64 dataVersion_ = 0;
     qint64 version_ = 0;  // our count of document commits, kept in doc_meta
     qint64 lastCommitMicros_ = 0;
-    QHash<QString, Collection> collections_;
+    std::map<QString, Collection> collections_;
 };
 
 // Splits "a/b/c/d" into the collection "a/b/c" and the id "d".

@@ -118,7 +118,7 @@ public:
             const Collection *c = nullptr;
             if (auto e = prepareRead(uid, q, &pq, &c))
                 return done({*e, {}});
-            done({std::nullopt, snapshots(pq, *c)});
+            done({std::nullopt, snapshots(pq.run(*c))});
         });
     }
 
@@ -248,14 +248,12 @@ private:
         return prepareReadNoSync(uid, q, pq, c);
     }
 
-    QList<DocumentSnapshot> snapshots(const PreparedQuery &pq, const Collection &c) const
+    static QList<DocumentSnapshot> snapshots(const std::vector<QueryRow> &rows)
     {
         QList<DocumentSnapshot> out;
-        const auto rows = pq.run(c);
         out.reserve(qsizetype(rows.size()));
-        const QString prefix = pq.spec().collection + QLatin1Char('/');
         for (const QueryRow &r : rows)
-            out.append(DocumentSnapshot{*r.id, prefix + *r.id, true, r.doc->data});
+            out.append(DocumentSnapshot{*r.id, *r.path, true, r.doc->data});
         return out;
     }
 
@@ -365,11 +363,12 @@ private:
             const Collection *c = nullptr;
             if (auto e = prepareReadNoSync(l.uid, l.spec, &pq, &c))
                 return fail(l, *e);
-            for (const QueryRow &r : pq.run(*c))
+            const auto rows = pq.run(*c);
+            for (const QueryRow &r : rows)
                 signature.append({*r.id, r.doc->updateMicros});
             if (l.delivered && signature == l.signature)
                 return;
-            docs = snapshots(pq, *c);
+            docs = snapshots(rows);
         } else {
             if (!isDocumentPath(l.docPath))
                 return fail(l, {QStringLiteral("invalid-argument"), QStringLiteral("Invalid document path \"%1\"").arg(l.docPath)});

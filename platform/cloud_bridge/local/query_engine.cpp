@@ -57,7 +57,7 @@ std::optional<ServiceError> PreparedQuery::prepare(const wire::QuerySpec &spec, 
         if (op == ops.cend())
             return invalid(QStringLiteral("Invalid query operator \"%1\"").arg(f.op));
         const bool isId = f.field == wire::kDocumentIdField;
-        Filter pf{isId ? QStringList{} : splitFieldPath(f.field), *op, f.value};
+        Filter pf{f.field, isId ? QStringList{} : splitFieldPath(f.field), *op, f.value};
         if (!isId && pf.path.isEmpty())
             return invalid(QStringLiteral("Invalid field path \"%1\"").arg(f.field));
         if (*op == Op::In) {
@@ -83,7 +83,7 @@ std::optional<ServiceError> PreparedQuery::prepare(const wire::QuerySpec &spec, 
     QStringList ordered;
     for (const wire::Order &o : spec.orders) {
         const bool isId = o.field == wire::kDocumentIdField;
-        Order po{isId ? QStringList{} : splitFieldPath(o.field), o.descending};
+        Order po{o.field, isId ? QStringList{} : splitFieldPath(o.field), o.descending};
         if (!isId && po.path.isEmpty())
             return invalid(QStringLiteral("Invalid field path \"%1\"").arg(o.field));
         q.orders_.append(po);
@@ -93,167 +93,208 @@ std::optional<ServiceError> PreparedQuery::prepare(const wire::QuerySpec &spec, 
     std::sort(inequalityFields.begin(), inequalityFields.end(), Utf8Less());
     for (const QString &f : inequalityFields)
         if (!ordered.contains(f)) {
-            q.orders_.append({f == wire::kDocumentIdField ? QStringList{} : splitFieldPath(f), lastDescending});
+            q.orders_.append({f, f == wire::kDocumentIdField ? QStringList{} : splitFieldPath(f), lastDescending});
             ordered.append(f);
         }
     if (!ordered.contains(wire::kDocumentIdField))
-        q.orders_.append({{}, lastDescending});
+        q.orders_.append({wire::kDocumentIdField, {}, lastDescending});
     *out = std::move(q);
     return std::nullopt;
 }
 
-bool PreparedQuery::matches(const QString &id, const ValueMap &data) const
+bool PreparedQuery::contains(const Filter &f, const Value *v)
 {
-    for (const Filter &f : filters_) {
-        if (f.path.isEmpty()) {
-            if (f.op == Op::In) {
-                const ValueList &ids = f.value.list();
-                if (std::none_of(ids.begin(), ids.end(), [&](const Value &v) { return v.toString() == id; }))
-                    return false;
-                continue;
-            }
-            const int c = compareUtf8(id, f.value.toString());
-            const bool ok = f.op == Op::Eq ? c == 0 : f.op == Op::Lt ? c < 0 : f.op == Op::Le ? c <= 0
-                          : f.op == Op::Gt ? c > 0 : c >= 0;
-            if (!ok)
-                return false;
-            continue;
-        }
-        const Value *v = lookupField(data, f.path);
-        if (!v)
-            return false;
+    return v && v->isList()
+        && std::any_of(v->list().begin(), v->list().end(), [&](const Value &e) { return valuesEqual(e, f.value); });
+}
+
+bool PreparedQuery::narrow(const Collection &c, const Filter &f, std::vector<Span> *spans) const
+{
+    const auto &rows = c.rows();
+    const int n = int(rows.size());
+    if (f.path.isEmpty()) {
+        const auto lower = [&](const QString &id) {
+            return int(std::partition_point(rows.begin(), rows.end(), [&](const QueryRow &r) { return compareUtf8(*r.id, id) < 0; })
+                       - rows.begin());
+        };
+        const auto upper = [&](const QString &id) {
+            return int(std::partition_point(rows.begin(), rows.end(), [&](const QueryRow &r) { return compareUtf8(*r.id, id) <= 0; })
+                       - rows.begin());
+        };
+        const QString id = f.value.toString();
         switch (f.op) {
-        case Op::ArrayContains:
-            if (!v->isList() || std::none_of(v->list().begin(), v->list().end(),
-                                             [&](const Value &e) { return valuesEqual(e, f.value); }))
-                return false;
-            break;
+        case Op::Eq:
         case Op::In:
-            if (std::none_of(f.value.list().begin(), f.value.list().end(),
-                             [&](const Value &e) { return valuesEqual(*v, e); }))
-                return false;
-            break;
-        default: {
-            if (typeOrder(*v) != typeOrder(f.value))
-                return false;
-            const int c = compareValues(*v, f.value);
-            const bool ok = f.op == Op::Eq ? c == 0 : f.op == Op::Lt ? c < 0 : f.op == Op::Le ? c <= 0
-                          : f.op == Op::Gt ? c > 0 : c >= 0;
-            if (!ok)
-                return false;
+            for (const Value &v : f.op == Op::In ? f.value.list() : ValueList{f.value}) {
+                const int r = lower(v.toString());
+                if (r < n && *rows[size_t(r)].id == v.toString())
+                    spans->push_back({nullptr, r, r + 1});
+            }
+            return true;
+        case Op::Lt: spans->push_back({nullptr, 0, lower(id)}); return true;
+        case Op::Le: spans->push_back({nullptr, 0, upper(id)}); return true;
+        case Op::Gt: spans->push_back({nullptr, upper(id), n}); return true;
+        case Op::Ge: spans->push_back({nullptr, lower(id), n}); return true;
+        case Op::ArrayContains: return false;
         }
-        }
+        return false;
     }
-    // A field of the order must be there.
-    for (const Order &o : orders_)
-        if (!o.path.isEmpty() && !lookupField(data, o.path))
-            return false;
+    if (f.op == Op::ArrayContains)
+        return false;
+    // The field's rows sorted by value: equal values, and the values of a type group, lie together.
+    const Collection::Field &field = c.field(f.field, f.path);
+    const std::vector<int> &sorted = field.sorted;
+    const auto point = [&](auto &&before) {
+        return int(std::partition_point(sorted.begin(), sorted.end(), [&](int r) { return before(*field.values[size_t(r)]); })
+                   - sorted.begin());
+    };
+    const auto lower = [&](const Value &x) { return point([&](const Value &v) { return compareValues(v, x) < 0; }); };
+    const auto upper = [&](const Value &x) { return point([&](const Value &v) { return compareValues(v, x) <= 0; }); };
+    if (f.op == Op::Eq || f.op == Op::In) {
+        for (const Value &v : f.op == Op::In ? f.value.list() : ValueList{f.value})
+            spans->push_back({&sorted, lower(v), upper(v)});
+        return true;
+    }
+    const int group = typeOrder(f.value);
+    const int groupBegin = point([&](const Value &v) { return typeOrder(v) < group; });
+    const int groupEnd = point([&](const Value &v) { return typeOrder(v) <= group; });
+    switch (f.op) {
+    case Op::Lt: spans->push_back({&sorted, groupBegin, lower(f.value)}); break;
+    case Op::Le: spans->push_back({&sorted, groupBegin, upper(f.value)}); break;
+    case Op::Gt: spans->push_back({&sorted, upper(f.value), groupEnd}); break;
+    default: spans->push_back({&sorted, lower(f.value), groupEnd}); break;
+    }
     return true;
 }
 
-template <typename F>
-void PreparedQuery::scan(const Collection &c, F &&visit) const
+std::vector<int> PreparedQuery::matchingRows(const Collection &c) const
 {
-    // Id filters narrow the scan: an id list looks each id up, a range walks part of the map.
+    // A filter on the id or on a field's value matches spans of rows, or of
+    // the field's sorted rows; array-contains is checked row by row.
+    struct Check {
+        const Filter *filter;
+        std::vector<Span> spans;
+        bool narrows;
+        const Collection::Field *field;  // null for the id
+        std::vector<std::pair<int, int>> accepted;  // [begin, end) of row numbers, or of the field's ranks
+    };
+    std::vector<Check> checks;
+    checks.reserve(size_t(filters_.size()));
     for (const Filter &f : filters_) {
-        if (!f.path.isEmpty())
+        Check k{&f, {}, false, f.path.isEmpty() ? nullptr : &c.field(f.field, f.path), {}};
+        k.narrows = narrow(c, f, &k.spans);
+        for (const Span &s : k.spans)
+            if (s.begin < s.end)
+                k.accepted.push_back(s.sorted ? std::pair{k.field->rank[size_t((*s.sorted)[size_t(s.begin)])],
+                                                          k.field->rank[size_t((*s.sorted)[size_t(s.end - 1)])] + 1}
+                                              : std::pair{s.begin, s.end});
+        checks.push_back(std::move(k));
+    }
+    // The rows of the filter that leaves the fewest are the ones to look at.
+    const auto &rows = c.rows();
+    const Check *narrowest = nullptr;
+    qsizetype fewest = qsizetype(rows.size());
+    for (const Check &k : checks) {
+        if (!k.narrows)
             continue;
-        if (f.op == Op::Eq || f.op == Op::In) {
-            const ValueList ids = f.op == Op::In ? f.value.list() : ValueList{f.value};
-            std::vector<Collection::const_iterator> found;
-            for (const Value &v : ids) {
-                const auto it = c.find(v.toString());
-                if (it != c.end() && matches(it->first, it->second->data))
-                    found.push_back(it);
+        qsizetype size = 0;
+        for (const Span &s : k.spans)
+            size += std::max(0, s.end - s.begin);
+        if (!narrowest || size < fewest) {
+            narrowest = &k;
+            fewest = size;
+        }
+    }
+    std::vector<int> out;
+    out.reserve(size_t(fewest));
+    if (!narrowest) {
+        for (int r = 0; r < int(rows.size()); ++r)
+            out.push_back(r);
+    } else {
+        for (const Span &s : narrowest->spans)
+            for (int i = s.begin; i < s.end; ++i)
+                out.push_back(s.sorted ? (*s.sorted)[size_t(i)] : i);
+        std::sort(out.begin(), out.end());
+        out.erase(std::unique(out.begin(), out.end()), out.end());
+    }
+
+    std::vector<const std::vector<int> *> ordered;
+    for (const Order &o : orders_)
+        if (!o.path.isEmpty())
+            ordered.push_back(&c.field(o.field, o.path).rank);
+    std::erase_if(out, [&](int r) {
+        for (const Check &k : checks) {
+            if (&k == narrowest)
+                continue;
+            if (!k.narrows) {
+                if (!contains(*k.filter, k.field->values[size_t(r)]))
+                    return true;
+                continue;
             }
-            // Visited in id order, like a scan.
-            std::sort(found.begin(), found.end(), [](auto a, auto b) { return Utf8Less()(a->first, b->first); });
-            found.erase(std::unique(found.begin(), found.end()), found.end());
-            for (auto it : found)
-                visit(it);
-            return;
+            const int key = k.field ? k.field->rank[size_t(r)] : r;
+            if (std::none_of(k.accepted.begin(), k.accepted.end(), [&](auto a) { return key >= a.first && key < a.second; }))
+                return true;
         }
-    }
-    // Matching still checks every filter; the bounds only skip what cannot match.
-    auto begin = c.begin();
-    auto stop = c.end();
-    for (const Filter &f : filters_) {
-        if (!f.path.isEmpty())
-            continue;
-        const QString id = f.value.toString();
-        if (f.op == Op::Gt || f.op == Op::Ge) {
-            const auto b = f.op == Op::Gt ? c.upper_bound(id) : c.lower_bound(id);
-            if (b == c.end() || (begin != c.end() && Utf8Less()(begin->first, b->first)))
-                begin = b;
-        } else if (f.op == Op::Lt || f.op == Op::Le) {
-            const auto e = f.op == Op::Lt ? c.lower_bound(id) : c.upper_bound(id);
-            if (stop == c.end() || (e != c.end() && Utf8Less()(e->first, stop->first)))
-                stop = e;
-        }
-    }
-    if (begin == c.end() || (stop != c.end() && !Utf8Less()(begin->first, stop->first)))
-        return;
-    for (auto it = begin; it != stop; ++it)
-        if (matches(it->first, it->second->data))
-            visit(it);
+        // A field of the order must be there.
+        return std::any_of(ordered.begin(), ordered.end(), [&](const auto *rank) { return (*rank)[size_t(r)] < 0; });
+    });
+    return out;
 }
 
 std::vector<QueryRow> PreparedQuery::run(const Collection &c) const
 {
-    // The scan visits documents in id order, so a row's position stands for its id;
-    // the order's field values are looked up once per row.
-    std::vector<QueryRow> rows;
-    std::vector<const Value *> keys;
-    const auto fields = std::count_if(orders_.begin(), orders_.end(), [](const Order &o) { return !o.path.isEmpty(); });
-    scan(c, [&](Collection::const_iterator it) {
-        rows.push_back({&it->first, it->second.get()});
-        for (const Order &o : orders_)
-            if (!o.path.isEmpty())
-                keys.push_back(lookupField(it->second->data, o.path));
-    });
-    if (fields == 0) {
+    std::vector<int> rows = matchingRows(c);
+    const qint64 limit = spec_.limit.value_or(-1);
+    // The orders up to the id's, which decides every tie.
+    std::vector<const Order *> orders;
+    for (const Order &o : orders_) {
+        orders.push_back(&o);
+        if (o.path.isEmpty())
+            break;
+    }
+    if (orders.size() == 1) {
         if (orders_.constFirst().descending)
             std::reverse(rows.begin(), rows.end());
-        if (spec_.limit && *spec_.limit < qint64(rows.size()))
-            rows.resize(size_t(*spec_.limit));
-        return rows;
-    }
-    std::vector<qsizetype> order(rows.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = qsizetype(i);
-    auto less = [&](qsizetype a, qsizetype b) {
-        qsizetype k = 0;
-        for (const Order &o : orders_) {
-            int cmp;
-            if (o.path.isEmpty()) {
-                cmp = a < b ? -1 : (a > b ? 1 : 0);
-            } else {
-                cmp = compareValues(*keys[size_t(a * fields + k)], *keys[size_t(b * fields + k)]);
-                ++k;
-            }
-            if (cmp != 0)
-                return o.descending ? cmp > 0 : cmp < 0;
-        }
-        return false;
-    };
-    const qint64 limit = spec_.limit.value_or(-1);
-    if (limit >= 0 && limit < qint64(order.size())) {
-        std::partial_sort(order.begin(), order.begin() + limit, order.end(), less);
-        order.resize(size_t(limit));
     } else {
-        std::sort(order.begin(), order.end(), less);
+        // Each row's place in every order, negated where descending, side by
+        // side; the rows are in id order, so a row's own place stands for its id.
+        const size_t width = orders.size();
+        std::vector<int> keys(rows.size() * width);
+        for (size_t k = 0; k < width; ++k) {
+            const Order &o = *orders[k];
+            const std::vector<int> *rank = o.path.isEmpty() ? nullptr : &c.field(o.field, o.path).rank;
+            for (size_t i = 0; i < rows.size(); ++i) {
+                const int place = rank ? (*rank)[size_t(rows[i])] : int(i);
+                keys[i * width + k] = o.descending ? -place : place;
+            }
+        }
+        std::vector<int> order(rows.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = int(i);
+        auto less = [&](int a, int b) {
+            const int *x = &keys[size_t(a) * width], *y = &keys[size_t(b) * width];
+            return std::lexicographical_compare(x, x + width, y, y + width);
+        };
+        if (limit >= 0 && limit < qint64(order.size()))
+            std::partial_sort(order.begin(), order.begin() + limit, order.end(), less);
+        else
+            std::sort(order.begin(), order.end(), less);
+        for (int &i : order)
+            i = rows[size_t(i)];
+        rows = std::move(order);
     }
-    std::vector<QueryRow> sorted;
-    sorted.reserve(order.size());
-    for (qsizetype i : order)
-        sorted.push_back(rows[size_t(i)]);
-    return sorted;
+    if (limit >= 0 && limit < qint64(rows.size()))
+        rows.resize(size_t(limit));
+    std::vector<QueryRow> out;
+    out.reserve(rows.size());
+    for (int r : rows)
+        out.push_back(c.rows()[size_t(r)]);
+    return out;
 }
 
 qint64 PreparedQuery::count(const Collection &c) const
 {
-    qint64 n = 0;
-    scan(c, [&](Collection::const_iterator) { ++n; });
+    const auto n = qint64(matchingRows(c).size());
     return spec_.limit ? std::min(n, *spec_.limit) : n;
 }
 

@@ -2,31 +2,14 @@
 // Queries over one collection: validation, filters, the implicit order
 // (fields of orders and ranges, then the document id) and limits.
 
+#include "collection.h"
 #include "document_service.h"
-#include "value_order.h"
 
-#include <map>
-#include <memory>
 #include <vector>
 
 namespace cloud::local {
 
 using backend::ServiceError;
-
-// A stored document: its fields and the commit times, in microseconds.
-struct StoredDocument {
-    ValueMap data;
-    qint64 createMicros = 0;
-    qint64 updateMicros = 0;
-};
-using DocumentPtr = std::shared_ptr<const StoredDocument>;
-// A collection's documents by id, in id order.
-using Collection = std::map<QString, DocumentPtr, Utf8Less>;
-
-struct QueryRow {
-    const QString *id;
-    const StoredDocument *doc;
-};
 
 class PreparedQuery {
 public:
@@ -36,7 +19,6 @@ public:
     static std::optional<ServiceError> prepare(const wire::QuerySpec &spec, PreparedQuery *out);
 
     const wire::QuerySpec &spec() const { return spec_; }
-    bool matches(const QString &id, const ValueMap &data) const;
     // The matching documents in query order, limited.
     std::vector<QueryRow> run(const Collection &c) const;
     qint64 count(const Collection &c) const;
@@ -44,16 +26,27 @@ public:
 private:
     enum class Op { Eq, Lt, Le, Gt, Ge, ArrayContains, In };
     struct Filter {
+        QString field;
         QStringList path;  // empty for the document id
         Op op;
         Value value;
     };
     struct Order {
+        QString field;
         QStringList path;  // empty for the document id
         bool descending;
     };
-    template <typename F>
-    void scan(const Collection &c, F &&visit) const;
+    // Rows [begin, end) of a field's sorted rows, or of all rows when sorted is null.
+    struct Span {
+        const std::vector<int> *sorted;
+        int begin, end;
+    };
+    // Whether v is an array holding the filter's value.
+    static bool contains(const Filter &f, const Value *v);
+    // The rows that match the filter; false when it cannot narrow the search.
+    bool narrow(const Collection &c, const Filter &f, std::vector<Span> *spans) const;
+    // The rows that match, in row (id) order.
+    std::vector<int> matchingRows(const Collection &c) const;
 
     wire::QuerySpec spec_;
     QList<Filter> filters_;

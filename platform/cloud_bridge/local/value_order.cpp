@@ -39,15 +39,20 @@ int compareIntDouble(qint64 i, double d)
     return frac > 0 ? -1 : (frac < 0 ? 1 : 0);
 }
 
+int compareNumbers(bool aIsInt, qint64 ai, double ad, bool bIsInt, qint64 bi, double bd)
+{
+    if (aIsInt && bIsInt)
+        return sign(ai, bi);
+    if (!aIsInt && !bIsInt)
+        return compareDoubles(ad, bd);
+    if (aIsInt)
+        return compareIntDouble(ai, bd);
+    return -compareIntDouble(bi, ad);
+}
+
 int compareNumbers(const Value &a, const Value &b)
 {
-    if (a.isInt() && b.isInt())
-        return sign(a.toInt(), b.toInt());
-    if (a.isDouble() && b.isDouble())
-        return compareDoubles(a.toDouble(), b.toDouble());
-    if (a.isInt())
-        return compareIntDouble(a.toInt(), b.toDouble());
-    return -compareIntDouble(b.toInt(), a.toDouble());
+    return compareNumbers(a.isInt(), a.toInt(), a.toDouble(), b.isInt(), b.toInt(), b.toDouble());
 }
 
 const ValueList &extArgs(const Value &v) { return v.ext().args; }
@@ -172,6 +177,33 @@ int compareValues(const Value &a, const Value &b)
     case Array: return compareArrays(a.list(), b.list());
     case Map: return compareMaps(a.map(), b.map());
     default: return 0;
+    }
+}
+
+SortKey::SortKey(const Value &v) : value(&v), group(typeOrder(v))
+{
+    if (v.isInt()) {
+        isInt = true;
+        i = v.toInt();
+    } else if (v.isDouble()) {
+        d = v.toDouble();
+    } else if (v.isBool()) {
+        i = v.toBool();
+    } else if (v.isString()) {
+        s = v.toString();
+    }
+}
+
+int compareKeys(const SortKey &a, const SortKey &b)
+{
+    if (a.group != b.group)
+        return sign(a.group, b.group);
+    switch (a.group) {
+    case Null: return 0;
+    case Bool: return sign(a.i, b.i);
+    case Number: return compareNumbers(a.isInt, a.i, a.d, b.isInt, b.i, b.d);
+    case String: return compareUtf8(a.s, b.s);
+    default: return compareValues(*a.value, *b.value);
     }
 }
 
