@@ -116,7 +116,7 @@ QWidget *DailyRemindersSheet::buildCard(const ReminderItem &item)
     texts->addWidget(title);
     texts->addWidget(message);
     if (item.actionLabel) {
-        auto *chip = new QPushButton(*item.actionLabel);
+        auto *chip = new QPushButton(QString(*item.actionLabel).replace(QLatin1Char('&'), QStringLiteral("&&")));
         chip->setObjectName(QStringLiteral("reminderAction"));
         chip->setCursor(Qt::PointingHandCursor);
         chip->setFont(toolkit::font(toolkit::TextRole::LabelLarge, true));

@@ -154,7 +154,8 @@ void setButtonVariant(QPushButton *button, ButtonVariant variant)
 
 QPushButton *makeButton(const QString &label, ButtonVariant variant, QWidget *parent)
 {
-    auto *button = new QPushButton(label, parent);
+    // Labels are plain text: a "&" is shown, never taken as a shortcut marker.
+    auto *button = new QPushButton(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
     setButtonVariant(button, variant);
     return button;
 }
