@@ -22,11 +22,8 @@
 
 #include <benchmark/benchmark.h>
 
-std::shared_ptr<cloud::backend::AuthService> benchAuth(const QString &dir, veyra::Engine &engine);
-std::shared_ptr<cloud::backend::Identity> benchIdentity(const std::shared_ptr<cloud::backend::AuthService> &auth);
-std::shared_ptr<cloud::backend::DocumentService> benchDocuments(const QString &dir,
-                                                                std::shared_ptr<cloud::backend::Identity> identity,
-                                                                veyra::Engine &engine);
+#include "bench_session.h"
+
 bool benchSeedShared(const QString &dir, const QList<cloud::wire::Write> &writes);
 
 namespace {
@@ -66,17 +63,9 @@ ValueMap placement(const QDateTime &date, qint64 period)
 
 // A teacher's year: every lesson in two parts placed on school days across the
 // year, and today one lesson part in each of the eight slots.
-struct Project {
+struct Project : bench::SignedInTeacher {
     Project()
     {
-        Preferences::useFile(dir.filePath("prefs.ini"));
-        auto auth = benchAuth(dir.path(), engine);
-        auto identity = benchIdentity(auth);
-        auto documents = benchDocuments(dir.path(), identity, engine);
-        cloud::setMessenger(engine.appMessenger());
-        cloud::backend::setActiveBackend({identity, auth, documents, nullptr});
-        uid = run(cloud::Auth::instance().createUserWithEmailAndPassword("bench@school.lk", "Kandy-Lake-4821"))
-                  .user->uid;
         auto &db = cloud::Firestore::instance();
         const QString user = "users/" + uid;
         const QDateTime now = QDateTime::currentDateTime();
@@ -150,9 +139,6 @@ struct Project {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
 
-    QTemporaryDir dir;
-    veyra::Engine engine;
-    QString uid;
     QStringList todaysLessonIds;
     toolkit::Navigator navigator;
     HomePage *home = nullptr;

@@ -20,11 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
-std::shared_ptr<cloud::backend::AuthService> benchAuth(const QString &dir, veyra::Engine &engine);
-std::shared_ptr<cloud::backend::Identity> benchIdentity(const std::shared_ptr<cloud::backend::AuthService> &auth);
-std::shared_ptr<cloud::backend::DocumentService> benchDocuments(const QString &dir,
-                                                                std::shared_ptr<cloud::backend::Identity> identity,
-                                                                veyra::Engine &engine);
+#include "bench_session.h"
+
 
 namespace {
 
@@ -86,17 +83,9 @@ void BM_GridStatus(benchmark::State &state)
 BENCHMARK(BM_GridStatus)->Unit(benchmark::kMicrosecond);
 
 // A signed-in teacher with the week's 72 cells and its slot times stored locally.
-struct Project {
+struct Project : bench::SignedInTeacher {
     Project()
     {
-        Preferences::useFile(dir.filePath("prefs.ini"));
-        auto auth = benchAuth(dir.path(), engine);
-        auto identity = benchIdentity(auth);
-        auto documents = benchDocuments(dir.path(), identity, engine);
-        cloud::setMessenger(engine.appMessenger());
-        cloud::backend::setActiveBackend({identity, auth, documents, nullptr});
-        uid = run(cloud::Auth::instance().createUserWithEmailAndPassword("bench@school.lk", "Kandy-Lake-4821"))
-                  .user->uid;
         auto &db = cloud::Firestore::instance();
         auto batch = db.batch();
         for (const TimetableEntry &e : fullWeek(timetable))
@@ -110,10 +99,7 @@ struct Project {
         Q_UNUSED(first);
     }
 
-    QTemporaryDir dir;
-    veyra::Engine engine;
     Timetable timetable = week();
-    QString uid;
     toolkit::Navigator navigator;
 };
 
