@@ -77,7 +77,6 @@ QCoro::Task<> EditTermDialog::pickDate(ChosenDays::Side side)
         options.initial = start.value_or(today);
     else
         options.initial = range_.end ? *range_.end : start.value_or(today);
-    options.initial = tk::clampedInitialDate(options.initial, options.first, options.last);
     const std::optional<QDate> picked = co_await tk::pickDate(this, options);
     if (!guard || !picked)
         co_return;

@@ -58,8 +58,8 @@ QCoro::Task<> AddEditHolidayPage::pickDate()
     tk::DatePickerOptions options;
     options.first = QDate(year_, 1, 1);
     options.last = QDate(year_, 12, 31);
-    // An imported holiday may read as 1 January of the next year; it starts at 31 December.
-    options.initial = tk::clampedInitialDate(date_.value_or(options.first), options.first, options.last);
+    // An imported holiday may read as 1 January of the next year; the picker clamps it to 31 December.
+    options.initial = date_.value_or(options.first);
     const std::optional<QDate> picked = co_await tk::pickDate(this, options);
     if (!guard || !picked)
         co_return;

@@ -419,8 +419,8 @@ QCoro::Task<> AddEditSchoolEventPage::selectDate()
     tk::DatePickerOptions options;
     options.first = QDate(2020, 1, 1);
     options.last = QDate(2030, 1, 1);
-    // A date outside the range starts the picker at the nearer end of it.
-    options.initial = tk::clampedInitialDate(date_.date(), options.first, options.last);
+    // A date outside the range: the picker starts at the nearer end of it.
+    options.initial = date_.date();
     const std::optional<QDate> picked = co_await tk::pickDate(this, options);
     if (!guard || !picked)
         co_return;

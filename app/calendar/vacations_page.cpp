@@ -280,8 +280,8 @@ QCoro::Task<> AddEditVacationPage::pickDate(ChosenDays::Side side)
     options.first = (side == ChosenDays::Side::End && range_.start) ? *range_.start : QDate(year_ - 1, 1, 1);
     options.last = QDate(year_ + 1, 12, 31);
     const std::optional<QDate> current = side == ChosenDays::Side::Start ? range_.start : range_.end;
-    // A stored date outside the range starts at the nearer end of it.
-    options.initial = tk::clampedInitialDate(current.value_or(QDate(year_, 1, 1)), options.first, options.last);
+    // A stored date outside the range: the picker starts at the nearer end of it.
+    options.initial = current.value_or(QDate(year_, 1, 1));
     const std::optional<QDate> picked = co_await tk::pickDate(this, options);
     if (!guard || !picked)
         co_return;
