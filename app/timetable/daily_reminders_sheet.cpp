@@ -116,7 +116,7 @@ QWidget *DailyRemindersSheet::buildCard(const ReminderItem &item)
     texts->addWidget(title);
     texts->addWidget(message);
     if (item.actionLabel) {
-        auto *chip = new QPushButton(QString(*item.actionLabel).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        auto *chip = new QPushButton(toolkit::buttonText(*item.actionLabel));
         chip->setObjectName(QStringLiteral("reminderAction"));
         chip->setCursor(Qt::PointingHandCursor);
         chip->setFont(toolkit::font(toolkit::TextRole::LabelLarge, true));

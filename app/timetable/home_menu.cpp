@@ -48,7 +48,7 @@ HomeMenu::HomeMenu(QPoint anchor, QWidget *parent) : Modal(parent), anchor_(anch
             column->addSpacing(4);
         }
         const QColor color = entry.color.value_or(toolkit::colors::text);
-        auto *button = new QPushButton(QString(entry.label).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        auto *button = new QPushButton(toolkit::buttonText(entry.label));
         button->setObjectName(QStringLiteral("menu_") + entry.value);
         button->setFixedHeight(48);
         button->setCursor(Qt::PointingHandCursor);

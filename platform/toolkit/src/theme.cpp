@@ -152,10 +152,14 @@ void setButtonVariant(QPushButton *button, ButtonVariant variant)
     button->style()->polish(button);
 }
 
+QString buttonText(const QString &label)
+{
+    return QString(label).replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
 QPushButton *makeButton(const QString &label, ButtonVariant variant, QWidget *parent)
 {
-    // Labels are plain text: a "&" is shown, never taken as a shortcut marker.
-    auto *button = new QPushButton(QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")), parent);
+    auto *button = new QPushButton(buttonText(label), parent);
     setButtonVariant(button, variant);
     return button;
 }

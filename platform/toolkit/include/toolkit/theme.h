@@ -46,6 +46,8 @@ QString styleSheet();
 void applyElevation(QWidget *widget, int elevation);
 
 enum class ButtonVariant { Elevated, Filled, Text, Outlined };
+// A label as a button shows it: plain text, a "&" is not a shortcut marker.
+QString buttonText(const QString &label);
 QPushButton *makeButton(const QString &label, ButtonVariant variant = ButtonVariant::Elevated, QWidget *parent = nullptr);
 void setButtonVariant(QPushButton *button, ButtonVariant variant);
 
