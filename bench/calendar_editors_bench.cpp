@@ -37,7 +37,9 @@ HolidayImportCount runImport(const QList<cloud::DocumentSnapshot> &publicDocs, c
         benchmark::DoNotOptimize(batch.size());
         co_return;
     };
-    auto run = [&]() -> QCoro::Task<> { result = co_await importHolidays(publicDocs, existing, QStringLiteral("u1"), 2025, commit); };
+    auto run = [&]() -> QCoro::Task<> {
+        result = co_await importHolidays(publicDocs, existing, QStringLiteral("u1"), 2025, commit);
+    };
     auto task = run();
     Q_UNUSED(task);
     return result;

@@ -73,8 +73,10 @@ struct Project : bench::SignedInTeacher {
 
         QList<cloud::wire::Write> catalogue;
         for (int j = 0; j < kLessons; ++j)
-            catalogue.append({cloud::wire::Write::Kind::Set, QStringLiteral("lessons/lesson%1").arg(j),
-                              {{"title", QStringLiteral("Lesson %1").arg(j)}, {"description", "A catalogue lesson"},
+            catalogue.append({cloud::wire::Write::Kind::Set,
+                              QStringLiteral("lessons/lesson%1").arg(j),
+                              {{"title", QStringLiteral("Lesson %1").arg(j)},
+                               {"description", "A catalogue lesson"},
                                {"requiredPeriods", qint64(2)}}});
         benchSeedShared(dir.path(), catalogue);
 
@@ -83,15 +85,20 @@ struct Project : bench::SignedInTeacher {
         ValueList days;
         for (const QString &d : kDays)
             days.append(d);
-        batch.set(db.collection(timetablesPath(uid)).doc("T1"),
-                  {{"name", "Main"}, {"periodsPerDay", qint64(kPeriods)}, {"schoolDays", days},
-                   {"breakPeriods", ValueList{QStringLiteral("4")}}, {"periodDuration", qint64(40)},
-                   {"startTime", "07:30"}});
+        batch.set(db.collection(timetablesPath(uid)).doc("T1"), {{"name", "Main"},
+                                                                 {"periodsPerDay", qint64(kPeriods)},
+                                                                 {"schoolDays", days},
+                                                                 {"breakPeriods", ValueList{QStringLiteral("4")}},
+                                                                 {"periodDuration", qint64(40)},
+                                                                 {"startTime", "07:30"}});
         for (const QString &day : kDays)
             for (int n = 1; n <= kPeriods; ++n)
                 batch.set(db.collection(timetableEntriesPath(uid)).doc(timetableCellId("T1", day, QString::number(n))),
-                          {{"day", day}, {"periodNumber", QString::number(n)}, {"subject", "Mathematics"},
-                           {"grade", "10-A"}, {"timetableId", "T1"}});
+                          {{"day", day},
+                           {"periodNumber", QString::number(n)},
+                           {"subject", "Mathematics"},
+                           {"grade", "10-A"},
+                           {"timetableId", "T1"}});
         ValueMap times;
         const SlotTimeMap slotTimes = schoolTimes();
         for (auto it = slotTimes.begin(); it != slotTimes.end(); ++it)
@@ -113,7 +120,9 @@ struct Project : bench::SignedInTeacher {
             }
             run(db.collection(user + "/user_schedule")
                     .doc(QStringLiteral("schedule%1").arg(k, 2, 10, QLatin1Char('0')))
-                    .set({{"userTimetableId", "T1"}, {"termPlanId", "plan"}, {"scheduleType", "master"},
+                    .set({{"userTimetableId", "T1"},
+                          {"termPlanId", "plan"},
+                          {"scheduleType", "master"},
                           {"scheduled_lessons", lessons}}));
         }
         auto logs = db.batch();
@@ -121,8 +130,8 @@ struct Project : bench::SignedInTeacher {
             const QDate day = today.addDays(-d);
             ValueMap periods;
             for (int n = 1; n <= kPeriods; ++n)
-                periods.insert(QString::number(n),
-                               ValueMap{{"status", n % 3 ? "completed" : "incomplete"}, {"notes", "Taught as planned"}});
+                periods.insert(QString::number(n), ValueMap{{"status", n % 3 ? "completed" : "incomplete"},
+                                                            {"notes", "Taught as planned"}});
             logs.set(db.doc(dailyLogPath(uid, day)), {{"periods", periods}});
         }
         run(logs.commit());
@@ -164,7 +173,8 @@ void BM_RawReadOfTheLoad(benchmark::State &state)
         benchmark::DoNotOptimize(run(db.collection(timetablesPath(p.uid)).get()));
         benchmark::DoNotOptimize(run(db.doc(user).get()));
         benchmark::DoNotOptimize(run(db.collection(timetableTimesPath(p.uid)).doc("T1").get()));
-        benchmark::DoNotOptimize(run(db.collection(user + "/user_schedule").where("userTimetableId", "==", "T1").get()));
+        benchmark::DoNotOptimize(
+            run(db.collection(user + "/user_schedule").where("userTimetableId", "==", "T1").get()));
         benchmark::DoNotOptimize(run(db.collection("lessons").whereDocumentId("in", ids).get()));
         benchmark::DoNotOptimize(run(db.doc(dailyLogPath(p.uid, QDate::currentDate())).get()));
     }

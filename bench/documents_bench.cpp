@@ -96,7 +96,8 @@ void BM_QueryEngine10k(benchmark::State &state)
 {
     cloud::local::Collection c(kCollection);
     for (int i = 0; i < kDocs; ++i)
-        c.put(QStringLiteral("d%1").arg(i), std::make_shared<cloud::local::StoredDocument>(cloud::local::StoredDocument{item(i), 0, 0}));
+        c.put(QStringLiteral("d%1").arg(i),
+              std::make_shared<cloud::local::StoredDocument>(cloud::local::StoredDocument{item(i), 0, 0}));
     cloud::local::PreparedQuery q;
     cloud::local::PreparedQuery::prepare(filteredOrdered(), &q);
     for (auto _ : state) {
@@ -148,7 +149,8 @@ void writeOneScore(benchmark::State &state, bool listening)
     }
     int round = 0;
     for (auto _ : state) {
-        const QList<Write> writes{{Write::Kind::Update, kCollection + QStringLiteral("/d3"), {{"score", double(++round)}}}};
+        const QList<Write> writes{
+            {Write::Kind::Update, kCollection + QStringLiteral("/d3"), {{"score", double(++round)}}}};
         if (!wait<cloud::Timestamp>([&](auto done) { p.service->commit(writes, done); }).ok())
             state.SkipWithError("commit failed");
     }
@@ -223,7 +225,8 @@ void BM_PlainSqliteIndexedQuery(benchmark::State &state)
 {
     QTemporaryDir dir;
     sqlite3 *db = nullptr;
-    sqlite3_open_v2((dir.path() + "/plain.db").toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    sqlite3_open_v2((dir.path() + "/plain.db").toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                    nullptr);
     sqlite3_exec(db,
                  "CREATE TABLE items(id TEXT PRIMARY KEY, grade TEXT, year INTEGER, score REAL, title TEXT);"
                  "CREATE INDEX items_q ON items(grade, year, score);BEGIN;",
@@ -245,8 +248,10 @@ void BM_PlainSqliteIndexedQuery(benchmark::State &state)
     sqlite3_finalize(ins);
     sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
     sqlite3_stmt *q = nullptr;
-    sqlite3_prepare_v2(db, "SELECT id, grade, year, score, title FROM items WHERE grade = 'g3' AND year >= 2022 "
-                           "ORDER BY year, score DESC, id DESC", -1, &q, nullptr);
+    sqlite3_prepare_v2(db,
+                       "SELECT id, grade, year, score, title FROM items WHERE grade = 'g3' AND year >= 2022 "
+                       "ORDER BY year, score DESC, id DESC",
+                       -1, &q, nullptr);
     for (auto _ : state) {
         int rows = 0;
         while (sqlite3_step(q) == SQLITE_ROW)

@@ -45,7 +45,9 @@ BENCHMARK(BM_DecodeDocument)->Unit(benchmark::kMicrosecond);
 void BM_MethodCallRoundTrip(benchmark::State &state)
 {
     MessageLink link;
-    MethodChannel(link.platform(), "echo").setMethodCallHandler([](const MethodCall &c, auto r) { r->success(c.arguments); });
+    MethodChannel(link.platform(), "echo").setMethodCallHandler([](const MethodCall &c, auto r) {
+        r->success(c.arguments);
+    });
     MethodChannel app(link.app(), "echo");
     const Value args(ValueMap{{"path", Value("users/u1/timetables/t1")}, {"n", Value(7)}});
     for (auto _ : state) {

@@ -17,16 +17,15 @@ QList<cloud::DocumentSnapshot> dailyLogs(int count)
     for (int d = 0; d < count; ++d) {
         ValueMap periods;
         for (int p = 1; p <= 8; ++p)
-            periods.insert(QString::number(p),
-                           ValueMap{{"status", p % 3 ? "completed" : "incomplete"},
-                                    {"notes", "Covered the lesson with group work"},
-                                    {"lessonId", QStringLiteral("1717300123456-%1").arg(p)},
-                                    {"lessonPartKey", QStringLiteral("1717300123456-%1-1").arg(p)},
-                                    {"assignment", "Exercise 4"},
-                                    {"teacherActivities", "Explained"},
-                                    {"studentActivities", "Discussed"},
-                                    {"summary", "Done"},
-                                    {"observerNotes", Value()}});
+            periods.insert(QString::number(p), ValueMap{{"status", p % 3 ? "completed" : "incomplete"},
+                                                        {"notes", "Covered the lesson with group work"},
+                                                        {"lessonId", QStringLiteral("1717300123456-%1").arg(p)},
+                                                        {"lessonPartKey", QStringLiteral("1717300123456-%1-1").arg(p)},
+                                                        {"assignment", "Exercise 4"},
+                                                        {"teacherActivities", "Explained"},
+                                                        {"studentActivities", "Discussed"},
+                                                        {"summary", "Done"},
+                                                        {"observerNotes", Value()}});
         const QString id = QDate(2025, 1, 1).addDays(d).toString(Qt::ISODate);
         docs.append({id, "users/u1/daily_logs/" + id, true, ValueMap{{"periods", periods}}});
     }
@@ -42,8 +41,12 @@ QList<cloud::DocumentSnapshot> cells(int count)
         const QString period = QString::number(i / 5 % 8 + 1);
         const QString id = QStringLiteral("tt-%1-%2-%3").arg(i / 40).arg(day, period);
         docs.append({id, "users/u1/timetable_entries/" + id, true,
-                     ValueMap{{"day", day}, {"periodNumber", period}, {"subject", "Science"}, {"grade", "06-A"},
-                              {"timetableId", QStringLiteral("tt-%1").arg(i / 40)}, {"timetableName", "Main"}}});
+                     ValueMap{{"day", day},
+                              {"periodNumber", period},
+                              {"subject", "Science"},
+                              {"grade", "06-A"},
+                              {"timetableId", QStringLiteral("tt-%1").arg(i / 40)},
+                              {"timetableName", "Main"}}});
     }
     return docs;
 }

@@ -22,7 +22,6 @@
 
 #include "bench_session.h"
 
-
 namespace {
 
 using namespace korvane;
@@ -89,9 +88,12 @@ struct Project : bench::SignedInTeacher {
         auto &db = cloud::Firestore::instance();
         auto batch = db.batch();
         for (const TimetableEntry &e : fullWeek(timetable))
-            batch.set(db.collection(timetableEntriesPath(uid)).doc(e.id),
-                      {{"day", e.day}, {"periodNumber", e.periodNumber}, {"subject", e.subject}, {"grade", e.grade},
-                       {"timetableId", e.timetableId}, {"timetableName", timetable.name}});
+            batch.set(db.collection(timetableEntriesPath(uid)).doc(e.id), {{"day", e.day},
+                                                                           {"periodNumber", e.periodNumber},
+                                                                           {"subject", e.subject},
+                                                                           {"grade", e.grade},
+                                                                           {"timetableId", e.timetableId},
+                                                                           {"timetableName", timetable.name}});
         run(batch.commit());
         run(saveSlotTimesDocument(uid, timetable.id, liveSlotTimes(timetable)));
         navigator.resize(1280, 720);
@@ -116,9 +118,8 @@ void BM_RawReadOfTheWeek(benchmark::State &state)
     auto &db = cloud::Firestore::instance();
     for (auto _ : state) {
         benchmark::DoNotOptimize(run(db.collection(timetableTimesPath(p.uid)).doc(p.timetable.id).get()));
-        benchmark::DoNotOptimize(run(db.collection(timetableEntriesPath(p.uid))
-                                         .where("timetableId", "==", p.timetable.id)
-                                         .get()));
+        benchmark::DoNotOptimize(
+            run(db.collection(timetableEntriesPath(p.uid)).where("timetableId", "==", p.timetable.id).get()));
     }
 }
 BENCHMARK(BM_RawReadOfTheWeek)->Unit(benchmark::kMillisecond);

@@ -118,10 +118,11 @@ void AboutAppPage::build()
     auto *version = textLabel(QStringLiteral("Version 3.0.0"), toolkit::colors::label);
     version->setAlignment(Qt::AlignCenter);
     layout->addWidget(version);
-    auto *about = textLabel(QStringLiteral("This application is designed to help all teachers in Sri Lanka (Government, "
-                                           "Private, and Zidevevi) to plan lessons, manage timetables, log daily "
-                                           "activities, and track performance against academic calendars."),
-                            toolkit::colors::text);
+    auto *about =
+        textLabel(QStringLiteral("This application is designed to help all teachers in Sri Lanka (Government, "
+                                 "Private, and Zidevevi) to plan lessons, manage timetables, log daily "
+                                 "activities, and track performance against academic calendars."),
+                  toolkit::colors::text);
     about->setAlignment(Qt::AlignCenter);
     layout->addWidget(about);
 
@@ -139,7 +140,10 @@ void AboutAppPage::build()
         auto *row = accounts::listRow(title, subtitle, nullptr, leading);
         row->setObjectName(name);
         row->setProperty("url", url);
-        row->onTap = [this, url] { toolkit::launch(this, [this, url] { return launchUrl(url); }, QStringLiteral("launch")); };
+        row->onTap = [this, url] {
+            toolkit::launch(
+                this, [this, url] { return launchUrl(url); }, QStringLiteral("launch"));
+        };
         return row;
     };
 
@@ -150,7 +154,8 @@ void AboutAppPage::build()
     address->content()->addLayout(heading("\u2316", QStringLiteral("Our Address")));
     for (const QString &line : std::as_const(maker_.addressLines))
         address->content()->addWidget(textLabel(line, toolkit::colors::text));
-    address->content()->addWidget(textLabel(QStringLiteral("Postal Code: ") + maker_.postalCode, toolkit::colors::text));
+    address->content()->addWidget(
+        textLabel(QStringLiteral("Postal Code: ") + maker_.postalCode, toolkit::colors::text));
     layout->addWidget(address);
 
     auto *contact = accounts::paddedCard();
@@ -158,13 +163,14 @@ void AboutAppPage::build()
     contact->content()->addLayout(heading("\u260E", QStringLiteral("Call Us")));
     for (int i = 0; i < maker_.phones.size(); ++i) {
         const QString &phone = maker_.phones.at(i);
-        contact->content()->addWidget(entry(glyph("\u260E"), phone, {}, telUrl(phone), QStringLiteral("phone%1").arg(i)));
+        contact->content()->addWidget(
+            entry(glyph("\u260E"), phone, {}, telUrl(phone), QStringLiteral("phone%1").arg(i)));
     }
     contact->content()->addWidget(accounts::divider());
     contact->content()->addLayout(heading("\u2709", QStringLiteral("Send Email")));
     const QString joined = maker_.emails.join(QStringLiteral(", "));
-    contact->content()->addWidget(
-        entry(glyph("\u2709"), QStringLiteral("Tap to send an email"), joined, mailUrl(maker_.emails), QStringLiteral("email")));
+    contact->content()->addWidget(entry(glyph("\u2709"), QStringLiteral("Tap to send an email"), joined,
+                                        mailUrl(maker_.emails), QStringLiteral("email")));
     contact->content()->addWidget(accounts::divider());
     contact->content()->addLayout(heading("\u2641", QStringLiteral("Visit our Website")));
     contact->content()->addWidget(entry(glyph("\u2641"), QStringLiteral("Tap to visit"), QUrl(maker_.webSite).host(),
@@ -182,7 +188,10 @@ void AboutAppPage::build()
         auto *row = accounts::listRow(title, {}, accounts::chevron(), glyph(g));
         row->setObjectName(title);
         const QString t = title;
-        row->onTap = [this, t] { toolkit::launch(this, [this, t] { return openLink(t); }, QStringLiteral("link")); };
+        row->onTap = [this, t] {
+            toolkit::launch(
+                this, [this, t] { return openLink(t); }, QStringLiteral("link"));
+        };
         legal->content()->addWidget(row);
     }
     layout->addWidget(legal);

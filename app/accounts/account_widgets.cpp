@@ -166,8 +166,8 @@ void AvatarCircle::paintEvent(QPaintEvent *)
     if (!image_.isNull()) {
         // Cover the circle, cropping the longer side.
         const QSizeF size = QSizeF(image_.size()).scaled(inner.size(), Qt::KeepAspectRatioByExpanding);
-        const QRectF target(inner.center().x() - size.width() / 2, inner.center().y() - size.height() / 2,
-                            size.width(), size.height());
+        const QRectF target(inner.center().x() - size.width() / 2, inner.center().y() - size.height() / 2, size.width(),
+                            size.height());
         p.drawImage(target, image_);
     }
 }

@@ -75,8 +75,8 @@ protected:
 };
 
 // A row of a title, a grey subtitle and a widget at its end.
-TapRow *listRow(const QString &title, const QString &subtitle, QWidget *trailing = nullptr,
-                QWidget *leading = nullptr, const QColor &titleColour = toolkit::colors::text);
+TapRow *listRow(const QString &title, const QString &subtitle, QWidget *trailing = nullptr, QWidget *leading = nullptr,
+                const QColor &titleColour = toolkit::colors::text);
 
 // A row with a title, a subtitle and an on/off switch at its end.
 class SwitchRow : public TapRow {

@@ -49,8 +49,8 @@ QWidget *checkItem(const QString &text, bool done)
     row->setProperty("done", done);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 2, 0, 2);
-    layout->addWidget(calendar_glyphs::label(done ? QStringLiteral("\u25C9") : QStringLiteral("\u25CB"),
-                                             done ? kGreen : kGrey, 18));
+    layout->addWidget(
+        calendar_glyphs::label(done ? QStringLiteral("\u25C9") : QStringLiteral("\u25CB"), done ? kGreen : kGrey, 18));
     auto *label = textLabel(text, done ? kGreen : kGrey, TextRole::BodyMedium);
     if (done) {
         QFont f = label->font();
@@ -96,11 +96,14 @@ GettingStartedGuidePage::GettingStartedGuidePage(QWidget *parent) : Screen(paren
         uid_ = user->uid;
     setTitle(QStringLiteral("ආරම්භක මාර්ගෝපදේශය"));
     refresh_ = addAction(calendar_glyphs::icon(QStringLiteral("\u21BB"), toolkit::colors::onAppBar),
-                         QStringLiteral("Refresh"),
-                         [this] { toolkit::launch(this, [this] { return refresh(); }, QStringLiteral("guide")); });
+                         QStringLiteral("Refresh"), [this] {
+                             toolkit::launch(
+                                 this, [this] { return refresh(); }, QStringLiteral("guide"));
+                         });
     refresh_->setObjectName(QStringLiteral("refreshGuide"));
     rebuild();
-    toolkit::launch(this, [this] { return checkAllProgress(); }, QStringLiteral("guide checks"));
+    toolkit::launch(
+        this, [this] { return checkAllProgress(); }, QStringLiteral("guide checks"));
 }
 
 void GettingStartedGuidePage::toggle(int step)
@@ -231,12 +234,15 @@ void GettingStartedGuidePage::rebuild()
         {3, QStringLiteral("කාලසටහන සකසන්න"), p.timetable, done, open, QStringLiteral("කාලසටහන සකසන්න")},
         {4, QStringLiteral("අධ්යයන වර්ෂය සහ දින දර්ශකය සකසන්න"), p.calendar, done, open,
          QStringLiteral("අධ්යයන දින දර්ශකය සකසන්න")},
-        {5, QStringLiteral("නිවාඩු සහ විවේක සකසන්න"), p.holidaysOrVacations, done, open,
-         QStringLiteral("වැඩ කරන දින බලන්න")},
+        {5, QStringLiteral("නිවාඩු සහ විවේක සකසන්න"), p.holidaysOrVacations, done, open, QStringLiteral("වැඩ කරන දින බලන්න")},
         {6, QStringLiteral("වාර සැලැස්ම් ආයාත කරන්න"), p.termPlan, done, open, QStringLiteral("වාර සැලැස්ම් බලන්න")},
         {7, QStringLiteral("පාඩම් කාලසටහන්ගත කරන්න"), p.schedule, done, open, QStringLiteral("මගේ සැලැස්ම් බලන්න")},
-        {8, QStringLiteral("දිනපතා භාවිතය ආරම්භ කරන්න"), false, {},
-         QStringLiteral("සෑම දිනකම ඔබේ ඉගැන්වීම් සටහන් කරන්න"), QStringLiteral("මුල් පිටුවට යන්න")},
+        {8,
+         QStringLiteral("දිනපතා භාවිතය ආරම්භ කරන්න"),
+         false,
+         {},
+         QStringLiteral("සෑම දිනකම ඔබේ ඉගැන්වීම් සටහන් කරන්න"),
+         QStringLiteral("මුල් පිටුවට යන්න")},
     };
     for (const Step &s : steps)
         layout->addWidget(buildGuideStep(s));
@@ -247,26 +253,22 @@ void GettingStartedGuidePage::rebuild()
         QStringLiteral("ZVK AI සහායකයා"),
         QStringLiteral("ඔබේ ඉගැන්වීම් සැලසුම් කිරීමට, පාඩම් සැලසුම් නිර්මාණය කිරීමට, ඇගයීම් ලකුණු ගණනය කිරීමට AI ආධාරයෙන් උදව් ලබාගන්න."),
         QStringLiteral("\U0001F916"), [] { return accounts::newTeachersCommunity(0); }));
-    layout->addWidget(buildFeatureCard(
-        QStringLiteral("ගුරුවරුන්ගේ සමාජය"),
-        QStringLiteral("අනෙක් ගුරුවරුන් සමඟ සම්බන්ධ වන්න, පණිවිඩ හුවමාරු කරන්න, ඔබේ අත්දැකීම් බෙදාගන්න."),
-        QStringLiteral("\U0001F465"), [] { return accounts::newTeachersCommunity(0); }));
-    layout->addWidget(buildFeatureCard(
-        QStringLiteral("සම්පත් බැංකුව සහ වෙළඳපොළ"),
-        QStringLiteral("ඉගැන්වීම් සම්පත් බාගන්න, මිලදී ගන්න හෝ ඔබේම සම්පත් විකිණීමට ලබා දෙන්න."),
-        QStringLiteral("\U0001F6CD"), [] { return accounts::newResourceBank(); }));
-    layout->addWidget(buildFeatureCard(
-        QStringLiteral("කාර්ය සාධන විශ්ලේෂණ"),
-        QStringLiteral("ඔබේ ඉගැන්වීම් ප්රගතිය, සම්පූර්ණ කළ පාඩම්, කාලසටහන අනුකූලතාව පිළිබඳ විස්තරාත්මක වාර්තා බලන්න."),
-        QStringLiteral("\U0001F4CA"), [] { return accounts::newPerformanceAnalytics(); }));
-    layout->addWidget(buildFeatureCard(
-        QStringLiteral("දින සටහන මුද්රණය"),
-        QStringLiteral("ඔබේ දිනපතා/සතිපතා ඉගැන්වීම් වාර්තා PDF ලෙස මුද්රණය කරන්න හෝ බාගන්න."),
-        QStringLiteral("\U0001F5A8"), [] { return accounts::newDailyReport(); }));
-    layout->addWidget(buildFeatureCard(
-        QStringLiteral("පාඩම් සැලසුම් (AI + Manual)"),
-        QStringLiteral("AI ආධාරයෙන් හෝ අතින් ඔබේම පාඩම් සැලසුම් නිර්මාණය කර කළමනාකරණය කරන්න."),
-        QStringLiteral("\U0001F4DD"), [] { return accounts::newTermPlanList(); }));
+    layout->addWidget(buildFeatureCard(QStringLiteral("ගුරුවරුන්ගේ සමාජය"),
+                                       QStringLiteral("අනෙක් ගුරුවරුන් සමඟ සම්බන්ධ වන්න, පණිවිඩ හුවමාරු කරන්න, ඔබේ අත්දැකීම් බෙදාගන්න."),
+                                       QStringLiteral("\U0001F465"), [] { return accounts::newTeachersCommunity(0); }));
+    layout->addWidget(buildFeatureCard(QStringLiteral("සම්පත් බැංකුව සහ වෙළඳපොළ"),
+                                       QStringLiteral("ඉගැන්වීම් සම්පත් බාගන්න, මිලදී ගන්න හෝ ඔබේම සම්පත් විකිණීමට ලබා දෙන්න."),
+                                       QStringLiteral("\U0001F6CD"), [] { return accounts::newResourceBank(); }));
+    layout->addWidget(
+        buildFeatureCard(QStringLiteral("කාර්ය සාධන විශ්ලේෂණ"),
+                         QStringLiteral("ඔබේ ඉගැන්වීම් ප්රගතිය, සම්පූර්ණ කළ පාඩම්, කාලසටහන අනුකූලතාව පිළිබඳ විස්තරාත්මක වාර්තා බලන්න."),
+                         QStringLiteral("\U0001F4CA"), [] { return accounts::newPerformanceAnalytics(); }));
+    layout->addWidget(buildFeatureCard(QStringLiteral("දින සටහන මුද්රණය"),
+                                       QStringLiteral("ඔබේ දිනපතා/සතිපතා ඉගැන්වීම් වාර්තා PDF ලෙස මුද්රණය කරන්න හෝ බාගන්න."),
+                                       QStringLiteral("\U0001F5A8"), [] { return accounts::newDailyReport(); }));
+    layout->addWidget(buildFeatureCard(QStringLiteral("පාඩම් සැලසුම් (AI + Manual)"),
+                                       QStringLiteral("AI ආධාරයෙන් හෝ අතින් ඔබේම පාඩම් සැලසුම් නිර්මාණය කර කළමනාකරණය කරන්න."),
+                                       QStringLiteral("\U0001F4DD"), [] { return accounts::newTermPlanList(); }));
     layout->addStretch(1);
     setBody(scrollingColumn(column, 900));
 }
@@ -278,8 +280,9 @@ QWidget *GettingStartedGuidePage::buildGuideStep(const Step &step)
     card->setObjectName(QStringLiteral("guideStep%1").arg(step.number));
     card->setProperty("completed", step.completed);
     if (step.completed)
-        card->setStyleSheet(QStringLiteral("QFrame#%1 { background: #1F3B2E; border: 1px solid %2; border-radius: 12px; }")
-                                .arg(card->objectName(), kGreen.name()));
+        card->setStyleSheet(
+            QStringLiteral("QFrame#%1 { background: #1F3B2E; border: 1px solid %2; border-radius: 12px; }")
+                .arg(card->objectName(), kGreen.name()));
     auto *header = new accounts::TapRow;
     header->setObjectName(QStringLiteral("stepHeader"));
     auto *row = new QHBoxLayout(header);
@@ -293,13 +296,14 @@ QWidget *GettingStartedGuidePage::buildGuideStep(const Step &step)
     row->addWidget(badge);
     auto *texts = new QVBoxLayout;
     texts->addWidget(textLabel(step.title, toolkit::colors::text, TextRole::TitleMedium, true));
-    auto *status = textLabel(step.completed ? step.doneText : step.openText, step.completed ? kGreen : kGrey,
-                             TextRole::BodySmall);
+    auto *status =
+        textLabel(step.completed ? step.doneText : step.openText, step.completed ? kGreen : kGrey, TextRole::BodySmall);
     status->setObjectName(QStringLiteral("status"));
     texts->addWidget(status);
     row->addLayout(texts, 1);
     const bool open = isExpanded(step.number);
-    row->addWidget(calendar_glyphs::label(open ? QStringLiteral("\u25B4") : QStringLiteral("\u25BE"), toolkit::colors::label, 20));
+    row->addWidget(
+        calendar_glyphs::label(open ? QStringLiteral("\u25B4") : QStringLiteral("\u25BE"), toolkit::colors::label, 20));
     const int number = step.number;
     header->onTap = [this, number] { toggle(number); };
     card->content()->addWidget(header);
@@ -310,7 +314,8 @@ QWidget *GettingStartedGuidePage::buildGuideStep(const Step &step)
         button->setObjectName(QStringLiteral("stepButton"));
         button->setStyleSheet(QStringLiteral("QPushButton { background: %1; }").arg(accent.name()));
         connect(button, &QPushButton::clicked, this, [this, number] {
-            toolkit::launch(this, [this, number] { return runStep(number); }, QStringLiteral("guide step"));
+            toolkit::launch(
+                this, [this, number] { return runStep(number); }, QStringLiteral("guide step"));
         });
         card->content()->addWidget(button);
     }
@@ -323,13 +328,13 @@ QWidget *GettingStartedGuidePage::buildContent(int step)
     Content c;
     switch (step) {
     case 1:
-        c.paragraph = QStringLiteral("ඔබේ පැතිකඩ සම්පූර්ණ කිරීම ඉතා වැදගත්ය. මෙය ඔබව වෙනත් ගුරුවරුන්ට හඳුනාගැනීමට සහ ඔබේ වෘත්තීය තොරතුරු සංවිධානය කිරීමට උපකාරී වේ.");
+        c.paragraph = QStringLiteral(
+            "ඔබේ පැතිකඩ සම්පූර්ණ කිරීම ඉතා වැදගත්ය. මෙය ඔබව වෙනත් ගුරුවරුන්ට හඳුනාගැනීමට සහ ඔබේ වෘත්තීය තොරතුරු සංවිධානය කිරීමට උපකාරී වේ.");
         c.checks = {{QStringLiteral("සම්පූර්ණ නම"), p.name},
                     {QStringLiteral("පැතිකඩ ඡායාරූපය"), p.photo},
                     {QStringLiteral("සම්බන්ධතා තොරතුරු (දුරකතන/WhatsApp)"), p.contact}};
         c.bullets = {QStringLiteral("ඔබේ සම්පූර්ණ නම ඇතුළත් කරන්න"), QStringLiteral("පැතිකඩ ඡායාරූපයක් උඩුගත කරන්න"),
-                     QStringLiteral("දුරකතන අංකය හෝ WhatsApp අංකය ඇතුළත් කරන්න"),
-                     QStringLiteral("ඔබේ පාසල් තොරතුරු එකතු කරන්න"),
+                     QStringLiteral("දුරකතන අංකය හෝ WhatsApp අංකය ඇතුළත් කරන්න"), QStringLiteral("ඔබේ පාසල් තොරතුරු එකතු කරන්න"),
                      QStringLiteral("ඔබ ඉගැන්වන විෂයයන් සහ ශ්රේණි සඳහන් කරන්න")};
         break;
     case 2:
@@ -340,7 +345,8 @@ QWidget *GettingStartedGuidePage::buildContent(int step)
                      QStringLiteral("ඔබේ ඉගැන්වීම් විෂයයන් සහ ශ්රේණි නිවැරදිව ඇතුළත් කර ඇති බවට වග බලා ගන්න")};
         break;
     case 3:
-        c.paragraph = QStringLiteral("කාලසටහන යනු ඔබේ සතියේ ඉගැන්වීම් කාලය නිර්වචනය කිරීමයි. මෙය ඔබේ පාඩම් කාලසටහන්ගත කිරීමට අත්යවශ්ය වේ.");
+        c.paragraph =
+            QStringLiteral("කාලසටහන යනු ඔබේ සතියේ ඉගැන්වීම් කාලය නිර්වචනය කිරීමයි. මෙය ඔබේ පාඩම් කාලසටහන්ගත කිරීමට අත්යවශ්ය වේ.");
         c.checks = {{QStringLiteral("කාලසටහනක් සාදා ඇත"), p.timetable}};
         c.bullets = {QStringLiteral("නව කාලසටහනක් සාදන්න (උදා: ") + quoted(QStringLiteral("මගේ ප්රධාන කාලසටහන")) +
                          QStringLiteral(")"),
@@ -368,7 +374,8 @@ QWidget *GettingStartedGuidePage::buildContent(int step)
                      QStringLiteral("විශේෂ පාසල් උත්සව දින එකතු කරන්න (උදා: ක්රීඩා උත්සවය)")};
         break;
     case 6:
-        c.paragraph = QStringLiteral("වාර සැලැස්ම් (Term Plans) යනු ඔබ ඉගැන්වීමට අදහස් කරන පාඩම් ලැයිස්තුවයි. මෙය Master Plans වලින් ආයාත කළ හැක.");
+        c.paragraph = QStringLiteral(
+            "වාර සැලැස්ම් (Term Plans) යනු ඔබ ඉගැන්වීමට අදහස් කරන පාඩම් ලැයිස්තුවයි. මෙය Master Plans වලින් ආයාත කළ හැක.");
         c.checks = {{QStringLiteral("වාර සැලැස්මක් ඇත"), p.termPlan}};
         c.bullets = {quoted(QStringLiteral("වාර සැලැස්ම් සකස් කිරීම")) + QStringLiteral(" වෙත යන්න"),
                      QStringLiteral("ඔබේ විෂයය සහ ශ්රේණිය තෝරන්න"), QStringLiteral("Master Term Plan එකක් තෝරන්න"),
@@ -382,13 +389,13 @@ QWidget *GettingStartedGuidePage::buildContent(int step)
         c.bullets = {quoted(QStringLiteral("මගේ වාර සැලසුම්")) + QStringLiteral(" වෙත යන්න"),
                      QStringLiteral("කාලසටහන්ගත කිරීමට අවශ්ය වාර සැලැස්ම තෝරන්න"),
                      quoted(QStringLiteral("කාලසටහන්ගත කරන්න")) + QStringLiteral(" බොත්තම ඔබන්න"),
-                     QStringLiteral("ආරම්භක දිනය තෝරන්න"), QStringLiteral("ඔබ ඉගැන්වන සතියේ දිනයන් තෝරන්න"),
+                     QStringLiteral("ආරම්භක දිනය තෝරන්න"),
+                     QStringLiteral("ඔබ ඉගැන්වන සතියේ දිනයන් තෝරන්න"),
                      QStringLiteral("AI ස්වයංක්රීයව දිනයන් පවරනු ඇත")};
         c.tip = QStringLiteral("💡 ") + quoted(QStringLiteral("ඉදිරියට ඉගැන්වීමට ඇති පාඩම්")) +
                 QStringLiteral(" වලින් ඔබේ සියලු පාඩම් බලන්න.");
         break;
-    default:
-        break;
+    default: break;
     }
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("stepContent"));
@@ -397,14 +404,16 @@ QWidget *GettingStartedGuidePage::buildContent(int step)
     layout->setSpacing(4);
     if (step == 8) {
         layout->addWidget(paragraph(QStringLiteral("ඔබේ සියලු සැකසුම් සම්පූර්ණයි! දැන් ඔබට දිනපතා භාවිතය ආරම්භ කළ හැකිය.")));
-        layout->addWidget(textLabel(QStringLiteral("📅 සෑම දිනකම කළ යුතු දේ:"), toolkit::colors::text, TextRole::BodyMedium, true));
-        for (const QString &b : {QStringLiteral("මුල් පිටුවේ ") + quoted(QStringLiteral("අද දින කාලසටහන")) + QStringLiteral(" බලන්න"),
-                                 QStringLiteral("එක් එක් කාලසටහන් (period) මත ක්ලික් කර ඔබේ ඉගැන්වීම් ලොග් කරන්න"),
-                                 QStringLiteral("පාඩම සම්පූර්ණද, අසම්පූර්ණද යන්න සටහන් කරන්න"),
-                                 QStringLiteral("ශිෂ්ය ක්රියාකාරකම්, ගුරු ක්රියාකාරකම් සටහන් කරන්න"),
-                                 QStringLiteral("ගෙදර වැඩ (homework) සටහන් කරන්න")})
+        layout->addWidget(
+            textLabel(QStringLiteral("📅 සෑම දිනකම කළ යුතු දේ:"), toolkit::colors::text, TextRole::BodyMedium, true));
+        for (const QString &b :
+             {QStringLiteral("මුල් පිටුවේ ") + quoted(QStringLiteral("අද දින කාලසටහන")) + QStringLiteral(" බලන්න"),
+              QStringLiteral("එක් එක් කාලසටහන් (period) මත ක්ලික් කර ඔබේ ඉගැන්වීම් ලොග් කරන්න"),
+              QStringLiteral("පාඩම සම්පූර්ණද, අසම්පූර්ණද යන්න සටහන් කරන්න"),
+              QStringLiteral("ශිෂ්ය ක්රියාකාරකම්, ගුරු ක්රියාකාරකම් සටහන් කරන්න"), QStringLiteral("ගෙදර වැඩ (homework) සටහන් කරන්න")})
             layout->addWidget(bulletPoint(b));
-        layout->addWidget(textLabel(QStringLiteral("📊 ඔබේ ප්රගතිය පරීක්ෂා කිරීම:"), toolkit::colors::text, TextRole::BodyMedium, true));
+        layout->addWidget(
+            textLabel(QStringLiteral("📊 ඔබේ ප්රගතිය පරීක්ෂා කිරීම:"), toolkit::colors::text, TextRole::BodyMedium, true));
         for (const QString &b : {quoted(QStringLiteral("දින සටහන")) + QStringLiteral(" වලින් ඔබේ ඉගැන්වීම් සටහන් බලන්න"),
                                  quoted(QStringLiteral("කාර්ය සාධන විශ්ලේෂණ")) + QStringLiteral(" වලින් ප්රගතිය විශ්ලේෂණය කරන්න"),
                                  QStringLiteral("PDF ලෙස වාර්තා මුද්රණය කරන්න")})

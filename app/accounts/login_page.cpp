@@ -97,21 +97,26 @@ void LoginPage::LoginPageState::build()
     password_ = new toolkit::PasswordField(QStringLiteral("මුරපදය"));
     password_->setLeadingIcon(toolkit::icon(toolkit::Icon::Lock, toolkit::colors::label));
     // Enter signs in, also while a sign-in is under way.
-    QObject::connect(password_->lineEdit(), &QLineEdit::returnPressed, page_,
-                     [this] { toolkit::launch(page_, [this] { return signIn(); }, QStringLiteral("signIn")); });
+    QObject::connect(password_->lineEdit(), &QLineEdit::returnPressed, page_, [this] {
+        toolkit::launch(
+            page_, [this] { return signIn(); }, QStringLiteral("signIn"));
+    });
     column->addWidget(password_);
 
     signIn_ = toolkit::makeButton(QStringLiteral("ඇතුළුවන්න"), toolkit::ButtonVariant::Elevated);
     signIn_->setFixedHeight(50);
-    QObject::connect(signIn_, &QPushButton::clicked, page_,
-                     [this] { toolkit::launch(page_, [this] { return signIn(); }, QStringLiteral("signIn")); });
+    QObject::connect(signIn_, &QPushButton::clicked, page_, [this] {
+        toolkit::launch(
+            page_, [this] { return signIn(); }, QStringLiteral("signIn"));
+    });
     column->addWidget(signIn_);
     spinner_ = new toolkit::Spinner;
     column->addWidget(spinner_, 0, Qt::AlignHCenter);
 
     forgot_ = toolkit::makeButton(QStringLiteral("මුරපදය අමතක වුණා ද?"), toolkit::ButtonVariant::Text);
     QObject::connect(forgot_, &QPushButton::clicked, page_, [this] {
-        toolkit::launch(page_, [this] { return forgotPassword(); }, QStringLiteral("forgotPassword"));
+        toolkit::launch(
+            page_, [this] { return forgotPassword(); }, QStringLiteral("forgotPassword"));
     });
     column->addWidget(forgot_, 0, Qt::AlignHCenter);
 
@@ -165,8 +170,7 @@ QCoro::Task<> LoginPage::LoginPageState::signIn()
                         {.background = toolkit::barColors::red, .centred = true});
     } catch (...) {
         if (guard)
-            showMessage(page_,
-                        QStringLiteral("සම්බන්ධතා දෝෂයක්. කරුණාකර ඔබගේ අන්තර්ජාලය පරීක්ෂා කර නැවත උත්සාහ කරන්න."),
+            showMessage(page_, QStringLiteral("සම්බන්ධතා දෝෂයක්. කරුණාකර ඔබගේ අන්තර්ජාලය පරීක්ෂා කර නැවත උත්සාහ කරන්න."),
                         {.background = toolkit::barColors::orange});
     }
     KORVANE_RETURN_IF_GONE(guard);
@@ -210,12 +214,12 @@ QCoro::Task<> LoginPage::LoginPageState::forgotPassword()
             showMessage(page_, QStringLiteral("මුරපදය යළි සකසීමේ ඊමේල් පණිවිඩය යවා ඇත. කරුණාකර ඔබගේ ඉන්බොක්ස් පරීක්ෂා කරන්න."));
     } catch (const cloud::AuthException &e) {
         if (guard)
-            showMessage(page_, QStringLiteral("දෝෂය: ")
-                                   + (e.message().isEmpty() ? QStringLiteral("ඊමේල් යැවිය නොහැක.") : e.message()));
+            showMessage(page_, QStringLiteral("දෝෂය: ") +
+                                   (e.message().isEmpty() ? QStringLiteral("ඊමේල් යැවිය නොහැක.") : e.message()));
     } catch (...) {
         if (guard)
-            showMessage(page_, QStringLiteral("අපේක්ෂිත නොවන දෝෂයක් සිදු විය: ")
-                                   + toolkit::errorText(std::current_exception()));
+            showMessage(page_,
+                        QStringLiteral("අපේක්ෂිත නොවන දෝෂයක් සිදු විය: ") + toolkit::errorText(std::current_exception()));
     }
     KORVANE_RETURN_IF_GONE(guard);
     setBusy(false);

@@ -34,11 +34,9 @@ const StepText kSteps[3] = {
      "ඔබේ ගුරු පැතිකඩ සකස් කිරීම ආරම්භ කරමු. මෙය ඔබගේ අත්දැකීම් පුද්ගලීකරණය කිරීමට උපකාරී වේ.",
      "• ඔබේ සම්පූර්ණ නම සහ සම්බන්ධතා විස්තර ඇතුළත් කරන්න\n• ඔබේ පාසල් තොරතුරු සකසන්න\n"
      "• ඉගැන්වීම් විෂයයන් සහ ශ්රේණි ඇතුළත් කරන්න"},
-    {"කාලසටහන සකසන්න", "සම්පූර්ණයි ✓", "සම්පූර්ණ කර නැත",
-     "ඔබේ සතියේ කාලසටහන සකස් කර ඔබේ ඉගැන්වීම් කාලසටහන පාලනය කරන්න.",
+    {"කාලසටහන සකසන්න", "සම්පූර්ණයි ✓", "සම්පූර්ණ කර නැත", "ඔබේ සතියේ කාලසටහන සකස් කර ඔබේ ඉගැන්වීම් කාලසටහන පාලනය කරන්න.",
      "• දිනපතා කාලසටහන නිර්වචනය කරන්න\n• පාසල් වැඩ කරන දින සකසන්න\n• විවේක කාලසටහන් සකසන්න"},
-    {"අධ්යයන වර්ෂය සකසන්න", "සම්පූර්ණයි ✓", "සම්පූර්ණ කර නැත",
-     "ඔබේ අධ්යයන වර්ෂය සහ නිවාඩු සමඟ අධ්යයන දින දර්ශකය සකසන්න.",
+    {"අධ්යයන වර්ෂය සකසන්න", "සම්පූර්ණයි ✓", "සම්පූර්ණ කර නැත", "ඔබේ අධ්යයන වර්ෂය සහ නිවාඩු සමඟ අධ්යයන දින දර්ශකය සකසන්න.",
      "• අධ්යයන වර්ෂය සහ කාලසීමා නිර්වචනය කරන්න\n• කාලසීමා ආරම්භ සහ අවසාන දිනයන් ඇතුළත් කරන්න\n"
      "• නිවාඩු සහ විවේක සකසන්න"},
 };
@@ -53,14 +51,15 @@ OnboardingWizard::OnboardingWizard(QWidget *parent) : Screen(parent)
         uid_ = user->uid;
     setBackButtonAllowed(false);
     // The long title wraps in the app bar.
-    const QString title = QStringLiteral(
-        "Korvane Index වෙත ඔබව සාදරයෙන් පිළිගනිමු! ඔබේ වෘත්තීය ගුරු ජීවිතය පෙරළිකාර වෙනස දැන් ආරම්භ කරමු");
+    const QString title =
+        QStringLiteral("Korvane Index වෙත ඔබව සාදරයෙන් පිළිගනිමු! ඔබේ වෘත්තීය ගුරු ජීවිතය පෙරළිකාර වෙනස දැන් ආරම්භ කරමු");
     setTitle(title);
     auto *titleLabel = textLabel(title, toolkit::colors::onAppBar, TextRole::TitleMedium);
     titleLabel->setObjectName(QStringLiteral("wizardTitle"));
     setTitleWidget(titleLabel);
     rebuild();
-    toolkit::launch(this, [this] { return checkOnboardingStatus(); }, QStringLiteral("onboarding check"));
+    toolkit::launch(
+        this, [this] { return checkOnboardingStatus(); }, QStringLiteral("onboarding check"));
 }
 
 void OnboardingWizard::rebuild()
@@ -97,7 +96,8 @@ QWidget *OnboardingWizard::buildStep(int index)
     marker->setAlignment(Qt::AlignCenter);
     marker->setFixedSize(28, 28);
     const QColor markerColour = active ? toolkit::colors::primary : toolkit::colors::outline;
-    marker->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 14px;").arg(markerColour.name()));
+    marker->setStyleSheet(
+        QStringLiteral("background: %1; color: white; border-radius: 14px;").arg(markerColour.name()));
     grid->addWidget(marker, 0, Qt::AlignTop);
 
     auto *texts = new QVBoxLayout;
@@ -119,8 +119,10 @@ QWidget *OnboardingWizard::buildStep(int index)
         auto *go = toolkit::makeButton(index == 2 ? QStringLiteral("Finish Setup") : QStringLiteral("Start"),
                                        toolkit::ButtonVariant::Filled);
         go->setObjectName(QStringLiteral("continueButton"));
-        connect(go, &QPushButton::clicked, this,
-                [this] { toolkit::launch(this, [this] { return continueStep(); }, QStringLiteral("onboarding step")); });
+        connect(go, &QPushButton::clicked, this, [this] {
+            toolkit::launch(
+                this, [this] { return continueStep(); }, QStringLiteral("onboarding step"));
+        });
         buttons->addWidget(go);
         if (index > 0) {
             auto *back = toolkit::makeButton(QStringLiteral("ආපසු යන්න"), toolkit::ButtonVariant::Text);
@@ -132,7 +134,8 @@ QWidget *OnboardingWizard::buildStep(int index)
         auto *later = toolkit::makeButton(QStringLiteral("දැන් පසු කරන්න"), toolkit::ButtonVariant::Text);
         later->setObjectName(QStringLiteral("laterButton"));
         connect(later, &QPushButton::clicked, this, [this] {
-            toolkit::launch(this, [this] { return completeOnboarding(); }, QStringLiteral("onboarding completion"));
+            toolkit::launch(
+                this, [this] { return completeOnboarding(); }, QStringLiteral("onboarding completion"));
         });
         buttons->addWidget(later);
         texts->addLayout(buttons);

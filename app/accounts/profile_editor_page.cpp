@@ -70,7 +70,8 @@ EditProfilePage::EditProfilePage(QWidget *parent) : Screen(parent), uid_(signedI
 
     retry_ = addAction(calendar_glyphs::icon(QStringLiteral("\u21BB"), toolkit::colors::onAppBar),
                        QStringLiteral("නැවත උත්සාහ කරන්න"), [this] {
-                           toolkit::launch(this, [this] { return loadCurrentUserData(); }, QStringLiteral("profile load"));
+                           toolkit::launch(
+                               this, [this] { return loadCurrentUserData(); }, QStringLiteral("profile load"));
                        });
     retry_->setObjectName(QStringLiteral("retryLoad"));
     spinner_ = new toolkit::Spinner(24);
@@ -79,7 +80,8 @@ EditProfilePage::EditProfilePage(QWidget *parent) : Screen(parent), uid_(signedI
     addActionWidget(spinner_);
     save_ = addAction(calendar_glyphs::icon(QStringLiteral("\u2714"), toolkit::colors::onAppBar),
                       QStringLiteral(" ගිණුම සුරකින්න"), [this] {
-                          toolkit::launch(this, [this] { return saveProfile(); }, QStringLiteral("profile save"));
+                          toolkit::launch(
+                              this, [this] { return saveProfile(); }, QStringLiteral("profile save"));
                       });
     save_->setObjectName(QStringLiteral("saveProfile"));
     refresh();
@@ -94,7 +96,8 @@ EditProfilePage::EditProfilePage(QWidget *parent) : Screen(parent), uid_(signedI
         });
         return;
     }
-    toolkit::launch(this, [this] { return loadCurrentUserData(); }, QStringLiteral("profile load"));
+    toolkit::launch(
+        this, [this] { return loadCurrentUserData(); }, QStringLiteral("profile load"));
 }
 
 void EditProfilePage::buildForm()
@@ -117,16 +120,19 @@ void EditProfilePage::buildForm()
     edit->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 16px; padding: 0; }")
                             .arg(toolkit::colors::primary.name()));
     edit->move(68, 68);
-    connect(edit, &QToolButton::clicked, this,
-            [this] { toolkit::launch(this, [this] { return pickImage(); }, QStringLiteral("photo pick")); });
+    connect(edit, &QToolButton::clicked, this, [this] {
+        toolkit::launch(
+            this, [this] { return pickImage(); }, QStringLiteral("photo pick"));
+    });
     layout->addWidget(photo, 0, Qt::AlignHCenter);
 
-    publishRow_ = new accounts::SwitchRow(
-        QStringLiteral("මගේ ගිණුම ගුරුවර ප්රජාවේ පෙන්වන්න"),
-        QStringLiteral("නම, පරිශීලක නාමය, විද්යුත් තැපැල් ලිපිනය සහ ඡායාරූපය ප්රජාවට ප්රකාශ කරන්න"));
+    publishRow_ =
+        new accounts::SwitchRow(QStringLiteral("මගේ ගිණුම ගුරුවර ප්රජාවේ පෙන්වන්න"),
+                                QStringLiteral("නම, පරිශීලක නාමය, විද්යුත් තැපැල් ලිපිනය සහ ඡායාරූපය ප්රජාවට ප්රකාශ කරන්න"));
     publishRow_->setObjectName(QStringLiteral("publishRow"));
     connect(publishRow_, &accounts::SwitchRow::switched, this, [this](bool on) {
-        toolkit::launch(this, [this, on] { return togglePublicProfile(on); }, QStringLiteral("publish"));
+        toolkit::launch(
+            this, [this, on] { return togglePublicProfile(on); }, QStringLiteral("publish"));
     });
     layout->addWidget(publishRow_);
 
@@ -144,7 +150,8 @@ void EditProfilePage::buildForm()
                                       calendar_glyphs::label(QStringLiteral("\u25A4"), toolkit::colors::label, 22));
         row->setObjectName(QString::fromLatin1(name));
         row->onTap = [this, birth] {
-            toolkit::launch(this, [this, birth] { return pickDate(birth); }, QStringLiteral("date pick"));
+            toolkit::launch(
+                this, [this, birth] { return pickDate(birth); }, QStringLiteral("date pick"));
         };
         layout->addWidget(row);
         return row;
@@ -185,7 +192,8 @@ void EditProfilePage::buildForm()
         schoolTypeChoice_ = v.isNull() ? std::nullopt : std::optional(v.toString());
     });
     layout->addWidget(new toolkit::FieldBox(QStringLiteral("පාසල් වර්ගය"), schoolType_));
-    addField("teachingSubjects_pref", QStringLiteral("ඉගැන්වීම් විෂය"))->setHint(QStringLiteral("e.g., Sociology, Pali, History"));
+    addField("teachingSubjects_pref", QStringLiteral("ඉගැන්වීම් විෂය"))
+        ->setHint(QStringLiteral("e.g., Sociology, Pali, History"));
     grades_ = new QPlainTextEdit;
     grades_->setObjectName(QStringLiteral("teachingGrades_pref"));
     grades_->setTabChangesFocus(true);
@@ -238,20 +246,19 @@ void EditProfilePage::updateDateRows()
 void EditProfilePage::fill(const ProfileForm &form)
 {
     const TeacherDetails &d = form.details;
-    const QList<QPair<const char *, QString>> texts = {
-        {"fullName", d.fullName},
-        {"userName", d.userName},
-        {"privateAddress", d.privateAddress},
-        {"contactNumber", d.contactNumber},
-        {"whatsappNumber", d.whatsappNumber},
-        {"teacherRegisterNumber", d.teacherRegisterNumber},
-        {"currentGrade", d.currentGrade},
-        {"appointedSubject", d.appointedSubject},
-        {"schoolName", d.schoolName},
-        {"schoolAddress", d.schoolAddress},
-        {"schoolRegNo", d.schoolRegNo},
-        {"schoolCensusNo", d.schoolCensusNo},
-        {"teachingSubjects_pref", form.teachingSubjectsPref}};
+    const QList<QPair<const char *, QString>> texts = {{"fullName", d.fullName},
+                                                       {"userName", d.userName},
+                                                       {"privateAddress", d.privateAddress},
+                                                       {"contactNumber", d.contactNumber},
+                                                       {"whatsappNumber", d.whatsappNumber},
+                                                       {"teacherRegisterNumber", d.teacherRegisterNumber},
+                                                       {"currentGrade", d.currentGrade},
+                                                       {"appointedSubject", d.appointedSubject},
+                                                       {"schoolName", d.schoolName},
+                                                       {"schoolAddress", d.schoolAddress},
+                                                       {"schoolRegNo", d.schoolRegNo},
+                                                       {"schoolCensusNo", d.schoolCensusNo},
+                                                       {"teachingSubjects_pref", form.teachingSubjectsPref}};
     for (const auto &[key, value] : texts)
         field(QString::fromLatin1(key))->setText(value);
     grades_->setPlainText(form.teachingGradesPref);
@@ -442,8 +449,8 @@ QCoro::Task<> EditProfilePage::togglePublicProfile(bool on)
         toolkit::showFailure(this, QStringLiteral("අසමත් විය: "), failure);
         co_return;
     }
-    toolkit::showMessage(this, on ? QStringLiteral("ඔබේ ගිණුම ප්රජාවට ප්රකාශිතයි")
-                                  : QStringLiteral("ඔබේ ගිණුම ප්රජාවෙන් ඉවත් කරන ලදි"));
+    toolkit::showMessage(this,
+                         on ? QStringLiteral("ඔබේ ගිණුම ප්රජාවට ප්රකාශිතයි") : QStringLiteral("ඔබේ ගිණුම ප්රජාවෙන් ඉවත් කරන ලදි"));
 }
 
 QCoro::Task<> EditProfilePage::publishPublicProfile()
@@ -488,8 +495,7 @@ QCoro::Task<> EditProfilePage::saveProfile()
     try {
         if (picked_) {
             const QByteArray bytes = picked_->bytes;
-            const QString url =
-                co_await accounts::uploadProfilePhoto(uid, bytes, QDateTime::currentMSecsSinceEpoch());
+            const QString url = co_await accounts::uploadProfilePhoto(uid, bytes, QDateTime::currentMSecsSinceEpoch());
             KORVANE_RETURN_IF_GONE(guard);
             qDebug().noquote() << QStringLiteral("DEBUG: Upload complete. URL: ") + url;
             qDebug().noquote() << QStringLiteral("DEBUG: Will save photoUrl to Firestore: ") + url;

@@ -69,11 +69,14 @@ ViewProfilePage::ViewProfilePage(QWidget *parent) : Screen(parent)
         uid_ = user->uid;
     setTitle(QStringLiteral("මගේ තොරතුරු"));
     auto *edit = addAction(calendar_glyphs::icon(QStringLiteral("\u270E"), toolkit::colors::onAppBar),
-                           QStringLiteral("\u200Dතොරතුරු සංස්කරණය කරන්න"),
-                           [this] { toolkit::launch(this, [this] { return openEditor(); }, QStringLiteral("edit")); });
+                           QStringLiteral("\u200Dතොරතුරු සංස්කරණය කරන්න"), [this] {
+                               toolkit::launch(
+                                   this, [this] { return openEditor(); }, QStringLiteral("edit"));
+                           });
     edit->setObjectName(QStringLiteral("editProfile"));
     rebuild();
-    toolkit::launch(this, [this] { return loadData(); }, QStringLiteral("profile view load"));
+    toolkit::launch(
+        this, [this] { return loadData(); }, QStringLiteral("profile view load"));
 }
 
 QCoro::Task<> ViewProfilePage::openEditor()
@@ -143,8 +146,8 @@ QWidget *ViewProfilePage::buildProfileView()
     avatar->showAddress(profile_->photoUrl.value_or(QString()));
     layout->addWidget(avatar, 0, Qt::AlignHCenter);
     layout->addSpacing(8);
-    auto *name = textLabel(profile_->fullName.value_or(QStringLiteral("N/A")), toolkit::colors::text,
-                           TextRole::HeadlineSmall);
+    auto *name =
+        textLabel(profile_->fullName.value_or(QStringLiteral("N/A")), toolkit::colors::text, TextRole::HeadlineSmall);
     name->setObjectName(QStringLiteral("fullName"));
     name->setAlignment(Qt::AlignCenter);
     layout->addWidget(name);
@@ -166,7 +169,8 @@ QWidget *ViewProfilePage::buildProfileView()
                 value = dateText(data_.value(key));
             else
                 value = valueText(data_.value(key));
-            auto *tile = accounts::infoTile(QString::fromUtf8(row.glyph), toolkit::colors::secondary, QString::fromUtf8(row.label), value);
+            auto *tile = accounts::infoTile(QString::fromUtf8(row.glyph), toolkit::colors::secondary,
+                                            QString::fromUtf8(row.label), value);
             tile->setProperty("key", key);
             layout->addWidget(tile);
         }
@@ -188,7 +192,8 @@ QCoro::Task<> ViewProfilePage::loadData()
     }
     std::exception_ptr failure;
     try {
-        const cloud::DocumentSnapshot doc = co_await cloud::Firestore::instance().doc(QStringLiteral("users/") + *uid_).get();
+        const cloud::DocumentSnapshot doc =
+            co_await cloud::Firestore::instance().doc(QStringLiteral("users/") + *uid_).get();
         KORVANE_RETURN_IF_GONE(guard);
         if (doc.exists) {
             profile_ = UserProfile::fromFirestore(doc);

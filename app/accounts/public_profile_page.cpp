@@ -55,12 +55,15 @@ QWidget *centredColumn(QWidget *icon, QWidget *text, QWidget *button = nullptr)
 
 }  // namespace
 
-UserPublicProfilePage::UserPublicProfilePage(QString userId, QWidget *parent) : Screen(parent), userId_(std::move(userId))
+UserPublicProfilePage::UserPublicProfilePage(QString userId, QWidget *parent)
+    : Screen(parent),
+      userId_(std::move(userId))
 {
     setTitle(QStringLiteral("Public Profile"));
     setBody(accounts::centredSpinner());
     own([this] { listener_.cancel(); });
-    toolkit::launch(this, [this] { return load(); }, QStringLiteral("public profile"));
+    toolkit::launch(
+        this, [this] { return load(); }, QStringLiteral("public profile"));
 }
 
 QCoro::Task<ValueMap> UserPublicProfilePage::loadUserProfile(QString userId)
@@ -284,7 +287,8 @@ void UserPublicProfilePage::showMaterials(const QList<cloud::DocumentSnapshot> &
     if (active.isEmpty()) {
         auto *none = textLabel(QStringLiteral("No materials posted yet"), toolkit::colors::label);
         none->setObjectName(QStringLiteral("noMaterials"));
-        setMaterials(centredColumn(calendar_glyphs::label(QStringLiteral("\U0001F4C1"), toolkit::colors::label, 40), none));
+        setMaterials(
+            centredColumn(calendar_glyphs::label(QStringLiteral("\U0001F4C1"), toolkit::colors::label, 40), none));
         return;
     }
     auto *list = new QWidget;
@@ -302,8 +306,8 @@ void UserPublicProfilePage::showMaterials(const QList<cloud::DocumentSnapshot> &
         icon->setStyleSheet(QStringLiteral("background: #BBDEFB; border-radius: 8px;"));
         h->addWidget(icon);
         auto *texts = new QVBoxLayout;
-        auto *title = textLabel(textOf(m, "title", QStringLiteral("Untitled")), toolkit::colors::text,
-                                TextRole::BodyLarge, true);
+        auto *title =
+            textLabel(textOf(m, "title", QStringLiteral("Untitled")), toolkit::colors::text, TextRole::BodyLarge, true);
         title->setObjectName(QStringLiteral("materialTitle"));
         title->setMaximumHeight(2 * title->fontMetrics().lineSpacing() + 4);
         texts->addWidget(title);

@@ -9,7 +9,6 @@
 #include <QDebug>
 #include <QTimer>
 
-
 namespace korvane::accounts {
 
 QCoro::Task<std::optional<QString>> requestPushToken(TokenRequest request)

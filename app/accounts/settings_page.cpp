@@ -102,7 +102,8 @@ SettingsPage::SettingsPage(QWidget *parent) : Screen(parent)
     for (const QString &key : reminderKeys())
         switches_.insert(key, true);
     rebuild();
-    toolkit::launch(this, [this] { return loadSettingsAndTimetables(); }, QStringLiteral("settings load"));
+    toolkit::launch(
+        this, [this] { return loadSettingsAndTimetables(); }, QStringLiteral("settings load"));
 }
 
 void SettingsPage::message(const QString &text, std::optional<QColor> background)
@@ -136,14 +137,16 @@ QWidget *SettingsPage::buildList()
     languages->setObjectName(QStringLiteral("languageCard"));
     auto *languageGroup = new QButtonGroup(languages);
     const QString code = toolkit::interfaceLocale();
-    for (const auto &[title, value] : QList<QPair<QString, QString>>{
-             {QStringLiteral("English"), QStringLiteral("en")}, {QStringLiteral("සිංහල (Sinhala)"), QStringLiteral("si")}}) {
+    for (const auto &[title, value] :
+         QList<QPair<QString, QString>>{{QStringLiteral("English"), QStringLiteral("en")},
+                                        {QStringLiteral("සිංහල (Sinhala)"), QStringLiteral("si")}}) {
         auto *button = radio(title, value, value == code);
         button->setObjectName(QStringLiteral("language_") + value);
         languageGroup->addButton(button);
         languages->content()->addWidget(button);
         connect(button, &QRadioButton::clicked, this, [this, value] {
-            toolkit::launch(this, [this, value] { return changeLanguage(value); }, QStringLiteral("language"));
+            toolkit::launch(
+                this, [this, value] { return changeLanguage(value); }, QStringLiteral("language"));
         });
     }
     layout->addWidget(languages);
@@ -152,7 +155,8 @@ QWidget *SettingsPage::buildList()
     layout->addWidget(heading(QStringLiteral("කාලසටහන සහ දින දර්ශනය")));
     auto *choice = accounts::paddedCard();
     choice->setObjectName(QStringLiteral("timetableCard"));
-    choice->content()->addWidget(textLabel(QStringLiteral("කාලසටහන තෝරන්න"), toolkit::colors::text, TextRole::BodyLarge, true));
+    choice->content()->addWidget(
+        textLabel(QStringLiteral("කාලසටහන තෝරන්න"), toolkit::colors::text, TextRole::BodyLarge, true));
     if (timetables_.isEmpty()) {
         auto *none = textLabel(QStringLiteral("තෝරා ගැනීමට කාලසටහන් නොමැත."), toolkit::colors::label);
         none->setObjectName(QStringLiteral("noTimetables"));
@@ -167,16 +171,17 @@ QWidget *SettingsPage::buildList()
             choice->content()->addWidget(button);
             const QString id = t.id;
             connect(button, &QRadioButton::clicked, this, [this, id] {
-                toolkit::launch(this, [this, id] { return saveDefaultTimetable(id); }, QStringLiteral("default timetable"));
+                toolkit::launch(
+                    this, [this, id] { return saveDefaultTimetable(id); }, QStringLiteral("default timetable"));
             });
         }
     }
     layout->addWidget(choice);
 
     auto *manage = accounts::paddedCard();
-    auto *timetablesRow = accounts::listRow(QStringLiteral("කාලසටහන් කළමනාකරණය"),
-                                            QStringLiteral("කාලසටහන් එකතු කරන්න, ඉවත් කරන්න, හෝ සංස්කරණය කරන්න"),
-                                            accounts::chevron());
+    auto *timetablesRow =
+        accounts::listRow(QStringLiteral("කාලසටහන් කළමනාකරණය"),
+                          QStringLiteral("කාලසටහන් එකතු කරන්න, ඉවත් කරන්න, හෝ සංස්කරණය කරන්න"), accounts::chevron());
     timetablesRow->setObjectName(QStringLiteral("manageTimetables"));
     timetablesRow->onTap = [this] {
         toolkit::launch(this, [this]() -> QCoro::Task<> {
@@ -186,9 +191,9 @@ QWidget *SettingsPage::buildList()
             co_await loadSettingsAndTimetables();
         });
     };
-    auto *calendarsRow = accounts::listRow(QStringLiteral("අධ්යයන වර්ෂ කළමනාකරණය"),
-                                           QStringLiteral("කාලසටහන්, නිවාඩු, සහ නිවාඩු දිනයන් නිර්වචනය කරන්න"),
-                                           accounts::chevron());
+    auto *calendarsRow =
+        accounts::listRow(QStringLiteral("අධ්යයන වර්ෂ කළමනාකරණය"),
+                          QStringLiteral("කාලසටහන්, නිවාඩු, සහ නිවාඩු දිනයන් නිර්වචනය කරන්න"), accounts::chevron());
     calendarsRow->setObjectName(QStringLiteral("manageCalendars"));
     calendarsRow->onTap = [this] { pushWithoutWaiting(this, accounts::newAcademicCalendarList()); };
     manage->content()->addWidget(timetablesRow);
@@ -205,7 +210,8 @@ QWidget *SettingsPage::buildList()
         row->setObjectName(key);
         row->setOn(reminder(key));
         connect(row, &accounts::SwitchRow::switched, this, [this, key](bool on) {
-            toolkit::launch(this, [this, key, on] { return setReminder(key, on); }, QStringLiteral("reminder"));
+            toolkit::launch(
+                this, [this, key, on] { return setReminder(key, on); }, QStringLiteral("reminder"));
         });
         reminders->content()->addWidget(row);
     };
@@ -224,11 +230,12 @@ QWidget *SettingsPage::buildList()
         timeCard->setObjectName(QStringLiteral("timeCard"));
         auto *button = toolkit::makeButton(timeText(), toolkit::ButtonVariant::Outlined);
         button->setObjectName(QStringLiteral("timeButton"));
-        auto *row = accounts::listRow(QStringLiteral("Push සිහිකැඳවීම් වේලාව"),
-                                      QStringLiteral("යෙදුම භාවිතා නොකරන දිනවල ") + timeText() + QStringLiteral(" ට සිහිපත් කරයි"),
-                                      button);
+        auto *row = accounts::listRow(
+            QStringLiteral("Push සිහිකැඳවීම් වේලාව"),
+            QStringLiteral("යෙදුම භාවිතා නොකරන දිනවල ") + timeText() + QStringLiteral(" ට සිහිපත් කරයි"), button);
         const auto pick = [this] {
-            toolkit::launch(this, [this] { return pickReminderTime(); }, QStringLiteral("reminder time"));
+            toolkit::launch(
+                this, [this] { return pickReminderTime(); }, QStringLiteral("reminder time"));
         };
         row->onTap = pick;
         connect(button, &QPushButton::clicked, this, pick);
@@ -242,10 +249,10 @@ QWidget *SettingsPage::buildList()
     auto *refresh = toolkit::makeButton(QStringLiteral("යළි ක්රියාත්මක කරන්න"));
     refresh->setObjectName(QStringLiteral("refreshToken"));
     auto *notifyRow = accounts::listRow(QStringLiteral("දැනුම්දීම් යළි ක්රියාත්මක කරන්න"),
-                                        QStringLiteral("අනුමැතිය නැවත ඉල්ලීම සහ උපාංග දැනුම්දීම් ටෝකනය යාවත්කාලීන කිරීම"),
-                                        refresh);
+                                        QStringLiteral("අනුමැතිය නැවත ඉල්ලීම සහ උපාංග දැනුම්දීම් ටෝකනය යාවත්කාලීන කිරීම"), refresh);
     const auto startRefresh = [this] {
-        toolkit::launch(this, [this] { return refreshPushToken(); }, QStringLiteral("push token"));
+        toolkit::launch(
+            this, [this] { return refreshPushToken(); }, QStringLiteral("push token"));
     };
     notifyRow->onTap = startRefresh;
     connect(refresh, &QPushButton::clicked, this, startRefresh);
@@ -263,7 +270,10 @@ QWidget *SettingsPage::buildList()
     auto *signOutRow = accounts::listRow(QStringLiteral("ඉවත් වන්න"), {}, nullptr,
                                          calendar_glyphs::label(QStringLiteral("\u2348"), red, 22), red);
     signOutRow->setObjectName(QStringLiteral("signOut"));
-    signOutRow->onTap = [this] { toolkit::launch(this, [this] { return signOut(); }, QStringLiteral("sign-out")); };
+    signOutRow->onTap = [this] {
+        toolkit::launch(
+            this, [this] { return signOut(); }, QStringLiteral("sign-out"));
+    };
     account->content()->addWidget(profileRow);
     account->content()->addWidget(accounts::divider());
     account->content()->addWidget(signOutRow);
@@ -441,9 +451,9 @@ QCoro::Task<> SettingsPage::refreshPushToken()
 QCoro::Task<> SettingsPage::signOut()
 {
     toolkit::Guard guard(this);
-    const bool yes = co_await toolkit::confirm(this, QStringLiteral("ඉවත් වීමට අවශ්යද?"),
-                                               QStringLiteral("ඔබට ඇත්තටම ඉවත් වීමට අවශ්යද?"),
-                                               QStringLiteral("අවලංගු කරන්න"), QStringLiteral("ඉවත් වන්න"));
+    const bool yes =
+        co_await toolkit::confirm(this, QStringLiteral("ඉවත් වීමට අවශ්යද?"), QStringLiteral("ඔබට ඇත්තටම ඉවත් වීමට අවශ්යද?"),
+                                  QStringLiteral("අවලංගු කරන්න"), QStringLiteral("ඉවත් වන්න"));
     KORVANE_RETURN_IF_GONE(guard);
     if (!yes)
         co_return;

@@ -88,8 +88,7 @@ public:
     {
         extraDetails_ = shown;
         extraSection_->setVisible(shown);
-        extraButton_->setText(shown ? QStringLiteral("අමතර තොරතුරු සඟවන්න")
-                                    : QStringLiteral("අමතර තොරතුරු පිරවීමට (විකල්ප)"));
+        extraButton_->setText(shown ? QStringLiteral("අමතර තොරතුරු සඟවන්න") : QStringLiteral("අමතර තොරතුරු පිරවීමට (විකල්ප)"));
         extraButton_->setIcon(
             toolkit::icon(shown ? toolkit::Icon::ArrowUp : toolkit::Icon::ArrowDown, toolkit::colors::primary));
     }
@@ -214,8 +213,10 @@ void SignUpPage::SignUpPageState::build()
     actions->setSpacing(12);
     createButton_ = toolkit::makeButton(QStringLiteral("ගිණුම සාදන්න"), toolkit::ButtonVariant::Elevated);
     createButton_->setMinimumHeight(48);
-    QObject::connect(createButton_, &QPushButton::clicked, page_,
-                     [this] { toolkit::launch(page_, [this] { return signUp(); }, QStringLiteral("signUp")); });
+    QObject::connect(createButton_, &QPushButton::clicked, page_, [this] {
+        toolkit::launch(
+            page_, [this] { return signUp(); }, QStringLiteral("signUp"));
+    });
     actions->addWidget(createButton_);
     auto *orRow = new QHBoxLayout;
     orRow->addWidget(divider(), 1);
@@ -229,7 +230,8 @@ void SignUpPage::SignUpPageState::build()
     googleButton_->setIconSize(QSize(20, 20));
     googleButton_->setIcon(googleGlyph());
     QObject::connect(googleButton_, &QPushButton::clicked, page_, [this] {
-        toolkit::launch(page_, [this] { return signUpWithGoogle(); }, QStringLiteral("signUpWithGoogle"));
+        toolkit::launch(
+            page_, [this] { return signUpWithGoogle(); }, QStringLiteral("signUpWithGoogle"));
     });
     actions->addWidget(googleButton_);
     column->addWidget(actions_);
@@ -238,7 +240,8 @@ void SignUpPage::SignUpPageState::build()
     setExtraDetailsShown(false);
     setBusy(false);
     network_ = new QNetworkAccessManager(page_);
-    toolkit::launch(page_, [this] { return loadGoogleLogo(); }, QStringLiteral("googleLogo"));
+    toolkit::launch(
+        page_, [this] { return loadGoogleLogo(); }, QStringLiteral("googleLogo"));
 }
 
 QPushButton *SignUpPage::SignUpPageState::addDateRow(QVBoxLayout *column, const QString &title,
@@ -268,8 +271,8 @@ QPushButton *SignUpPage::SignUpPageState::addDateRow(QVBoxLayout *column, const 
     for (QLabel *label : {titleLabel, value, iconLabel})
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     QObject::connect(row, &QPushButton::clicked, page_, [this, date, first, row] {
-        toolkit::launch(page_, [this, date, first, row] { return pickDate(date, first, row); },
-                        QStringLiteral("pickDate"));
+        toolkit::launch(
+            page_, [this, date, first, row] { return pickDate(date, first, row); }, QStringLiteral("pickDate"));
     });
     column->addWidget(row);
     showDate(row, std::nullopt);
@@ -378,12 +381,11 @@ QCoro::Task<> SignUpPage::SignUpPageState::signUp()
                 mailFailure = toolkit::errorText(std::current_exception());
             }
             if (guard) {
-                showMessage(page_, mailSent
-                                       ? QStringLiteral("ලියාපදිංචිය සාර්ථකයි. තහවුරු කිරීමේ ඊමේල් පණිවිඩයක් යවා ඇත. "
-                                                        "කරුණාකර ඔබගේ ඊමේල් පණිවිඩ පෙට්ටිය හෝ ස්පෑම් පරීක්ෂා කරන්න.")
-                                       : QStringLiteral("ගිණුම සාදන ලදී, නමුත් තහවුරු කිරීමේ ඊමේල් පණිවිඩය යැවිය "
-                                                        "නොහැකි විය: ")
-                                             + mailFailure);
+                showMessage(page_, mailSent ? QStringLiteral("ලියාපදිංචිය සාර්ථකයි. තහවුරු කිරීමේ ඊමේල් පණිවිඩයක් යවා ඇත. "
+                                                             "කරුණාකර ඔබගේ ඊමේල් පණිවිඩ පෙට්ටිය හෝ ස්පෑම් පරීක්ෂා කරන්න.")
+                                            : QStringLiteral("ගිණුම සාදන ලදී, නමුත් තහවුරු කිරීමේ ඊමේල් පණිවිඩය යැවිය "
+                                                             "නොහැකි විය: ") +
+                                                  mailFailure);
                 if (auto *nav = page_->navigator())
                     nav->popUntilFirst();
             }
@@ -393,8 +395,8 @@ QCoro::Task<> SignUpPage::SignUpPageState::signUp()
             showMessage(page_, QStringLiteral("Sign-up failed: ") + e.message());
     } catch (...) {
         if (guard)
-            showMessage(page_, QStringLiteral("An unexpected error occurred: ")
-                                   + toolkit::errorText(std::current_exception()));
+            showMessage(page_, QStringLiteral("An unexpected error occurred: ") +
+                                   toolkit::errorText(std::current_exception()));
     }
     KORVANE_RETURN_IF_GONE(guard);
     setBusy(false);

@@ -28,10 +28,7 @@ using cloud::Firestore;
 
 namespace {
 
-QString mediumDate(const QDateTime &dateTime)
-{
-    return formatDate(dateTime, u"yMMMd"_s);
-}
+QString mediumDate(const QDateTime &dateTime) { return formatDate(dateTime, u"yMMMd"_s); }
 
 }  // namespace
 
@@ -45,17 +42,20 @@ EditTermDialog::EditTermDialog(QWidget *parent) : Dialog(u"Add New Term"_s, pare
     column->setSpacing(12);
     name_ = new tk::TextField(u"Term Name (e.g., Term 1)"_s);
     startRow_ = new DateRow(u"Start Date"_s, [this] {
-        tk::launch(this, [this] { return pickDate(ChosenDays::Side::Start); }, u"term start picker"_s);
+        tk::launch(
+            this, [this] { return pickDate(ChosenDays::Side::Start); }, u"term start picker"_s);
     });
     endRow_ = new DateRow(u"End Date"_s, [this] {
-        tk::launch(this, [this] { return pickDate(ChosenDays::Side::End); }, u"term end picker"_s);
+        tk::launch(
+            this, [this] { return pickDate(ChosenDays::Side::End); }, u"term end picker"_s);
     });
     column->addWidget(name_);
     column->addWidget(startRow_);
     column->addWidget(endRow_);
     setContent(content);
     addButton(u"Cancel"_s, std::any());
-    addActionButton(u"Add Term"_s, [this] { onSave(); }, tk::ButtonVariant::Filled);
+    addActionButton(
+        u"Add Term"_s, [this] { onSave(); }, tk::ButtonVariant::Filled);
     refreshRows();
 }
 
@@ -107,7 +107,9 @@ void EditTermDialog::onSave()
 // ---- EditAcademicCalendarPage ----
 
 EditAcademicCalendarPage::EditAcademicCalendarPage(std::optional<SchoolCalendar> calendar, QWidget *parent)
-    : Screen(parent), calendar_(std::move(calendar)), uid_(signedInUid())
+    : Screen(parent),
+      calendar_(std::move(calendar)),
+      uid_(signedInUid())
 {
     setTitle(calendar_ ? u"අධ්යයන වර්ෂය සංශෝධනය"_s : u"නව අධ්යයන වර්ෂය"_s);
     if (calendar_)
@@ -150,7 +152,8 @@ EditAcademicCalendarPage::EditAcademicCalendarPage(std::optional<SchoolCalendar>
     addTerm->setIcon(calendarIcon(CalendarIcon::Add, tk::colors::onAppBar));
     addTerm->setObjectName(u"addTermButton"_s);
     connect(addTerm, &QPushButton::clicked, this, [this] {
-        tk::launch(this, [this] { return openAddTermDialog(); }, u"add term"_s);
+        tk::launch(
+            this, [this] { return openAddTermDialog(); }, u"add term"_s);
     });
     column->addWidget(addTerm, 0, Qt::AlignLeft);
     column->addStretch(1);
@@ -166,13 +169,11 @@ EditAcademicCalendarPage::EditAcademicCalendarPage(std::optional<SchoolCalendar>
     }
     rebuildActions();
     rebuildTerms();
-    tk::launch(this, [this] { return start(); }, u"calendar editor start"_s);
+    tk::launch(
+        this, [this] { return start(); }, u"calendar editor start"_s);
 }
 
-bool EditAcademicCalendarPage::timetableFieldShown() const
-{
-    return !timetables_.isEmpty();
-}
+bool EditAcademicCalendarPage::timetableFieldShown() const { return !timetables_.isEmpty(); }
 
 QString EditAcademicCalendarPage::chosenTimetableId() const
 {
@@ -269,10 +270,12 @@ void EditAcademicCalendarPage::rebuildActions()
         return;
     }
     addAction(calendarIcon(CalendarIcon::CloudDownload, tk::colors::onAppBar), u"පොදු වාර ආයාත කරන්න"_s, [this] {
-        tk::launch(this, [this] { return importPublicTerms(); }, u"public terms import"_s);
+        tk::launch(
+            this, [this] { return importPublicTerms(); }, u"public terms import"_s);
     });
     addAction(calendarIcon(CalendarIcon::Save, tk::colors::onAppBar), u"දින දර්ශනය සුරකිමු කරන්න"_s, [this] {
-        tk::launch(this, [this] { return saveCalendar(); }, u"calendar save"_s);
+        tk::launch(
+            this, [this] { return saveCalendar(); }, u"calendar save"_s);
     });
 }
 
@@ -369,9 +372,9 @@ QCoro::Task<> EditAcademicCalendarPage::saveCalendar()
         co_return;
     }
     const Timetable *timetable = chosen_ >= 0 ? &timetables_[chosen_] : nullptr;
-    const cloud::ValueMap data = calendarDocument(name_->text().trimmed(), *parseYear(year_->text()),
-                                                  timetable ? timetable->id : QString(),
-                                                  timetable ? timetable->name : QString());
+    const cloud::ValueMap data =
+        calendarDocument(name_->text().trimmed(), *parseYear(year_->text()), timetable ? timetable->id : QString(),
+                         timetable ? timetable->name : QString());
     const QList<SchoolTerm> terms = terms_;
     const cloud::CollectionReference calendars = calendarsOf(*uid_);
     const std::function<QCoro::Task<>()> write = [this, calendars, data, terms]() -> QCoro::Task<> {

@@ -23,10 +23,7 @@ using cloud::Firestore;
 
 namespace {
 
-QString quoted(const QString &name)
-{
-    return u"\""_s + name + u"\""_s;
-}
+QString quoted(const QString &name) { return u"\""_s + name + u"\""_s; }
 
 }  // namespace
 
@@ -107,7 +104,8 @@ QWidget *AcademicCalendarListPage::calendarCard(const SchoolCalendar &calendar)
     row->addTrailing(iconButton(CalendarIcon::Edit, tk::colors::text, u"අධ්යයන වර්ෂය සංශෝධනය කරන්න"_s,
                                 [this, calendar] { openEditor(calendar); }));
     row->addTrailing(iconButton(CalendarIcon::Delete, kDeleteRed, u"අධ්යයන වර්ෂය මකන්න"_s, [this, calendar] {
-        tk::launch(this, [this, calendar] { return deleteCalendar(calendar); }, u"calendar delete"_s);
+        tk::launch(
+            this, [this, calendar] { return deleteCalendar(calendar); }, u"calendar delete"_s);
     }));
     row->setOnTap([this, calendar] { openEditor(calendar); });
     return row;
@@ -129,11 +127,10 @@ void AcademicCalendarListPage::openEditor(std::optional<SchoolCalendar> calendar
 QCoro::Task<> AcademicCalendarListPage::deleteCalendar(SchoolCalendar calendar)
 {
     tk::Guard guard(this);
-    const bool yes = co_await confirmDelete(
-        this, u"අධ්යයන වර්ෂය මකන්න"_s,
-        u"ඔබට විශ්වාසද? "_s + quoted(calendar.name) +
-            u" මකන්න?\n\nමෙය සමඟ සම්බන්ධිත සියලු වාර මැකීමට හැකිය. මෙය අවලංගු කළ නොහැක."_s,
-        u"අවලංගු කරන්න"_s, u"මකන්න"_s, DeleteButton::RedFilled);
+    const bool yes = co_await confirmDelete(this, u"අධ්යයන වර්ෂය මකන්න"_s,
+                                            u"ඔබට විශ්වාසද? "_s + quoted(calendar.name) +
+                                                u" මකන්න?\n\nමෙය සමඟ සම්බන්ධිත සියලු වාර මැකීමට හැකිය. මෙය අවලංගු කළ නොහැක."_s,
+                                            u"අවලංගු කරන්න"_s, u"මකන්න"_s, DeleteButton::RedFilled);
     if (!yes || !guard || !uid_)
         co_return;
     try {

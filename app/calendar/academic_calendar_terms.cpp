@@ -60,15 +60,9 @@ ValueMap termDocument(const SchoolTerm &term)
             {u"midTermBreaks"_s, Value(breaks)}};
 }
 
-cloud::CollectionReference calendarsOf(const QString &uid)
-{
-    return userCollection(uid, u"academic_calendars"_s);
-}
+cloud::CollectionReference calendarsOf(const QString &uid) { return userCollection(uid, u"academic_calendars"_s); }
 
-QString publicTermsPath(qint64 year)
-{
-    return u"public_academic_calendars/LK/years/%1/terms"_s.arg(year);
-}
+QString publicTermsPath(qint64 year) { return u"public_academic_calendars/LK/years/%1/terms"_s.arg(year); }
 
 QList<SchoolTerm> publicTerms(const QList<cloud::DocumentSnapshot> &docs)
 {

@@ -45,14 +45,8 @@ void ChosenDays::pick(Side side, const QDate &day)
         end.reset();
 }
 
-cloud::Value utcDateTimestamp(const QDate &date)
-{
-    return cloud::Timestamp::fromDateTime(utcDate(date)).toValue();
-}
+cloud::Value utcDateTimestamp(const QDate &date) { return cloud::Timestamp::fromDateTime(utcDate(date)).toValue(); }
 
-QString formatDate(const QDateTime &dateTime, const QString &pattern)
-{
-    return dates::format(dateTime, pattern);
-}
+QString formatDate(const QDateTime &dateTime, const QString &pattern) { return dates::format(dateTime, pattern); }
 
 }  // namespace korvane

@@ -10,8 +10,8 @@ namespace {
 QFont glyphFont(int pixelSize)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans Symbols"),
-                   QStringLiteral("Noto Sans Symbols2")});
+    f.setFamilies(
+        {QStringLiteral("DejaVu Sans"), QStringLiteral("Noto Sans Symbols"), QStringLiteral("Noto Sans Symbols2")});
     f.setPixelSize(pixelSize);
     return f;
 }

@@ -36,7 +36,8 @@ void pushWithoutWaiting(QWidget *from, toolkit::Screen *screen)
         delete screen;
         return;
     }
-    toolkit::launch(nav, [nav, screen]() -> QCoro::Task<> { co_await nav->push(screen); }, QStringLiteral("push"));
+    toolkit::launch(
+        nav, [nav, screen]() -> QCoro::Task<> { co_await nav->push(screen); }, QStringLiteral("push"));
 }
 
 }  // namespace korvane

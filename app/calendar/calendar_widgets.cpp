@@ -117,28 +117,20 @@ QPixmap drawIcon(CalendarIcon kind, const QColor &color)
         p.drawLine(QPointF(15, 26), QPointF(33, 26));
         p.drawLine(QPointF(15, 33), QPointF(26, 33));
         break;
-    case CalendarIcon::Trip:
-        drawGlyph(p, QString(QChar(0x2708)), u"DejaVu Sans"_s, color);
-        break;
+    case CalendarIcon::Trip: drawGlyph(p, QString(QChar(0x2708)), u"DejaVu Sans"_s, color); break;
     case CalendarIcon::Exam:
         p.drawRoundedRect(QRectF(9, 9, 30, 30), 4, 4);
         drawGlyph(p, u"?"_s, u"DejaVu Sans"_s, color);
         break;
-    case CalendarIcon::Prize:
-        drawGlyph(p, QString::fromUcs4(U"\U0001F3C6"), u"Noto Sans Symbols2"_s, color);
-        break;
-    case CalendarIcon::Concert:
-        drawGlyph(p, QString(QChar(0x266A)), u"DejaVu Sans"_s, color);
-        break;
+    case CalendarIcon::Prize: drawGlyph(p, QString::fromUcs4(U"\U0001F3C6"), u"Noto Sans Symbols2"_s, color); break;
+    case CalendarIcon::Concert: drawGlyph(p, QString(QChar(0x266A)), u"DejaVu Sans"_s, color); break;
     case CalendarIcon::Meeting:
         p.drawEllipse(QPointF(17, 17), 5, 5);
         p.drawEllipse(QPointF(31, 17), 5, 5);
         p.drawArc(QRectF(7, 27, 20, 18), 0, 180 * 16);
         p.drawArc(QRectF(21, 27, 20, 18), 0, 180 * 16);
         break;
-    case CalendarIcon::Sports:
-        drawGlyph(p, QString::fromUcs4(U"\U000026BD"), u"Noto Sans Symbols2"_s, color);
-        break;
+    case CalendarIcon::Sports: drawGlyph(p, QString::fromUcs4(U"\U000026BD"), u"Noto Sans Symbols2"_s, color); break;
     }
     p.end();
     return pixmap;
@@ -253,15 +245,9 @@ QLabel *ListRow::addLine(const QString &text, const QColor &color, int pixelSize
     return l;
 }
 
-void ListRow::addLeading(QWidget *widget)
-{
-    row_->insertWidget(0, widget, 0, Qt::AlignVCenter);
-}
+void ListRow::addLeading(QWidget *widget) { row_->insertWidget(0, widget, 0, Qt::AlignVCenter); }
 
-void ListRow::addTrailing(QWidget *widget)
-{
-    row_->addWidget(widget, 0, Qt::AlignVCenter);
-}
+void ListRow::addTrailing(QWidget *widget) { row_->addWidget(widget, 0, Qt::AlignVCenter); }
 
 void ListRow::mouseReleaseEvent(QMouseEvent *event)
 {
@@ -273,7 +259,8 @@ void ListRow::mouseReleaseEvent(QMouseEvent *event)
 // ---- DateRow ----
 
 DateRow::DateRow(const QString &title, std::function<void()> onTap, QWidget *parent)
-    : QFrame(parent), onTap_(std::move(onTap))
+    : QFrame(parent),
+      onTap_(std::move(onTap))
 {
     setProperty("toolkitRole", u"card"_s);
     setCursor(Qt::PointingHandCursor);
@@ -301,15 +288,9 @@ void DateRow::setValue(const QString &text, const QColor &color, bool bold)
     value_->setStyleSheet(color.isValid() ? u"color: %1;"_s.arg(color.name()) : QString());
 }
 
-QString DateRow::value() const
-{
-    return value_->text();
-}
+QString DateRow::value() const { return value_->text(); }
 
-QString DateRow::title() const
-{
-    return title_->text();
-}
+QString DateRow::title() const { return title_->text(); }
 
 void DateRow::tap()
 {
@@ -389,7 +370,7 @@ QCoro::Task<bool> confirmDelete(QWidget *context, const QString &title, const QS
     }
     const std::any answer = co_await tk::showDialog(context, dialog);
     const bool *yes = std::any_cast<bool>(&answer);
-    co_return yes && *yes;
+    co_return yes &&*yes;
 }
 
 SaveControls::SaveControls(tk::Screen *screen, const QString &buttonLabel, std::function<void()> onSave)

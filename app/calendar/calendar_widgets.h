@@ -27,8 +27,20 @@ class Screen;
 }
 
 enum class CalendarIcon {
-    Add, Edit, Delete, CloudDownload, Save, Table, Event, EventNote,
-    Trip, Exam, Prize, Concert, Meeting, Sports,
+    Add,
+    Edit,
+    Delete,
+    CloudDownload,
+    Save,
+    Table,
+    Event,
+    EventNote,
+    Trip,
+    Exam,
+    Prize,
+    Concert,
+    Meeting,
+    Sports,
 };
 QIcon calendarIcon(CalendarIcon kind, const QColor &color);
 

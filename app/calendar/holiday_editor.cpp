@@ -17,12 +17,16 @@ using namespace Qt::StringLiterals;
 namespace tk = toolkit;
 
 AddEditHolidayPage::AddEditHolidayPage(int year, std::optional<Holiday> holiday, QWidget *parent)
-    : Screen(parent), year_(year), holiday_(std::move(holiday)), uid_(signedInUid())
+    : Screen(parent),
+      year_(year),
+      holiday_(std::move(holiday)),
+      uid_(signedInUid())
 {
     const QString title = holiday_ ? u"නිවාඩු සංස්කරණය කරන්න"_s : u"නව නිවාඩු එක් කරන්න"_s;
     setTitle(title);
     controls_ = new SaveControls(this, title, [this] {
-        tk::launch(this, [this] { return saveHoliday(); }, u"holiday save"_s);
+        tk::launch(
+            this, [this] { return saveHoliday(); }, u"holiday save"_s);
     });
     if (!uid_) {
         setBody(centredText(u"ඔබ ලොග් ව නොමැත."_s));
@@ -33,7 +37,8 @@ AddEditHolidayPage::AddEditHolidayPage(int year, std::optional<Holiday> holiday,
     column->setSpacing(14);
     name_ = new tk::TextField(u"නිවාඩු නම*"_s);
     dateRow_ = new DateRow(u"දිනය*"_s, [this] {
-        tk::launch(this, [this] { return pickDate(); }, u"holiday date picker"_s);
+        tk::launch(
+            this, [this] { return pickDate(); }, u"holiday date picker"_s);
     });
     column->addWidget(name_);
     column->addWidget(dateRow_);

@@ -16,10 +16,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(importLog, "korvane.calendar.holidayImport")
 
-qint64 dayOf(const Value &date)
-{
-    return utcDate(Timestamp::fromValue(date).toDateTime()).toMSecsSinceEpoch();
-}
+qint64 dayOf(const Value &date) { return utcDate(Timestamp::fromValue(date).toDateTime()).toMSecsSinceEpoch(); }
 
 QString keyText(qint64 day)
 {
@@ -28,10 +25,7 @@ QString keyText(qint64 day)
 
 }  // namespace
 
-QString publicHolidaysPath(int year)
-{
-    return u"public_holidays/LK/years/%1/holidays"_s.arg(year);
-}
+QString publicHolidaysPath(int year) { return u"public_holidays/LK/years/%1/holidays"_s.arg(year); }
 
 QSet<qint64> holidayDays(const QList<cloud::DocumentSnapshot> &docs)
 {
@@ -61,16 +55,15 @@ QCoro::Task<HolidayImportCount> importHolidays(QList<cloud::DocumentSnapshot> pu
         }
         const qint64 day = dayOf(date);
         if (!existing.contains(day)) {
-            pending.append(ValueMap{{u"name"_s, name},
-                                    {u"date"_s, date},
-                                    {u"userId"_s, Value(uid)},
-                                    {u"year"_s, Value(year)}});
+            pending.append(
+                ValueMap{{u"name"_s, name}, {u"date"_s, date}, {u"userId"_s, Value(uid)}, {u"year"_s, Value(year)}});
             existing.insert(day);
             ++count.added;
             qCDebug(importLog).noquote() << u"Added "_s + name.toString() + u" ("_s + keyText(day) + u") to batch."_s;
         } else {
             ++count.skipped;
-            qCDebug(importLog).noquote() << u"Skipped "_s + name.toString() + u" ("_s + keyText(day) + u") - already exists."_s;
+            qCDebug(importLog).noquote() << u"Skipped "_s + name.toString() + u" ("_s + keyText(day) +
+                                                u") - already exists."_s;
         }
         if (pending.size() >= kHolidayImportBatchSize) {
             qCDebug(importLog).noquote() << u"Committing intermediate batch..."_s;
@@ -89,8 +82,8 @@ QString holidayImportMessage(const HolidayImportCount &count)
 {
     if (count.added == 0)
         return u"නව නිවාඩු කිසිවක් ලබාගන්නා නොලැබුණි. "_s + QString::number(count.skipped) + u" ක් අත්හැර දමන ලදි."_s;
-    return u"සාර්ථකවනව නිවාඩු  "_s + QString::number(count.added) + u" ලබාගන්නා ලදි. "_s +
-           QString::number(count.skipped) + u" ක් අත්හැර දමන ලදි."_s;
+    return u"සාර්ථකවනව නිවාඩු  "_s + QString::number(count.added) + u" ලබාගන්නා ලදි. "_s + QString::number(count.skipped) +
+           u" ක් අත්හැර දමන ලදි."_s;
 }
 
 }  // namespace korvane

@@ -23,10 +23,7 @@ using cloud::Firestore;
 
 namespace {
 
-cloud::CollectionReference holidaysOf(const QString &uid)
-{
-    return userCollection(uid, u"holidays"_s);
-}
+cloud::CollectionReference holidaysOf(const QString &uid) { return userCollection(uid, u"holidays"_s); }
 
 cloud::Query yearHolidays(const QString &uid, int year)
 {
@@ -80,7 +77,8 @@ QWidget *ManageHolidaysPage::buildList(const QList<cloud::DocumentSnapshot> &doc
         row->addTrailing(iconButton(CalendarIcon::Edit, tk::colors::text, u"රජයේ නිවාඩු සංස්කරණය කරන්න"_s,
                                     [this, holiday] { openEditor(holiday); }));
         row->addTrailing(iconButton(CalendarIcon::Delete, kDeleteRed, u"නිවාඩු මකන්න"_s, [this, holiday] {
-            tk::launch(this, [this, holiday] { return askDelete(holiday); }, u"holiday delete"_s);
+            tk::launch(
+                this, [this, holiday] { return askDelete(holiday); }, u"holiday delete"_s);
         }));
         column->addWidget(row);
     }
@@ -110,15 +108,15 @@ void ManageHolidaysPage::setImporting(bool importing)
         return;
     }
     addAction(calendarIcon(CalendarIcon::CloudDownload, tk::colors::onAppBar), u"රජයේ නිවාඩු ලබා ගන්න"_s, [this] {
-        tk::launch(this, [this] { return importPublicHolidays(); }, u"public holiday import"_s);
+        tk::launch(
+            this, [this] { return importPublicHolidays(); }, u"public holiday import"_s);
     });
 }
 
 QCoro::Task<> ManageHolidaysPage::askDelete(Holiday holiday)
 {
     tk::Guard guard(this);
-    const bool yes = co_await tk::confirm(this, u"නිවාඩු මකන්නද?"_s,
-                                          u"\""_s + holiday.name + u"\" මකන්න ඔබට විශ්වාසද?"_s,
+    const bool yes = co_await tk::confirm(this, u"නිවාඩු මකන්නද?"_s, u"\""_s + holiday.name + u"\" මකන්න ඔබට විශ්වාසද?"_s,
                                           u"අවලංගු කරන්න"_s, u"මකන්න"_s);
     if (yes && guard)
         co_await deleteHoliday(holiday.id);
@@ -155,7 +153,8 @@ QCoro::Task<> ManageHolidaysPage::importPublicHolidays()
     setImporting(true);
     const QString uid = *uid_;
     try {
-        const cloud::QuerySnapshot publicDocs = co_await Firestore::instance().collection(publicHolidaysPath(year_)).get();
+        const cloud::QuerySnapshot publicDocs =
+            co_await Firestore::instance().collection(publicHolidaysPath(year_)).get();
         if (publicDocs.empty()) {
             if (guard) {
                 tk::showMessage(this, year + u" වර්ෂයට අදාළ රජයේ නිවාඩු නැවත ලබා ගැනීමට නොමැත."_s);
@@ -171,7 +170,8 @@ QCoro::Task<> ManageHolidaysPage::importPublicHolidays()
                 batch.set(target.doc(), holiday);
             co_await batch.commit();
         };
-        const HolidayImportCount count = co_await importHolidays(publicDocs.docs, holidayDays(own.docs), uid, year_, commit);
+        const HolidayImportCount count =
+            co_await importHolidays(publicDocs.docs, holidayDays(own.docs), uid, year_, commit);
         if (guard)
             tk::showMessage(this, holidayImportMessage(count));
     } catch (...) {

@@ -10,7 +10,7 @@ const QStringList &schoolEventTypes()
 {
     static const QStringList types = {
         u"වාර්ෂික චාරිකාව"_s, u"වාර විභාගය"_s, u"ත්යාග ප්රදානෝත්සවය"_s, u"විවිධ ප්රසංගය"_s,
-        u"රැස්වීම"_s,       u"ක්රීඩා දිනය"_s, u"විශේෂ වැඩසටහන් දින"_s, kOtherEventType,
+        u"රැස්වීම"_s,        u"ක්රීඩා දිනය"_s,  u"විශේෂ වැඩසටහන් දින"_s, kOtherEventType,
     };
     return types;
 }
@@ -18,7 +18,7 @@ const QStringList &schoolEventTypes()
 EventIcon eventIcon(const QString &eventType)
 {
     static const QHash<QString, EventIcon> icons = {
-        {u"වාර්ෂික චාරිකාව"_s, EventIcon::Trip},      {u"වාර විභාගය"_s, EventIcon::Exam},
+        {u"වාර්ෂික චාරිකාව"_s, EventIcon::Trip},     {u"වාර විභාගය"_s, EventIcon::Exam},
         {u"ත්යාග ප්රදානෝත්සවය"_s, EventIcon::Prize}, {u"විවිධ ප්රසංගය"_s, EventIcon::Concert},
         {u"රැස්වීම"_s, EventIcon::Meeting},         {u"ක්රීඩා දිනය"_s, EventIcon::Sports},
     };

@@ -36,10 +36,7 @@ const QColor kAmber{0xFF, 0xC1, 0x07};
 const QColor kEditBlue{0x21, 0x96, 0xF3};
 const QString kLongDate = u"EEEE, MMMM dd, yyyy"_s;
 
-cloud::CollectionReference eventsOf(const QString &uid)
-{
-    return userCollection(uid, u"school_events"_s);
-}
+cloud::CollectionReference eventsOf(const QString &uid) { return userCollection(uid, u"school_events"_s); }
 
 CalendarIcon iconOf(EventIcon icon)
 {
@@ -138,7 +135,9 @@ private:
 // ---- SchoolCalendarEventsPage ----
 
 SchoolCalendarEventsPage::SchoolCalendarEventsPage(QWidget *parent)
-    : Screen(parent), year_(QDate::currentDate().year()), uid_(signedInUid())
+    : Screen(parent),
+      year_(QDate::currentDate().year()),
+      uid_(signedInUid())
 {
     setTitle(u"පාසල් දින දර්ශනය"_s);
     yearChooser_ = new tk::DropDown;
@@ -202,9 +201,9 @@ QWidget *SchoolCalendarEventsPage::buildGroups(const QList<cloud::DocumentSnapsh
                               tk::font(tk::TextRole::TitleMedium));
         text->setObjectName(u"noEvents"_s);
         l->addWidget(text, 0, Qt::AlignHCenter);
-        l->addWidget(coloured(u"විශේෂ පාසල් සිදුවීම් එකතු කිරීමට + ටැබ් කරන්න"_s, tk::colors::label,
-                              tk::font(tk::TextRole::BodyMedium)),
-                     0, Qt::AlignHCenter);
+        l->addWidget(
+            coloured(u"විශේෂ පාසල් සිදුවීම් එකතු කිරීමට + ටැබ් කරන්න"_s, tk::colors::label, tk::font(tk::TextRole::BodyMedium)), 0,
+            Qt::AlignHCenter);
         l->addStretch(1);
         return empty;
     }
@@ -244,7 +243,8 @@ QWidget *SchoolCalendarEventsPage::eventRow(const SchoolEvent &event)
     auto *tag = coloured(event.canTeach ? u"✓ ඉගෙන්වීම පුළුවනි"_s : u"✗ වැඩ නොකරන දිනය"_s, teach,
                          tk::font(tk::TextRole::BodySmall, true));
     tag->setObjectName(u"teachTag"_s);
-    tag->setStyleSheet(tag->styleSheet() + u" border: 1px solid %1; border-radius: 6px; padding: 1px 6px;"_s.arg(teach.name()));
+    tag->setStyleSheet(tag->styleSheet() +
+                       u" border: 1px solid %1; border-radius: 6px; padding: 1px 6px;"_s.arg(teach.name()));
     tagRow->addWidget(tag);
     tagRow->addWidget(coloured(event.eventType, tk::colors::label, tk::font(tk::TextRole::BodySmall)));
     tagRow->addStretch(1);
@@ -260,7 +260,8 @@ QWidget *SchoolCalendarEventsPage::eventRow(const SchoolEvent &event)
     row->addTrailing(iconButton(CalendarIcon::Edit, kEditBlue, {}, [this, event] { openEditor(event); }));
     const QString id = event.id;
     row->addTrailing(iconButton(CalendarIcon::Delete, kDeleteRed, {}, [this, id] {
-        tk::launch(this, [this, id] { return deleteEvent(id); }, u"event delete"_s);
+        tk::launch(
+            this, [this, id] { return deleteEvent(id); }, u"event delete"_s);
     }));
     return row;
 }
@@ -277,8 +278,8 @@ QCoro::Task<> SchoolCalendarEventsPage::deleteEvent(QString id)
     if (!uid_)
         co_return;
     tk::Guard guard(this);
-    const bool yes = co_await confirmDelete(this, u"සිදුවීම මකන්නද?"_s, u"ඔබට විශ්වාසද මෙම පාසල් සිදුවීම මකන්න?"_s,
-                                            u"අවලංගු කරන්න"_s, u"මකන්න"_s);
+    const bool yes =
+        co_await confirmDelete(this, u"සිදුවීම මකන්නද?"_s, u"ඔබට විශ්වාසද මෙම පාසල් සිදුවීම මකන්න?"_s, u"අවලංගු කරන්න"_s, u"මකන්න"_s);
     if (!yes || !guard)
         co_return;
     try {
@@ -294,7 +295,8 @@ QCoro::Task<> SchoolCalendarEventsPage::deleteEvent(QString id)
 // ---- AddEditSchoolEventPage ----
 
 AddEditSchoolEventPage::AddEditSchoolEventPage(std::optional<SchoolEvent> event, QWidget *parent)
-    : Screen(parent), event_(std::move(event))
+    : Screen(parent),
+      event_(std::move(event))
 {
     setTitle(event_ ? u"පාසල් සිදුවීම සංශෝධනය"_s : u"පාසල් සිදුවීම එකතු කරන්න"_s);
     date_ = event_ ? event_->eventDate : QDateTime::currentDateTime();
@@ -330,7 +332,8 @@ AddEditSchoolEventPage::AddEditSchoolEventPage(std::optional<SchoolEvent> event,
     column->addWidget(new tk::FieldBox(u"සිදුවීමේ වර්ගය *"_s, type_));
 
     dateRow_ = new DateRow(u"සිදුවීමේ දිනය *"_s, [this] {
-        tk::launch(this, [this] { return selectDate(); }, u"event date picker"_s);
+        tk::launch(
+            this, [this] { return selectDate(); }, u"event date picker"_s);
     });
     column->addWidget(dateRow_);
 
@@ -371,8 +374,10 @@ AddEditSchoolEventPage::AddEditSchoolEventPage(std::optional<SchoolEvent> event,
     QPushButton *save = tk::makeButton(event_ ? u"යාවත්කාලීන කරන්න"_s : u"සුරකිමු කරන්න"_s);
     save->setObjectName(u"saveButton"_s);
     save->setMinimumHeight(44);
-    connect(save, &QPushButton::clicked, this,
-            [this] { tk::launch(this, [this] { return saveEvent(); }, u"event save"_s); });
+    connect(save, &QPushButton::clicked, this, [this] {
+        tk::launch(
+            this, [this] { return saveEvent(); }, u"event save"_s);
+    });
     column->addWidget(save);
     column->addStretch(1);
 

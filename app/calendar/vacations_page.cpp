@@ -25,19 +25,13 @@ using cloud::Firestore;
 
 namespace {
 
-cloud::CollectionReference vacationsOf(const QString &uid)
-{
-    return userCollection(uid, u"vacations"_s);
-}
+cloud::CollectionReference vacationsOf(const QString &uid) { return userCollection(uid, u"vacations"_s); }
 
 const QColor kGrey{0x9E, 0x9E, 0x9E};
 
 }  // namespace
 
-qint64 vacationDayCount(const QDate &start, const QDate &end)
-{
-    return start.daysTo(end) + 1;
-}
+qint64 vacationDayCount(const QDate &start, const QDate &end) { return start.daysTo(end) + 1; }
 
 // ---- ManageVacationsPage ----
 
@@ -93,7 +87,8 @@ QWidget *ManageVacationsPage::buildList(const QList<cloud::DocumentSnapshot> &do
         row->addTrailing(iconButton(CalendarIcon::Edit, tk::colors::text, u"නිවාඩු සංස්කරණය කරන්න"_s,
                                     [this, vacation] { openEditor(vacation); }));
         row->addTrailing(iconButton(CalendarIcon::Delete, kDeleteRed, u"නිවාඩු කාල මකා දැමීම"_s, [this, vacation] {
-            tk::launch(this, [this, vacation] { return deleteVacation(vacation); }, u"vacation delete"_s);
+            tk::launch(
+                this, [this, vacation] { return deleteVacation(vacation); }, u"vacation delete"_s);
         }));
         column->addWidget(row);
     }
@@ -132,11 +127,16 @@ QCoro::Task<> ManageVacationsPage::deleteVacation(VacationPeriod vacation)
 // ---- AddEditVacationPage ----
 
 AddEditVacationPage::AddEditVacationPage(int year, std::optional<VacationPeriod> vacation, QWidget *parent)
-    : Screen(parent), year_(year), vacation_(std::move(vacation)), uid_(signedInUid())
+    : Screen(parent),
+      year_(year),
+      vacation_(std::move(vacation)),
+      uid_(signedInUid())
 {
     setTitle(vacation_ ? u"Edit Vacation"_s : u"Add Vacation"_s);
-    controls_ = new SaveControls(this, vacation_ ? u"නිවාඩු කාලය යාවත්කාලීන කරන්න"_s : u"නිවාඩු කාලය එකතු කරන්න"_s,
-                                 [this] { tk::launch(this, [this] { return saveVacation(); }, u"vacation save"_s); });
+    controls_ = new SaveControls(this, vacation_ ? u"නිවාඩු කාලය යාවත්කාලීන කරන්න"_s : u"නිවාඩු කාලය එකතු කරන්න"_s, [this] {
+        tk::launch(
+            this, [this] { return saveVacation(); }, u"vacation save"_s);
+    });
     if (!uid_) {
         setBody(centredText(u"You are not logged in."_s));
         return;
@@ -176,8 +176,8 @@ AddEditVacationPage::AddEditVacationPage(int year, std::optional<VacationPeriod>
     auto *noTimetables = new QLabel(u"කාලසටහනක් සකස් කර නොමැත. පළමුව කාලසටහනක් සාදන්න."_s);
     noTimetables->setObjectName(u"noTimetables"_s);
     noTimetables->setWordWrap(true);
-    noTimetables->setStyleSheet(u"QLabel { color: %1; border: 1px solid %1; border-radius: 8px; padding: 12px; }"_s.arg(
-        kDeleteRed.name()));
+    noTimetables->setStyleSheet(
+        u"QLabel { color: %1; border: 1px solid %1; border-radius: 8px; padding: 12px; }"_s.arg(kDeleteRed.name()));
     timetableStack_->addWidget(spinnerBox);
     timetableStack_->addWidget(timetableField_);
     timetableStack_->addWidget(noTimetables);
@@ -191,10 +191,12 @@ AddEditVacationPage::AddEditVacationPage(int year, std::optional<VacationPeriod>
 
     auto *dates = new tk::Card;
     startRow_ = new DateRow(u"ආරම්භ දිනය / Start Date *"_s, [this] {
-        tk::launch(this, [this] { return pickDate(ChosenDays::Side::Start); }, u"vacation start picker"_s);
+        tk::launch(
+            this, [this] { return pickDate(ChosenDays::Side::Start); }, u"vacation start picker"_s);
     });
     endRow_ = new DateRow(u"අවසාන දිනය / End Date *"_s, [this] {
-        tk::launch(this, [this] { return pickDate(ChosenDays::Side::End); }, u"vacation end picker"_s);
+        tk::launch(
+            this, [this] { return pickDate(ChosenDays::Side::End); }, u"vacation end picker"_s);
     });
     dates->content()->addWidget(startRow_);
     dates->content()->addWidget(endRow_);
@@ -207,7 +209,8 @@ AddEditVacationPage::AddEditVacationPage(int year, std::optional<VacationPeriod>
     setBody(area);
     refreshDates();
     refreshTimetables();
-    tk::launch(this, [this] { return loadTimetables(); }, u"vacation timetables"_s);
+    tk::launch(
+        this, [this] { return loadTimetables(); }, u"vacation timetables"_s);
 }
 
 QCoro::Task<> AddEditVacationPage::loadTimetables()

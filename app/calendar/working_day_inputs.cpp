@@ -110,8 +110,10 @@ QCoro::Task<std::optional<QString>> readDefaultTimetableId(QString uid)
 
 QCoro::Task<QList<SchoolTerm>> readTerms(QString uid, QString calendarId)
 {
-    const cloud::QuerySnapshot snap =
-        co_await userCollection(uid, QStringLiteral("academic_calendars")).doc(calendarId).collection(QStringLiteral("terms")).get();
+    const cloud::QuerySnapshot snap = co_await userCollection(uid, QStringLiteral("academic_calendars"))
+                                          .doc(calendarId)
+                                          .collection(QStringLiteral("terms"))
+                                          .get();
     QList<SchoolTerm> terms;
     terms.reserve(snap.docs.size());
     for (const cloud::DocumentSnapshot &doc : snap.docs)
@@ -133,7 +135,8 @@ QCoro::Task<QList<SchoolCalendar>> readCalendarsNewestFirst(QString uid)
 
 QCoro::Task<std::optional<SchoolCalendar>> readCalendarOfYear(QString uid, int year, std::optional<QString> timetableId)
 {
-    cloud::Query q = userCollection(uid, QStringLiteral("academic_calendars")).where(QStringLiteral("year"), QStringLiteral("=="), year);
+    cloud::Query q = userCollection(uid, QStringLiteral("academic_calendars"))
+                         .where(QStringLiteral("year"), QStringLiteral("=="), year);
     if (timetableId)
         q = q.where(QStringLiteral("timetableId"), QStringLiteral("=="), *timetableId);
     const cloud::QuerySnapshot snap = co_await q.limit(1).get();
@@ -146,10 +149,11 @@ QCoro::Task<std::optional<SchoolCalendar>> readCalendarOfYear(QString uid, int y
 
 QCoro::Task<QHash<DayNumber, Holiday>> readHolidaysInYear(QString uid, int year)
 {
-    const cloud::QuerySnapshot snap = co_await userCollection(uid, QStringLiteral("holidays"))
-                                          .where(QStringLiteral("date"), QStringLiteral(">="), yearStartTimestamp(year))
-                                          .where(QStringLiteral("date"), QStringLiteral("<"), yearStartTimestamp(year + 1))
-                                          .get();
+    const cloud::QuerySnapshot snap =
+        co_await userCollection(uid, QStringLiteral("holidays"))
+            .where(QStringLiteral("date"), QStringLiteral(">="), yearStartTimestamp(year))
+            .where(QStringLiteral("date"), QStringLiteral("<"), yearStartTimestamp(year + 1))
+            .get();
     QHash<DayNumber, Holiday> out;
     for (const cloud::DocumentSnapshot &doc : snap.docs) {
         Holiday h = Holiday::fromFirestore(doc);

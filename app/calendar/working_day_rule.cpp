@@ -11,34 +11,21 @@ constexpr qint64 kJulianDayOfEpoch = 2440588;
 const QStringList &weekdayNames()
 {
     static const QStringList names = {
-        QStringLiteral("Monday"),   QStringLiteral("Tuesday"), QStringLiteral("Wednesday"),
-        QStringLiteral("Thursday"), QStringLiteral("Friday"),  QStringLiteral("Saturday"),
-        QStringLiteral("Sunday"),
+        QStringLiteral("Monday"), QStringLiteral("Tuesday"),  QStringLiteral("Wednesday"), QStringLiteral("Thursday"),
+        QStringLiteral("Friday"), QStringLiteral("Saturday"), QStringLiteral("Sunday"),
     };
     return names;
 }
 
 }  // namespace
 
-DayNumber dayNumberOf(const QDate &date)
-{
-    return static_cast<DayNumber>(date.toJulianDay() - kJulianDayOfEpoch);
-}
+DayNumber dayNumberOf(const QDate &date) { return static_cast<DayNumber>(date.toJulianDay() - kJulianDayOfEpoch); }
 
-DayNumber dayNumberOf(const QDateTime &dateTime)
-{
-    return dayNumberOf(dateTime.date());
-}
+DayNumber dayNumberOf(const QDateTime &dateTime) { return dayNumberOf(dateTime.date()); }
 
-QDate dateOf(DayNumber day)
-{
-    return QDate::fromJulianDay(day + kJulianDayOfEpoch);
-}
+QDate dateOf(DayNumber day) { return QDate::fromJulianDay(day + kJulianDayOfEpoch); }
 
-QDateTime dayKeyOf(DayNumber day)
-{
-    return QDateTime::fromMSecsSinceEpoch(qint64(day) * kMsPerDay, QTimeZone::utc());
-}
+QDateTime dayKeyOf(DayNumber day) { return QDateTime::fromMSecsSinceEpoch(qint64(day) * kMsPerDay, QTimeZone::utc()); }
 
 WorkingWeekdays::WorkingWeekdays(std::initializer_list<int> weekdays)
 {
@@ -70,10 +57,7 @@ QString WorkingWeekdays::toString() const
     return QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
 }
 
-int weekdayNumberOfName(const QString &name)
-{
-    return int(weekdayNames().indexOf(name)) + 1;
-}
+int weekdayNumberOfName(const QString &name) { return int(weekdayNames().indexOf(name)) + 1; }
 
 const TermDays *termOfDay(const QList<TermDays> &terms, DayNumber day)
 {

@@ -19,8 +19,7 @@ const char *const kMonthLabels[12] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 
 }  // namespace
 
-WorkingDaysMonthChart::WorkingDaysMonthChart(QWidget *parent)
-    : QWidget(parent), animation_(new QVariantAnimation(this))
+WorkingDaysMonthChart::WorkingDaysMonthChart(QWidget *parent) : QWidget(parent), animation_(new QVariantAnimation(this))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     animation_->setDuration(500);
@@ -48,10 +47,7 @@ void WorkingDaysMonthChart::setCounts(const std::array<int, 13> &counts)
     animation_->start();
 }
 
-QSize WorkingDaysMonthChart::sizeHint() const
-{
-    return QSize(480, kChartHeight);
-}
+QSize WorkingDaysMonthChart::sizeHint() const { return QSize(480, kChartHeight); }
 
 void WorkingDaysMonthChart::paintEvent(QPaintEvent *)
 {

@@ -5,7 +5,6 @@
 #include "toolkit/guard.h"
 #include "toolkit/message_bar.h"
 
-
 namespace korvane {
 
 std::optional<QString> signedInUserId()
@@ -17,11 +16,13 @@ std::optional<QString> signedInUserId()
 }
 
 WorkingDaysScreen::WorkingDaysScreen(WorkingDaysState::Kind kind, std::optional<QString> uid, QWidget *parent)
-    : toolkit::Screen(parent), state_(new WorkingDaysState(kind, std::move(uid), this))
+    : toolkit::Screen(parent),
+      state_(new WorkingDaysState(kind, std::move(uid), this))
 {
     own([state = state_] { state->close(); });
     rebuildAfter(this, state_, &WorkingDaysState::changed, [this] { rebuild(); });
-    connect(state_, &WorkingDaysState::message, this, [this](const QString &text) { toolkit::showMessage(this, text); });
+    connect(state_, &WorkingDaysState::message, this,
+            [this](const QString &text) { toolkit::showMessage(this, text); });
 }
 
 void WorkingDaysScreen::start()

@@ -10,9 +10,11 @@
 namespace korvane {
 
 WorkingDaysState::WorkingDaysState(Kind kind, std::optional<QString> uid, QObject *parent)
-    : QObject(parent), kind_(kind), uid_(std::move(uid)), year_(QDate::currentDate().year())
-{
-}
+    : QObject(parent),
+      kind_(kind),
+      uid_(std::move(uid)),
+      year_(QDate::currentDate().year())
+{}
 
 const SchoolCalendar *WorkingDaysState::shownCalendar() const
 {
@@ -92,8 +94,8 @@ QCoro::Task<> WorkingDaysState::loadFiltersAndCalculate()
         if (!self)
             co_return;
         qDebug().noquote() << (kind_ == Kind::List ? QStringLiteral("WorkingDaysList: Error loading filters: ")
-                                                   : QStringLiteral("WorkingDaysSummary: Error loading filters: "))
-                                  + toolkit::errorText(e);
+                                                   : QStringLiteral("WorkingDaysSummary: Error loading filters: ")) +
+                                  toolkit::errorText(e);
     }
     if (!self || !open_)
         co_return;
@@ -152,7 +154,8 @@ void WorkingDaysState::updateWorkingWeekdays()
 {
     if (!selectedTimetable_) {
         weekdays_ = WorkingWeekdays::mondayToFriday();
-        log(QStringLiteral("WorkingDaysList: No timetable found, using default working weekdays: ") + weekdays_.toString());
+        log(QStringLiteral("WorkingDaysList: No timetable found, using default working weekdays: ") +
+            weekdays_.toString());
         return;
     }
     weekdays_ = WorkingWeekdays::fromSchoolDays(selectedTimetable_->schoolDays);
@@ -174,7 +177,8 @@ QCoro::Task<> WorkingDaysState::fetchDefaultTimetable(quint64 generation)
             }
         if (!found) {
             try {
-                const cloud::DocumentSnapshot doc = co_await userCollection(*uid_, QStringLiteral("timetables")).doc(id).get();
+                const cloud::DocumentSnapshot doc =
+                    co_await userCollection(*uid_, QStringLiteral("timetables")).doc(id).get();
                 if (!self || !alive(generation))
                     co_return;
                 if (doc.exists)
@@ -267,7 +271,8 @@ QCoro::Task<> WorkingDaysState::fetchPublicHolidays(quint64 generation, int year
             // A missing or wrong date fails the whole load.
             const cloud::Timestamp ts = cloud::Timestamp::fromValue(doc.get(QStringLiteral("date")));
             const veyra::Value name = doc.get(QStringLiteral("name"));
-            map.insert(dayNumberOf(ts.toDateTime()), name.isString() ? name.toString() : QStringLiteral("Public Holiday"));
+            map.insert(dayNumberOf(ts.toDateTime()),
+                       name.isString() ? name.toString() : QStringLiteral("Public Holiday"));
         }
         if (!self || !alive(generation))
             co_return;

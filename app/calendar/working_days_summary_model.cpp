@@ -44,10 +44,7 @@ int countScale(const int *first, const int *last)
     return std::clamp(largest, 1, 999);
 }
 
-double monthBarHeight(int count, int scale)
-{
-    return std::clamp(double(count) / scale * 100.0, 4.0, 100.0);
-}
+double monthBarHeight(int count, int scale) { return std::clamp(double(count) / scale * 100.0, 4.0, 100.0); }
 
 QColor monthBarColour(int monthIndex, int count)
 {
@@ -56,14 +53,8 @@ QColor monthBarColour(int monthIndex, int count)
     return QColor::fromHslF(float((monthIndex * 30) % 360) / 360.0f, 0.7f, 0.55f);
 }
 
-double termShare(int count, int total)
-{
-    return total > 0 ? double(count) / total : 0.0;
-}
+double termShare(int count, int total) { return total > 0 ? double(count) / total : 0.0; }
 
-QString percentText(double share)
-{
-    return QString::number(share * 100.0, 'f', 1) + QLatin1Char('%');
-}
+QString percentText(double share) { return QString::number(share * 100.0, 'f', 1) + QLatin1Char('%'); }
 
 }  // namespace korvane

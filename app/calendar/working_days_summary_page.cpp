@@ -91,10 +91,7 @@ WorkingDaysSummaryPage::WorkingDaysSummaryPage(std::optional<QString> uid, QWidg
     start();
 }
 
-void WorkingDaysSummaryPage::openAllDays()
-{
-    pushWithoutWaiting(this, new WorkingDaysListPage);
-}
+void WorkingDaysSummaryPage::openAllDays() { pushWithoutWaiting(this, new WorkingDaysListPage); }
 
 void WorkingDaysSummaryPage::rebuild()
 {
@@ -122,7 +119,8 @@ void WorkingDaysSummaryPage::rebuild()
         v->addStretch();
     } else if (!filled) {
         v->addStretch();
-        v->addWidget(calendar_glyphs::label(calendar_glyphs::kCalendar, toolkit::colors::label, 56), 0, Qt::AlignCenter);
+        v->addWidget(calendar_glyphs::label(calendar_glyphs::kCalendar, toolkit::colors::label, 56), 0,
+                     Qt::AlignCenter);
         auto *none = text(QStringLiteral("වැඩකරන දින හමු නොවීය"), toolkit::TextRole::TitleMedium, true);
         none->setObjectName(QStringLiteral("noWorkingDays"));
         none->setAlignment(Qt::AlignCenter);
@@ -158,8 +156,8 @@ QWidget *WorkingDaysSummaryPage::buildTotalCard() const
     const WorkingDaysState *s = state();
     auto *card = paddedCard();
     card->setObjectName(QStringLiteral("totalCard"));
-    auto *count = text(QString::number(s->workingDays().size()), toolkit::TextRole::DisplaySmall, true,
-                       QColor(0x60, 0xA5, 0xFA));
+    auto *count =
+        text(QString::number(s->workingDays().size()), toolkit::TextRole::DisplaySmall, true, QColor(0x60, 0xA5, 0xFA));
     count->setObjectName(QStringLiteral("totalCount"));
     count->setAlignment(Qt::AlignCenter);
     card->content()->addWidget(count);
@@ -209,8 +207,8 @@ QWidget *WorkingDaysSummaryPage::buildTermCards() const
         auto *head = new QHBoxLayout;
         head->addWidget(text(counts[i].first, toolkit::TextRole::BodyLarge, true));
         head->addStretch();
-        head->addWidget(text(QString::number(counts[i].second) + QStringLiteral(" දින"), toolkit::TextRole::BodyLarge,
-                             true, fill));
+        head->addWidget(
+            text(QString::number(counts[i].second) + QStringLiteral(" දින"), toolkit::TextRole::BodyLarge, true, fill));
         card->content()->addLayout(head);
         auto *bar = new QHBoxLayout;
         bar->addWidget(new ShareBar(share, fill, track), 1);

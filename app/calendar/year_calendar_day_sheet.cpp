@@ -12,7 +12,10 @@ namespace korvane {
 
 YearCalendarDaySheet::YearCalendarDaySheet(DayNumber day, const QString &description,
                                            std::optional<QString> timetableId, QWidget *parent)
-    : toolkit::BottomSheet(parent), day_(day), description_(description), timetableId_(std::move(timetableId))
+    : toolkit::BottomSheet(parent),
+      day_(day),
+      description_(description),
+      timetableId_(std::move(timetableId))
 {
     setDraggable(0.6, 0.3, 0.9);
     setCornerRadius(20);

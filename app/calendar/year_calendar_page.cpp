@@ -46,23 +46,22 @@ QWidget *centred(QWidget *w)
 YearCalendarPage::YearCalendarPage(QWidget *parent) : YearCalendarPage(signedInUserId(), parent) {}
 
 YearCalendarPage::YearCalendarPage(std::optional<QString> uid, QWidget *parent)
-    : toolkit::Screen(parent), state_(new YearCalendarState(std::move(uid), this))
+    : toolkit::Screen(parent),
+      state_(new YearCalendarState(std::move(uid), this))
 {
     own([state = state_] { state->close(); });
     rebuildAfter(this, state_, &YearCalendarState::changed, [this] { rebuild(); });
-    connect(state_, &YearCalendarState::message, this, [this](const QString &text) { toolkit::showMessage(this, text); });
+    connect(state_, &YearCalendarState::message, this,
+            [this](const QString &text) { toolkit::showMessage(this, text); });
 
     addAction(calendar_glyphs::icon(calendar_glyphs::kBeachUmbrella, toolkit::colors::onAppBar),
-              QStringLiteral("නිවාඩු කාල කළමනාකරණය"), [this] {
-                  pushWithoutWaiting(this, new ManageVacationsPage(state_->selectedYear()));
-              });
+              QStringLiteral("නිවාඩු කාල කළමනාකරණය"),
+              [this] { pushWithoutWaiting(this, new ManageVacationsPage(state_->selectedYear())); });
     addAction(calendar_glyphs::icon(calendar_glyphs::kCelebration, toolkit::colors::onAppBar),
-              QStringLiteral("රජයේ නිවාඩු කළමනාකරණය"), [this] {
-                  pushWithoutWaiting(this, new ManageHolidaysPage(state_->selectedYear()));
-              });
+              QStringLiteral("රජයේ නිවාඩු කළමනාකරණය"),
+              [this] { pushWithoutWaiting(this, new ManageHolidaysPage(state_->selectedYear())); });
     addAction(calendar_glyphs::icon(calendar_glyphs::kEventNote, toolkit::colors::onAppBar),
-              QStringLiteral("පාසල් දින දර්ශනය"),
-              [this] { pushWithoutWaiting(this, new SchoolCalendarEventsPage()); });
+              QStringLiteral("පාසල් දින දර්ශනය"), [this] { pushWithoutWaiting(this, new SchoolCalendarEventsPage()); });
 
     rebuild();
     toolkit::launch(
@@ -144,9 +143,8 @@ QWidget *YearCalendarPage::buildTimetableSelector()
     drop->setItems(items);
     if (state_->selectedTimetable())
         drop->setValue(state_->selectedTimetable()->id);
-    connect(drop, &toolkit::DropDown::chosen, state_, [state = state_](const veyra::Value &v) {
-        state->chooseTimetable(v.toString());
-    });
+    connect(drop, &toolkit::DropDown::chosen, state_,
+            [state = state_](const veyra::Value &v) { state->chooseTimetable(v.toString()); });
     h->addWidget(drop, 1);
     return row;
 }
@@ -175,9 +173,8 @@ QWidget *YearCalendarPage::buildLegend()
 {
     using namespace year_calendar_colours;
     const std::pair<QRgb, const char *> entries[6] = {
-        {kWorking, "වැඩ කරන දිනයකි"},      {kNonWorking, "වැඩ නොකරන දිනයකි"},
-        {kVacation, "නිවාඩු කාලයේ දිනයකි"}, {kHoliday, "රජයේ නිවාඩු දිනයකි"},
-        {kLeave, "නිවාඩු ලබා ගත් දිනයකි"},  {kTerm, "පාසල් වාරයේ දිනයකි"},
+        {kWorking, "වැඩ කරන දිනයකි"},   {kNonWorking, "වැඩ නොකරන දිනයකි"}, {kVacation, "නිවාඩු කාලයේ දිනයකි"},
+        {kHoliday, "රජයේ නිවාඩු දිනයකි"}, {kLeave, "නිවාඩු ලබා ගත් දිනයකි"},    {kTerm, "පාසල් වාරයේ දිනයකි"},
     };
     auto *legend = new QWidget;
     legend->setObjectName(QStringLiteral("legend"));
@@ -206,9 +203,9 @@ QWidget *YearCalendarPage::buildLegend()
 void YearCalendarPage::showDayDetails(DayNumber day)
 {
     const YearCalendarInputs inputs = state_->inputs();
-    auto *sheet = new YearCalendarDaySheet(
-        day, dayDescription(inputs, day),
-        state_->selectedTimetable() ? std::optional(state_->selectedTimetable()->id) : std::nullopt);
+    auto *sheet = new YearCalendarDaySheet(day, dayDescription(inputs, day),
+                                           state_->selectedTimetable() ? std::optional(state_->selectedTimetable()->id)
+                                                                       : std::nullopt);
     connect(sheet, &YearCalendarDaySheet::fullReportRequested, this,
             [this](DayNumber) { pushWithoutWaiting(this, makePlaceholderScreen(kDailyReportTitle)); });
     toolkit::launch(

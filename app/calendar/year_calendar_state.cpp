@@ -10,15 +10,13 @@ namespace korvane {
 
 namespace {
 
-void log(const QString &line)
-{
-    qDebug().noquote() << line;
-}
+void log(const QString &line) { qDebug().noquote() << line; }
 
 }  // namespace
 
 YearCalendarState::YearCalendarState(std::optional<QString> uid, QObject *parent)
-    : QObject(parent), uid_(std::move(uid))
+    : QObject(parent),
+      uid_(std::move(uid))
 {
     const QDate today = QDate::currentDate();
     focusedDay_ = dayNumberOf(today);

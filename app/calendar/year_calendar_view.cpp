@@ -81,10 +81,7 @@ void YearCalendarView::setToday(DayNumber day)
     update();
 }
 
-int YearCalendarView::shownMonth() const
-{
-    return dateOf(focused_).month();
-}
+int YearCalendarView::shownMonth() const { return dateOf(focused_).month(); }
 
 void YearCalendarView::showPreviousMonth()
 {
@@ -163,10 +160,7 @@ QSize YearCalendarView::sizeHint() const
     return QSize(560, kTitleHeight + kHeaderHeight + weeksShown() * kRowHeight);
 }
 
-QSize YearCalendarView::minimumSizeHint() const
-{
-    return QSize(7 * 40, sizeHint().height());
-}
+QSize YearCalendarView::minimumSizeHint() const { return QSize(7 * 40, sizeHint().height()); }
 
 void YearCalendarView::paintEvent(QPaintEvent *)
 {
@@ -187,8 +181,8 @@ void YearCalendarView::paintEvent(QPaintEvent *)
         const QPointF c = QRectF(r).center();
         const qreal dx = next ? 4 : -4;
         p.setPen(QPen((next ? canForward : canBack) ? kHeaderText : kDisabledText, 2.2, Qt::SolidLine, Qt::RoundCap));
-        p.drawPolyline(QPolygonF({QPointF(c.x() - dx, c.y() - 8), QPointF(c.x() + dx, c.y()),
-                                  QPointF(c.x() - dx, c.y() + 8)}));
+        p.drawPolyline(
+            QPolygonF({QPointF(c.x() - dx, c.y() - 8), QPointF(c.x() + dx, c.y()), QPointF(c.x() - dx, c.y() + 8)}));
     }
 
     // Weekday headings, Sunday first; the weekend dimmer.

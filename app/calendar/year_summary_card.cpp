@@ -44,17 +44,19 @@ QWidget *dayCountBadge(int count, const QColor &colour, QWidget *parent)
     l->setFont(f);
     QColor tint = colour;
     tint.setAlphaF(0.18f);
-    l->setStyleSheet(QStringLiteral("color: %1; background: rgba(%2, %3, %4, %5); border-radius: 10px; padding: 2px 10px;")
-                         .arg(colour.name())
-                         .arg(tint.red())
-                         .arg(tint.green())
-                         .arg(tint.blue())
-                         .arg(tint.alphaF()));
+    l->setStyleSheet(
+        QStringLiteral("color: %1; background: rgba(%2, %3, %4, %5); border-radius: 10px; padding: 2px 10px;")
+            .arg(colour.name())
+            .arg(tint.red())
+            .arg(tint.green())
+            .arg(tint.blue())
+            .arg(tint.alphaF()));
     return l;
 }
 
 YearSummaryCard::YearSummaryCard(const YearSummaryCardInputs &in, QWidget *parent)
-    : QFrame(parent), layout_(new QVBoxLayout(this))
+    : QFrame(parent),
+      layout_(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("yearSummaryCard"));
     setStyleSheet(QStringLiteral("#yearSummaryCard { background: #1E293B; border-radius: 12px; }"));
@@ -122,8 +124,8 @@ void YearSummaryCard::divider()
     layout_->addWidget(line);
 }
 
-void YearSummaryCard::sectionRow(const QString &glyph, const QColor &colour, const QString &label, int count,
-                                 bool bold, const QString &trailing)
+void YearSummaryCard::sectionRow(const QString &glyph, const QColor &colour, const QString &label, int count, bool bold,
+                                 const QString &trailing)
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
@@ -136,8 +138,8 @@ void YearSummaryCard::sectionRow(const QString &glyph, const QColor &colour, con
     layout_->addLayout(row);
 }
 
-QWidget *YearSummaryCard::expandableRow(const QString &label, int count, const QColor &colour,
-                                        const QStringList &lines, const QStringList &rightTexts)
+QWidget *YearSummaryCard::expandableRow(const QString &label, int count, const QColor &colour, const QStringList &lines,
+                                        const QStringList &rightTexts)
 {
     auto *box = new QWidget;
     box->setObjectName(QStringLiteral("expandableRow"));

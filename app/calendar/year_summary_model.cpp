@@ -41,9 +41,8 @@ YearSummary yearSummary(const YearCalendarInputs &inputs)
 QString weekdaySi(int weekday)
 {
     static const QStringList names = {
-        QStringLiteral("සඳුදා"),           QStringLiteral("අඟහරුවාදා"), QStringLiteral("බදාදා"),
-        QStringLiteral("බ්රහස්පතින්දා"), QStringLiteral("සිකුරාදා"),   QStringLiteral("සෙනසුරාදා"),
-        QStringLiteral("ඉරිදා"),
+        QStringLiteral("සඳුදා"),   QStringLiteral("අඟහරුවාදා"), QStringLiteral("බදාදා"), QStringLiteral("බ්රහස්පතින්දා"),
+        QStringLiteral("සිකුරාදා"), QStringLiteral("සෙනසුරාදා"), QStringLiteral("ඉරිදා"),
     };
     return weekday >= 1 && weekday <= 7 ? names[weekday - 1] : QString();
 }
@@ -51,7 +50,7 @@ QString weekdaySi(int weekday)
 QString shortSchoolDaySi(const QString &schoolDay)
 {
     static const QStringList names = {
-        QStringLiteral("සඳු"),  QStringLiteral("අඟ"),  QStringLiteral("බදා"), QStringLiteral("බ්රහ"),
+        QStringLiteral("සඳු"), QStringLiteral("අඟ"),  QStringLiteral("බදා"), QStringLiteral("බ්රහ"),
         QStringLiteral("සිකු"), QStringLiteral("සෙන"), QStringLiteral("ඉරි"),
     };
     const int n = weekdayNumberOfName(schoolDay);

@@ -43,9 +43,6 @@ void AuthGate::showSpinner()
         setContent(new toolkit::SpinnerScreen);
 }
 
-bool AuthGate::showsSpinner() const
-{
-    return qobject_cast<toolkit::SpinnerScreen *>(content()) != nullptr;
-}
+bool AuthGate::showsSpinner() const { return qobject_cast<toolkit::SpinnerScreen *>(content()) != nullptr; }
 
 }  // namespace korvane

@@ -52,9 +52,6 @@ ErrorApp::ErrorApp(const QString &errorText, QWidget *parent) : QWidget(parent)
     column->addStretch(1);
 }
 
-QString ErrorApp::errorText() const
-{
-    return error_->text();
-}
+QString ErrorApp::errorText() const { return error_->text(); }
 
 }  // namespace korvane

@@ -22,7 +22,8 @@ public:
 
     void initState()
     {
-        toolkit::launch(app_, [this]() -> QCoro::Task<> { co_await loadSavedLocale(); }, QStringLiteral("loadSavedLocale"));
+        toolkit::launch(
+            app_, [this]() -> QCoro::Task<> { co_await loadSavedLocale(); }, QStringLiteral("loadSavedLocale"));
     }
 
     QCoro::Task<> changeLocale(Locale locale)
@@ -38,9 +39,8 @@ public:
     void build()
     {
         // A locale the delegates do not support resolves to the first supported one.
-        const Locale resolved = AppLocalizations::delegate().isSupported(locale_)
-                                    ? locale_
-                                    : AppLocalizations::supportedLocales().first();
+        const Locale resolved =
+            AppLocalizations::delegate().isSupported(locale_) ? locale_ : AppLocalizations::supportedLocales().first();
         localizations_ = AppLocalizations::delegate().load(resolved);
         toolkit::setInterfaceLocale(resolved.languageCode);
         emit app_->rebuilt();
@@ -87,34 +87,16 @@ MyApp::MyApp(QWidget *parent) : QWidget(parent), state_(std::make_unique<MyAppSt
 
 MyApp::~MyApp() = default;
 
-MyApp *MyApp::of(QWidget *widget)
-{
-    return toolkit::enclosing<MyApp>(widget);
-}
+MyApp *MyApp::of(QWidget *widget) { return toolkit::enclosing<MyApp>(widget); }
 
-Locale MyApp::locale() const
-{
-    return state_->locale_;
-}
+Locale MyApp::locale() const { return state_->locale_; }
 
-const AppLocalizations *MyApp::localizations() const
-{
-    return state_->localizations_.get();
-}
+const AppLocalizations *MyApp::localizations() const { return state_->localizations_.get(); }
 
-toolkit::Navigator *MyApp::navigator() const
-{
-    return state_->navigator_;
-}
+toolkit::Navigator *MyApp::navigator() const { return state_->navigator_; }
 
-AuthGate *MyApp::gate() const
-{
-    return state_->gate_;
-}
+AuthGate *MyApp::gate() const { return state_->gate_; }
 
-QCoro::Task<> MyApp::changeLocale(Locale locale)
-{
-    return state_->changeLocale(std::move(locale));
-}
+QCoro::Task<> MyApp::changeLocale(Locale locale) { return state_->changeLocale(std::move(locale)); }
 
 }  // namespace korvane

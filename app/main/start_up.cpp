@@ -21,10 +21,7 @@
 namespace korvane {
 namespace {
 
-void logLine(const QString &line)
-{
-    qInfo().noquote() << line;
-}
+void logLine(const QString &line) { qInfo().noquote() << line; }
 
 // The frames of the code that caught the failure (the throw site is gone by then).
 QString stackTrace()
@@ -49,8 +46,8 @@ QString stackTrace()
 QCoro::Task<> firebaseMessagingBackgroundHandler(cloud::RemoteMessage message)
 {
     co_await cloud::App::initializeApp(cloudOptions(deploymentSettings()));
-    logLine(QStringLiteral("Handling background message: ")
-            + (message.messageId.isNull() ? QStringLiteral("null") : message.messageId));
+    logLine(QStringLiteral("Handling background message: ") +
+            (message.messageId.isNull() ? QStringLiteral("null") : message.messageId));
 }
 
 }  // namespace
@@ -116,7 +113,8 @@ QCoro::Task<> startUp(StartUpSteps steps, cloud::AppOptions options)
     try {
         steps.installBackgroundHandler(firebaseMessagingBackgroundHandler);
     } catch (...) {
-        steps.log(QStringLiteral("FCM not available on this platform: ") + toolkit::errorText(std::current_exception()));
+        steps.log(QStringLiteral("FCM not available on this platform: ") +
+                  toolkit::errorText(std::current_exception()));
     }
     steps.runApp();
 }

@@ -42,7 +42,9 @@ bool isSelectableSlot(const Timetable &t, const QString &slot)
 AddEditPeriodPage::AddEditPeriodPage(QList<Timetable> timetables, std::optional<Timetable> timetable,
                                      std::optional<QString> day, std::optional<QString> periodNumber,
                                      std::optional<TimetableEntry> entry, QWidget *parent)
-    : Screen(parent), timetables_(std::move(timetables)), entry_(std::move(entry))
+    : Screen(parent),
+      timetables_(std::move(timetables)),
+      entry_(std::move(entry))
 {
     if (entry_) {
         timetable_ = findTimetable(timetables_, entry_->timetableId);

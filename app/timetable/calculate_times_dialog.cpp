@@ -21,20 +21,17 @@ using toolkit::TextRole;
 QString CalculateTimesDialog::slotLabel(const Timetable &timetable, int slot)
 {
     switch (slotKindOf(timetable, slot)) {
-    case SlotKind::Break:
-        return QStringLiteral("විවේකය");
-    case SlotKind::Attendance:
-        return QStringLiteral("පැමිණීම් ලේඛනය ලකුණු කිරීම");
-    case SlotKind::Assembly:
-        return QStringLiteral("ආරම්භක රැස්වීම");
-    case SlotKind::Period:
-        break;
+    case SlotKind::Break: return QStringLiteral("විවේකය");
+    case SlotKind::Attendance: return QStringLiteral("පැමිණීම් ලේඛනය ලකුණු කිරීම");
+    case SlotKind::Assembly: return QStringLiteral("ආරම්භක රැස්වීම");
+    case SlotKind::Period: break;
     }
     return QStringLiteral("කාලච්ඡේදය");
 }
 
 CalculateTimesDialog::CalculateTimesDialog(Timetable timetable, QWidget *parent)
-    : Dialog(QStringLiteral("වේලා ගණනය කරන්න\n\"%1\"").arg(timetable.name), parent), timetable_(std::move(timetable))
+    : Dialog(QStringLiteral("වේලා ගණනය කරන්න\n\"%1\"").arg(timetable.name), parent),
+      timetable_(std::move(timetable))
 {
     setPanelWidthRange(360, 560);
     auto *content = new QWidget;
@@ -57,8 +54,8 @@ CalculateTimesDialog::CalculateTimesDialog(Timetable timetable, QWidget *parent)
 
     addButton(QStringLiteral("අවලංගු කරන්න"), {});
     saveButton_ = addActionButton(
-        QStringLiteral("ගණනය කර සුරකින්න"),
-        [this] { toolkit::launch(this, [this] { return calculateAndSaveTimes(); }); }, toolkit::ButtonVariant::Filled);
+        QStringLiteral("ගණනය කර සුරකින්න"), [this] { toolkit::launch(this, [this] { return calculateAndSaveTimes(); }); },
+        toolkit::ButtonVariant::Filled);
     buildPreview();
 }
 

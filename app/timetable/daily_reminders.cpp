@@ -24,35 +24,52 @@ namespace {
 
 ReminderItem timetableReminder()
 {
-    return {HomeIcon::Clock, QColor(0xF5, 0x9E, 0x0B), QStringLiteral("කාල සටහන සකසා නැත"),
+    return {HomeIcon::Clock,
+            QColor(0xF5, 0x9E, 0x0B),
+            QStringLiteral("කාල සටහන සකසා නැත"),
             QStringLiteral("ඔබ තවමත් කාල සටහන සකසා ගෙන නැත. ඔබේ කාල සටහන නිවැරදිව සකසා ගන්න."),
-            QStringLiteral("කාල සටහන සකසන්න"), {}};
+            QStringLiteral("කාල සටහන සකසන්න"),
+            {}};
 }
 
 ReminderItem calendarReminder()
 {
-    return {HomeIcon::Calendar, QColor(0x3B, 0x82, 0xF6), QStringLiteral("අධ්යයන වර්ෂය සකසා නැත"),
-            QStringLiteral("ඔබේ අධ්යයන වර්ෂය නිවැරදිව සකසාගෙන නැත. එය සකසාගන්න."), QStringLiteral("දැන් සකසන්න"), {}};
+    return {HomeIcon::Calendar,
+            QColor(0x3B, 0x82, 0xF6),
+            QStringLiteral("අධ්යයන වර්ෂය සකසා නැත"),
+            QStringLiteral("ඔබේ අධ්යයන වර්ෂය නිවැරදිව සකසාගෙන නැත. එය සකසාගන්න."),
+            QStringLiteral("දැන් සකසන්න"),
+            {}};
 }
 
 ReminderItem termPlanReminder()
 {
-    return {HomeIcon::OpenBook, QColor(0x10, 0xB9, 0x81), QStringLiteral("කාර්ය සැලසුම් සාදා නැත"),
+    return {HomeIcon::OpenBook,
+            QColor(0x10, 0xB9, 0x81),
+            QStringLiteral("කාර්ය සැලසුම් සාදා නැත"),
             QStringLiteral("ඔබේ වාර සටහනට ගැළපෙන කාර්ය සැලසුම් (Term Plans) සාදා ඔබේ Schedule සකසා ගන්න."),
-            QStringLiteral("Term Plan සාදන්න"), {}};
+            QStringLiteral("Term Plan සාදන්න"),
+            {}};
 }
 
 ReminderItem marketplaceReminder()
 {
-    return {HomeIcon::Store, QColor(0xEC, 0x48, 0x99), QStringLiteral("ඉගෙනුම් ද්රව්ය සාදා ආදායම් ලබා ගන්න"),
+    return {HomeIcon::Store,
+            QColor(0xEC, 0x48, 0x99),
+            QStringLiteral("ඉගෙනුම් ද්රව්ය සාදා ආදායම් ලබා ගන්න"),
             QStringLiteral("ඉගෙනුම් ද්රව්ය සාදා Marketplace හි බෙදාගන්න. ඔබේ ද්රව්ය විකිණෙන සෑම අවස්ථාවකම ඔබට ආදායමක් ලැබේ!"),
-            QStringLiteral("Marketplace බලන්න"), {}};
+            QStringLiteral("Marketplace බලන්න"),
+            {}};
 }
 
 ReminderItem tipReminder(const QDate &today)
 {
-    return {HomeIcon::LightBulb, QColor(0x06, 0xB6, 0xD4), QStringLiteral("දිනේ ආශ්රාව"), tipOfDay(today.day()),
-            std::nullopt, {}};
+    return {HomeIcon::LightBulb,
+            QColor(0x06, 0xB6, 0xD4),
+            QStringLiteral("දිනේ ආශ්රාව"),
+            tipOfDay(today.day()),
+            std::nullopt,
+            {}};
 }
 
 }  // namespace
@@ -126,9 +143,6 @@ QString dayGreetingEmoji(int hour)
     return QStringLiteral("☀️");
 }
 
-QString reminderDateKey(const QString &uid)
-{
-    return QStringLiteral("dailyReminderDate_") + uid;
-}
+QString reminderDateKey(const QString &uid) { return QStringLiteral("dailyReminderDate_") + uid; }
 
 }  // namespace korvane

@@ -26,7 +26,8 @@ QString rgba(const QColor &color, double alpha)
 
 DailyRemindersSheet::DailyRemindersSheet(QList<ReminderItem> items, const std::optional<UserProfile> &profile,
                                          const QDateTime &now, QWidget *parent)
-    : BottomSheet(parent), greeting_(dayGreeting(profile, now.time().hour()))
+    : BottomSheet(parent),
+      greeting_(dayGreeting(profile, now.time().hour()))
 {
     setObjectName(QStringLiteral("dailyRemindersSheet"));
     setBackground(kSheetBackground);
@@ -44,7 +45,8 @@ DailyRemindersSheet::DailyRemindersSheet(QList<ReminderItem> items, const std::o
     emoji->setObjectName(QStringLiteral("greetingEmoji"));
     emoji->setAlignment(Qt::AlignCenter);
     emoji->setFixedSize(44, 44);
-    emoji->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px; font-size: 22px;").arg(kCardBackground.name()));
+    emoji->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 12px; font-size: 22px;").arg(kCardBackground.name()));
     head->addWidget(emoji);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
@@ -89,8 +91,9 @@ QWidget *DailyRemindersSheet::buildCard(const ReminderItem &item)
 {
     auto *card = new QFrame;
     card->setObjectName(QStringLiteral("reminderCard"));
-    card->setStyleSheet(QStringLiteral("QFrame#reminderCard { background: %1; border: 1px solid %2; border-radius: 14px; }")
-                            .arg(kCardBackground.name(), rgba(item.color, 0.25)));
+    card->setStyleSheet(
+        QStringLiteral("QFrame#reminderCard { background: %1; border: 1px solid %2; border-radius: 14px; }")
+            .arg(kCardBackground.name(), rgba(item.color, 0.25)));
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(12);
@@ -98,7 +101,8 @@ QWidget *DailyRemindersSheet::buildCard(const ReminderItem &item)
     icon->setPixmap(homePixmap(item.icon, item.color, 24));
     icon->setAlignment(Qt::AlignCenter);
     icon->setFixedSize(42, 42);
-    icon->setStyleSheet(QStringLiteral("background: %1; border-radius: 10px; border: none;").arg(rgba(item.color, 0.15)));
+    icon->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 10px; border: none;").arg(rgba(item.color, 0.15)));
     row->addWidget(icon, 0, Qt::AlignTop);
 
     auto *texts = new QVBoxLayout;

@@ -31,7 +31,7 @@ private:
 };
 
 // Opens the sheet over the view that holds `context` and waits until it closes.
-QCoro::Task<> showDailyRemindersSheet(QWidget *context, QList<ReminderItem> items,
-                                      std::optional<UserProfile> profile, QDateTime now);
+QCoro::Task<> showDailyRemindersSheet(QWidget *context, QList<ReminderItem> items, std::optional<UserProfile> profile,
+                                      QDateTime now);
 
 }  // namespace korvane

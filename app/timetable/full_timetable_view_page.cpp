@@ -44,7 +44,8 @@ const QColor kGradeColor{0x06, 0xB6, 0xD4};
 class GridCell : public QWidget {
 public:
     GridCell(int width, int height, const QColor &background, QWidget *parent = nullptr)
-        : QWidget(parent), background_(background)
+        : QWidget(parent),
+          background_(background)
     {
         setFixedSize(width, height);
         setObjectName(QStringLiteral("gridCell"));
@@ -117,7 +118,10 @@ QColor tint(const QColor &c, int alpha)
 
 FullTimetableViewPage::FullTimetableViewPage(std::optional<Timetable> timetable, QList<Timetable> timetables,
                                              QWidget *parent)
-    : Screen(parent), shown_(std::move(timetable)), timetables_(std::move(timetables)), uid_(signedInUid())
+    : Screen(parent),
+      shown_(std::move(timetable)),
+      timetables_(std::move(timetables)),
+      uid_(signedInUid())
 {
     setTitle(QStringLiteral("පෞද්ගලික කාලසටහන"));
     addAction(glyphIcon(Glyph::Plus, toolkit::colors::onAppBar), QStringLiteral("නව කාලසටහනක් සාදන්න"), [this] {
@@ -142,8 +146,8 @@ FullTimetableViewPage::FullTimetableViewPage(std::optional<Timetable> timetable,
                                     co_await reloadCurrentTimetable();
                                 });
                             });
-    printAction_ = addAction(glyphIcon(Glyph::Print, toolkit::colors::onAppBar),
-                             QStringLiteral("කාලසටහන මුද්රණය කරන්න"), [this] { printFullTimetable(); });
+    printAction_ = addAction(glyphIcon(Glyph::Print, toolkit::colors::onAppBar), QStringLiteral("කාලසටහන මුද්රණය කරන්න"),
+                             [this] { printFullTimetable(); });
 
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -226,8 +230,7 @@ QCoro::Task<> FullTimetableViewPage::reloadCurrentTimetable()
         co_return;
     toolkit::Guard guard(this);
     try {
-        const auto doc =
-            co_await cloud::Firestore::instance().collection(timetablesPath(*uid)).doc(shown_->id).get();
+        const auto doc = co_await cloud::Firestore::instance().collection(timetablesPath(*uid)).doc(shown_->id).get();
         KORVANE_RETURN_IF_GONE(guard);
         if (doc.exists)
             shown_ = Timetable::fromFirestore(doc);
@@ -244,10 +247,9 @@ QCoro::Task<> FullTimetableViewPage::deleteTimetableEntry(QString entryId)
     if (!uid_ || entryId.isEmpty())
         co_return;
     toolkit::Guard guard(this);
-    const bool yes = co_await toolkit::confirm(this, QStringLiteral("කාලච්ඡේදය මකන්න?"),
-                                               QStringLiteral("ඔබට මෙම කාලච්ඡේදය ඉවත් කිරීමට අවශ්යද?"),
-                                               QStringLiteral("අවලංගු කරන්න"), QStringLiteral("මකන්න"),
-                                               {.yesColor = slotColors::red});
+    const bool yes = co_await toolkit::confirm(
+        this, QStringLiteral("කාලච්ඡේදය මකන්න?"), QStringLiteral("ඔබට මෙම කාලච්ඡේදය ඉවත් කිරීමට අවශ්යද?"),
+        QStringLiteral("අවලංගු කරන්න"), QStringLiteral("මකන්න"), {.yesColor = slotColors::red});
     KORVANE_RETURN_IF_GONE(guard);
     if (!yes)
         co_return;
@@ -376,8 +378,7 @@ QWidget *FullTimetableViewPage::buildStatusCard()
     connect(toggle, &QPushButton::clicked, this, [this] { setDetailsShown(!details_); });
     head->addWidget(toggle);
     card->content()->addLayout(head);
-    card->content()->addWidget(
-        new FillBar(fillFraction(s), barComplete(s) ? slotColors::green : slotColors::blue));
+    card->content()->addWidget(new FillBar(fillFraction(s), barComplete(s) ? slotColors::green : slotColors::blue));
     auto *line = label(completionLine(s), toolkit::font(TextRole::BodyMedium), toolkit::colors::label);
     line->setObjectName(QStringLiteral("completionLine"));
     card->content()->addWidget(line);
@@ -385,24 +386,24 @@ QWidget *FullTimetableViewPage::buildStatusCard()
         const qint64 days = t.schoolDays.size();
         const QString n = QString::number(days);
         auto times = [&](qint64 count) {
-            return QString::number(count) + QStringLiteral(" × ") + n + QStringLiteral(" දින = ")
-                   + QString::number(count * days);
+            return QString::number(count) + QStringLiteral(" × ") + n + QStringLiteral(" දින = ") +
+                   QString::number(count * days);
         };
         auto *rows = card->content();
         rows->addWidget(buildStatRow(QStringLiteral("සතියට ඇති දින ගණන:"), n));
         rows->addWidget(buildStatRow(QStringLiteral("දිනකට ඇති පරිච්ඡේද ගණන:"), QString::number(t.periodsPerDay)));
         rows->addWidget(buildStatRow(QStringLiteral("මුළු ස්ලොට් ගණන:"),
-                                     n + QStringLiteral(" × ") + QString::number(t.periodsPerDay) + QStringLiteral(" = ")
-                                         + QString::number(days * t.periodsPerDay)));
+                                     n + QStringLiteral(" × ") + QString::number(t.periodsPerDay) +
+                                         QStringLiteral(" = ") + QString::number(days * t.periodsPerDay)));
         if (!t.breakPeriods.isEmpty())
-            rows->addWidget(buildStatRow(QStringLiteral("  ☕ විවේක ස්ලොට්:"), times(t.breakPeriods.size()),
-                                         slotColors::orange));
+            rows->addWidget(
+                buildStatRow(QStringLiteral("  ☕ විවේක ස්ලොට්:"), times(t.breakPeriods.size()), slotColors::orange));
         if (!t.attendancePeriods.isEmpty())
-            rows->addWidget(buildStatRow(QStringLiteral("  ✅ පැමිණීම් ස්ලොට්:"), times(t.attendancePeriods.size()),
-                                         slotColors::teal));
+            rows->addWidget(
+                buildStatRow(QStringLiteral("  ✅ පැමිණීම් ස්ලොට්:"), times(t.attendancePeriods.size()), slotColors::teal));
         if (!t.assemblyPeriods.isEmpty())
-            rows->addWidget(buildStatRow(QStringLiteral("  📢 ආරම්භක රැස්වීම්:"), times(t.assemblyPeriods.size()),
-                                         slotColors::purple));
+            rows->addWidget(
+                buildStatRow(QStringLiteral("  📢 ආරම්භක රැස්වීම්:"), times(t.assemblyPeriods.size()), slotColors::purple));
         rows->addWidget(buildStatRow(QStringLiteral("ලබා ගත හැකි පරිච්ඡේද:"), QString::number(s.total), slotColors::blue));
         rows->addWidget(buildStatRow(QStringLiteral("පිරී ඇති පරිච්ඡේද:"), QString::number(s.filled), slotColors::green));
         rows->addWidget(buildStatRow(QStringLiteral("ඉතිරි පරිච්ඡේද:"), QString::number(s.remaining),
@@ -441,10 +442,11 @@ QWidget *FullTimetableViewPage::buildTimetableCell(const QString &day, int slot)
 {
     const Timetable &t = *shown_;
     const CellKind kind = cellKind(t, entries_, day, slot);
-    static const QHash<int, QColor> backgrounds = {
-        {int(CellKind::Break), QColor(0x33, 0x41, 0x55)},   {int(CellKind::Attendance), QColor(0x0D, 0x3D, 0x3A)},
-        {int(CellKind::Assembly), QColor(0x2D, 0x1B, 0x4E)}, {int(CellKind::Filled), QColor(0x1E, 0x3A, 0x4C)},
-        {int(CellKind::Empty), QColor(0x1E, 0x29, 0x3B)}};
+    static const QHash<int, QColor> backgrounds = {{int(CellKind::Break), QColor(0x33, 0x41, 0x55)},
+                                                   {int(CellKind::Attendance), QColor(0x0D, 0x3D, 0x3A)},
+                                                   {int(CellKind::Assembly), QColor(0x2D, 0x1B, 0x4E)},
+                                                   {int(CellKind::Filled), QColor(0x1E, 0x3A, 0x4C)},
+                                                   {int(CellKind::Empty), QColor(0x1E, 0x29, 0x3B)}};
     auto *cell = new GridCell(kDayColumnWidth, kRowHeight, backgrounds.value(int(kind)));
     cell->setProperty("cellKind", int(kind));
     auto *l = new QVBoxLayout(cell);
@@ -462,15 +464,9 @@ QWidget *FullTimetableViewPage::buildTimetableCell(const QString &day, int slot)
         l->addStretch(1);
     };
     switch (kind) {
-    case CellKind::Break:
-        kindCell(Glyph::Cup, slotColors::grey, QStringLiteral("විවේකය"));
-        break;
-    case CellKind::Attendance:
-        kindCell(Glyph::Checklist, slotColors::teal, QStringLiteral("පැමිණීම"));
-        break;
-    case CellKind::Assembly:
-        kindCell(Glyph::Megaphone, slotColors::purple, QStringLiteral("ආරම්භක\nරැස්වීම"));
-        break;
+    case CellKind::Break: kindCell(Glyph::Cup, slotColors::grey, QStringLiteral("විවේකය")); break;
+    case CellKind::Attendance: kindCell(Glyph::Checklist, slotColors::teal, QStringLiteral("පැමිණීම")); break;
+    case CellKind::Assembly: kindCell(Glyph::Megaphone, slotColors::purple, QStringLiteral("ආරම්භක\nරැස්වීම")); break;
     case CellKind::Filled: {
         const TimetableEntry entry = entries_.value(day + QLatin1Char('-') + slotText);
         auto *bin = new QToolButton(cell);

@@ -23,8 +23,7 @@ class DropDown;
 class FullTimetableViewPage : public toolkit::Screen {
     Q_OBJECT
 public:
-    FullTimetableViewPage(std::optional<Timetable> timetable, QList<Timetable> timetables,
-                          QWidget *parent = nullptr);
+    FullTimetableViewPage(std::optional<Timetable> timetable, QList<Timetable> timetables, QWidget *parent = nullptr);
 
     const std::optional<Timetable> &shownTimetable() const { return shown_; }
     const GridEntries &entries() const { return entries_; }

@@ -28,8 +28,8 @@ TimetableStats calculateTimetableStats(const Timetable *timetable, const GridEnt
         return {};
     const Timetable &t = *timetable;
     TimetableStats stats;
-    stats.total = qint64(t.schoolDays.size())
-                  * (t.periodsPerDay - t.breakPeriods.size() - t.attendancePeriods.size() - t.assemblyPeriods.size());
+    stats.total = qint64(t.schoolDays.size()) *
+                  (t.periodsPerDay - t.breakPeriods.size() - t.attendancePeriods.size() - t.assemblyPeriods.size());
     QStringList teaching;
     for (int n = 1; n <= t.periodsPerDay; ++n) {
         const QString key = QString::number(n);
@@ -53,14 +53,11 @@ QString completionLine(const TimetableStats &stats)
 {
     const QString percent =
         stats.total < 1 ? QStringLiteral("0.0") : QString::number(fillFraction(stats) * 100.0, 'f', 1);
-    return percent + QStringLiteral("% ක් සම්පූර්ණයි (") + QString::number(stats.total) + QStringLiteral("න් ")
-           + QString::number(stats.filled) + QStringLiteral(" ක් පිරී ඇත)");
+    return percent + QStringLiteral("% ක් සම්පූර්ණයි (") + QString::number(stats.total) + QStringLiteral("න් ") +
+           QString::number(stats.filled) + QStringLiteral(" ක් පිරී ඇත)");
 }
 
-bool barComplete(const TimetableStats &stats)
-{
-    return stats.filled == stats.total;
-}
+bool barComplete(const TimetableStats &stats) { return stats.filled == stats.total; }
 
 SlotTimes gridSlotTimes(const Timetable &timetable, const std::optional<SlotTimes> &stored)
 {

@@ -10,14 +10,8 @@ std::function<QDateTime()> &clock()
 }
 }  // namespace
 
-QDateTime now()
-{
-    return clock() ? clock()() : QDateTime::currentDateTime();
-}
+QDateTime now() { return clock() ? clock()() : QDateTime::currentDateTime(); }
 
-void set(std::function<QDateTime()> c)
-{
-    clock() = std::move(c);
-}
+void set(std::function<QDateTime()> c) { clock() = std::move(c); }
 
 }  // namespace korvane::homeclock

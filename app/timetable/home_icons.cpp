@@ -25,8 +25,8 @@ void calendarFrame(QPainter &p)
 void clockFace(QPainter &p, P centre, qreal radius)
 {
     p.drawEllipse(centre, radius, radius);
-    p.drawPolyline(QPolygonF({P(centre.x(), centre.y() - radius * 0.55), centre,
-                              P(centre.x() + radius * 0.45, centre.y() + radius * 0.3)}));
+    p.drawPolyline(QPolygonF(
+        {P(centre.x(), centre.y() - radius * 0.55), centre, P(centre.x() + radius * 0.45, centre.y() + radius * 0.3)}));
 }
 
 void person(QPainter &p, P head, qreal scale)
@@ -42,9 +42,7 @@ void person(QPainter &p, P head, qreal scale)
 void draw(QPainter &p, HomeIcon icon, const QColor &color)
 {
     switch (icon) {
-    case HomeIcon::Clock:
-        clockFace(p, P(12, 12), 9);
-        break;
+    case HomeIcon::Clock: clockFace(p, P(12, 12), 9); break;
     case HomeIcon::Calendar:
         calendarFrame(p);
         p.drawPoint(P(8, 14));
@@ -116,8 +114,8 @@ void draw(QPainter &p, HomeIcon icon, const QColor &color)
         }
         break;
     case HomeIcon::Upcoming:
-        p.drawPolyline(QPolygonF({P(3, 14), P(7, 14), P(9, 18), P(15, 18), P(17, 14), P(21, 14), P(21, 21), P(3, 21),
-                                  P(3, 14)}));
+        p.drawPolyline(
+            QPolygonF({P(3, 14), P(7, 14), P(9, 18), P(15, 18), P(17, 14), P(21, 14), P(21, 21), P(3, 21), P(3, 14)}));
         p.drawLine(P(12, 3), P(12, 11));
         p.drawLine(P(5.5, 6), P(7.5, 9));
         p.drawLine(P(18.5, 6), P(16.5, 9));
@@ -212,8 +210,7 @@ void draw(QPainter &p, HomeIcon icon, const QColor &color)
         p.drawPolyline(QPolygonF({P(3, 14), P(8, 14), P(9.5, 17), P(14.5, 17), P(16, 14), P(21, 14)}));
         break;
     case HomeIcon::Cup:
-    case HomeIcon::OpenBook:
-        break;  // the timetable's own glyphs
+    case HomeIcon::OpenBook: break;  // the timetable's own glyphs
     case HomeIcon::Menu:
         p.setBrush(color);
         for (int row = 0; row < 3; ++row)
@@ -235,9 +232,7 @@ void draw(QPainter &p, HomeIcon icon, const QColor &color)
         p.drawEllipse(P(16, 12), 1.2, 1.2);
         p.setBrush(Qt::NoBrush);
         break;
-    case HomeIcon::Chevron:
-        p.drawPolyline(QPolygonF({P(9, 5), P(16, 12), P(9, 19)}));
-        break;
+    case HomeIcon::Chevron: p.drawPolyline(QPolygonF({P(9, 5), P(16, 12), P(9, 19)})); break;
     case HomeIcon::WifiOff:
         p.drawArc(QRectF(2, 6, 20, 20), 40 * 16, 100 * 16);
         p.drawArc(QRectF(6, 10, 12, 12), 40 * 16, 100 * 16);
@@ -295,9 +290,6 @@ QPixmap homePixmap(HomeIcon icon, const QColor &color, int size)
     return pixmap;
 }
 
-QIcon homeIcon(HomeIcon icon, const QColor &color, int size)
-{
-    return QIcon(homePixmap(icon, color, size));
-}
+QIcon homeIcon(HomeIcon icon, const QColor &color, int size) { return QIcon(homePixmap(icon, color, size)); }
 
 }  // namespace korvane

@@ -23,8 +23,8 @@ HomeMenu::HomeMenu(QPoint anchor, QWidget *parent) : Modal(parent), anchor_(anch
 {
     setObjectName(QStringLiteral("homeMenu"));
     panel()->setObjectName(QStringLiteral("homeMenuPanel"));
-    panel()->setStyleSheet(QStringLiteral("QFrame#homeMenuPanel { background: %1; border-radius: 8px; }")
-                               .arg(kMenuBackground.name()));
+    panel()->setStyleSheet(
+        QStringLiteral("QFrame#homeMenuPanel { background: %1; border-radius: 8px; }").arg(kMenuBackground.name()));
     toolkit::applyElevation(panel(), 8);
     auto *outer = new QVBoxLayout(panel());
     outer->setContentsMargins(0, 6, 0, 6);
@@ -68,10 +68,7 @@ HomeMenu::HomeMenu(QPoint anchor, QWidget *parent) : Modal(parent), anchor_(anch
     outer->addWidget(scroll);
 }
 
-QPushButton *HomeMenu::entryButton(const QString &value) const
-{
-    return buttons_.value(value);
-}
+QPushButton *HomeMenu::entryButton(const QString &value) const { return buttons_.value(value); }
 
 void HomeMenu::place()
 {
@@ -95,8 +92,8 @@ HomeToolBar::HomeToolBar(QWidget *parent) : QWidget(parent), strip_(new QWidget(
     setFixedHeight(int(kBarHeight * kBounceScale) + 2 * kBarMargin);
     strip_->setObjectName(QStringLiteral("homeToolBarStrip"));
     strip_->setAttribute(Qt::WA_StyledBackground);
-    strip_->setStyleSheet(QStringLiteral("QWidget#homeToolBarStrip { background: %1; border-radius: 20px; }")
-                              .arg(kBarBackground.name()));
+    strip_->setStyleSheet(
+        QStringLiteral("QWidget#homeToolBarStrip { background: %1; border-radius: 20px; }").arg(kBarBackground.name()));
     auto *shadow = new QGraphicsDropShadowEffect(strip_);
     shadow->setBlurRadius(18);
     shadow->setOffset(0, 4);
@@ -177,7 +174,8 @@ void HomeToolBar::restyle()
         const bool on = i == selected_;
         const QColor color = items[i].color;
         items_[i]->setStyleSheet(
-            on ? QStringLiteral("QPushButton { background: rgba(%1, %2, %3, 0.15); border-radius: 14px; border: none; }")
+            on ? QStringLiteral(
+                     "QPushButton { background: rgba(%1, %2, %3, 0.15); border-radius: 14px; border: none; }")
                      .arg(color.red())
                      .arg(color.green())
                      .arg(color.blue())

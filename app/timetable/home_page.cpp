@@ -69,30 +69,15 @@ HomeTimings &currentTimings()
     return t;
 }
 
-void log(const QString &line)
-{
-    qDebug().noquote() << line;
-}
+void log(const QString &line) { qDebug().noquote() << line; }
 
-cloud::Firestore &db()
-{
-    return cloud::Firestore::instance();
-}
+cloud::Firestore &db() { return cloud::Firestore::instance(); }
 
-std::optional<cloud::User> currentUser()
-{
-    return cloud::Auth::instance().currentUser();
-}
+std::optional<cloud::User> currentUser() { return cloud::Auth::instance().currentUser(); }
 
-QString currentText(std::exception_ptr error)
-{
-    return toolkit::errorText(error);
-}
+QString currentText(std::exception_ptr error) { return toolkit::errorText(error); }
 
-QString weekdayName(const QDateTime &dateTime)
-{
-    return dates::format(dateTime, QStringLiteral("EEEE"));
-}
+QString weekdayName(const QDateTime &dateTime) { return dates::format(dateTime, QStringLiteral("EEEE")); }
 
 // A stored slot-time value as text.
 QString slotTimeText(const veyra::Value &value)
@@ -121,10 +106,7 @@ SlotTimeMap slotTimeMapOf(const veyra::Value &times)
     return out;
 }
 
-QCoro::Task<bool> ready(bool value)
-{
-    co_return value;
-}
+QCoro::Task<bool> ready(bool value) { co_return value; }
 
 QCoro::Task<bool> hasAnyDocument(cloud::Query query)
 {
@@ -214,15 +196,9 @@ protected:
 
 }  // namespace
 
-void HomePage::setTimings(const HomeTimings &timings)
-{
-    currentTimings() = timings;
-}
+void HomePage::setTimings(const HomeTimings &timings) { currentTimings() = timings; }
 
-HomeTimings HomePage::timings()
-{
-    return currentTimings();
-}
+HomeTimings HomePage::timings() { return currentTimings(); }
 
 HomePage::HomePage(QWidget *parent) : Screen(parent)
 {
@@ -249,7 +225,8 @@ HomePage::HomePage(QWidget *parent) : Screen(parent)
     connect(&dayTimer_, &QTimer::timeout, this, &HomePage::checkForDayChange);
     dayTimer_.start();
 
-    toolkit::launch(this, [this] { return initializePage(); }, QStringLiteral("_initializePage"));
+    toolkit::launch(
+        this, [this] { return initializePage(); }, QStringLiteral("_initializePage"));
 
     log(QStringLiteral("FCM: Skipping setup on desktop platform"));
 
@@ -279,9 +256,8 @@ HomePage::HomePage(QWidget *parent) : Screen(parent)
     });
 
     unreadTimer_.setInterval(t.unreadPollMs);
-    connect(&unreadTimer_, &QTimer::timeout, this, [this] {
-        toolkit::launch(this, [this, uid = unreadUid_] { return pollUnreadMessages(uid); });
-    });
+    connect(&unreadTimer_, &QTimer::timeout, this,
+            [this] { toolkit::launch(this, [this, uid = unreadUid_] { return pollUnreadMessages(uid); }); });
 
     own([this] {
         if (qGuiApp)
@@ -435,10 +411,12 @@ QCoro::Task<> HomePage::checkUserProfile()
             replaceWith(new OnboardingWizard);
         }
     } catch (const cloud::FirestoreException &e) {
-        log(QStringLiteral("FirebaseException checking user profile: ") + e.code() + QStringLiteral(" - ") + e.message());
+        log(QStringLiteral("FirebaseException checking user profile: ") + e.code() + QStringLiteral(" - ") +
+            e.message());
         if (guard) {
             if (e.code() != kPermissionDenied)
-                toolkit::showMessage(this, QStringLiteral("Error loading profile: ") + e.message(), {.durationMs = 5000});
+                toolkit::showMessage(this, QStringLiteral("Error loading profile: ") + e.message(),
+                                     {.durationMs = 5000});
             loading_ = false;
             refresh();
         }
@@ -481,10 +459,9 @@ QCoro::Task<> HomePage::fetchMasterTimetables()
     }
     const QString uid = user->uid;
     try {
-        const cloud::QuerySnapshot snapshot =
-            co_await withTimeLimit(db().collection(timetablesPath(uid)).get(),
-                                   milliseconds(currentTimings().timetablesLimitMs),
-                                   QStringLiteral("Timetables fetch timed out"));
+        const cloud::QuerySnapshot snapshot = co_await withTimeLimit(db().collection(timetablesPath(uid)).get(),
+                                                                     milliseconds(currentTimings().timetablesLimitMs),
+                                                                     QStringLiteral("Timetables fetch timed out"));
         QList<Timetable> timetables;
         for (const auto &doc : snapshot.docs)
             timetables.append(Timetable::fromFirestore(doc));
@@ -507,7 +484,8 @@ QCoro::Task<> HomePage::fetchMasterTimetables()
         refresh();
         if (chosen) {
             const QString id = chosen->id;
-            toolkit::launch(this, [this, id] { return loadCalculatedTimes(id); }, QStringLiteral("_loadCalculatedTimes"));
+            toolkit::launch(
+                this, [this, id] { return loadCalculatedTimes(id); }, QStringLiteral("_loadCalculatedTimes"));
         }
     } catch (const cloud::FirestoreException &e) {
         if (guard) {
@@ -533,10 +511,9 @@ QCoro::Task<> HomePage::loadCalculatedTimes(QString timetableId)
     std::optional<SlotTimeMap> result;
     if (const auto user = currentUser()) {
         try {
-            const cloud::DocumentSnapshot doc =
-                co_await withTimeLimit(db().collection(timetableTimesPath(user->uid)).doc(timetableId).get(),
-                                       milliseconds(currentTimings().slotTimesLimitMs),
-                                       QStringLiteral("timetable_times fetch timed out"));
+            const cloud::DocumentSnapshot doc = co_await withTimeLimit(
+                db().collection(timetableTimesPath(user->uid)).doc(timetableId).get(),
+                milliseconds(currentTimings().slotTimesLimitMs), QStringLiteral("timetable_times fetch timed out"));
             const veyra::Value times = doc.data.value(QStringLiteral("times"));
             if (doc.exists && !times.isNull())
                 result = slotTimeMapOf(times);
@@ -841,17 +818,10 @@ void HomePage::pushAbove(toolkit::Screen *screen, AfterClose after)
             if (!self || !self->isOpen())
                 co_return;
             switch (after) {
-            case AfterClose::Nothing:
-                break;
-            case AfterClose::Initialize:
-                co_await self->initializePage();
-                break;
-            case AfterClose::CheckProfile:
-                co_await self->checkUserProfile();
-                break;
-            case AfterClose::LogStatus:
-                co_await self->fetchTodaysLogStatus();
-                break;
+            case AfterClose::Nothing: break;
+            case AfterClose::Initialize: co_await self->initializePage(); break;
+            case AfterClose::CheckProfile: co_await self->checkUserProfile(); break;
+            case AfterClose::LogStatus: co_await self->fetchTodaysLogStatus(); break;
             }
         },
         QStringLiteral("open screen"));
@@ -864,7 +834,8 @@ void HomePage::onMenuSelected(const QString &value)
         return;
     }
     const auto &entries = homeMenuEntries();
-    const bool known = std::any_of(entries.begin(), entries.end(), [&](const MenuEntry &e) { return e.value == value; });
+    const bool known =
+        std::any_of(entries.begin(), entries.end(), [&](const MenuEntry &e) { return e.value == value; });
     if (!known)
         return;
     const bool reload = value == QLatin1String("full_timetable") || value == QLatin1String("settings");
@@ -873,9 +844,9 @@ void HomePage::onMenuSelected(const QString &value)
 
 void HomePage::onToolBarTap(int index)
 {
-    static const QStringList targets{QStringLiteral("full_timetable"), QStringLiteral("year_calendar"),
+    static const QStringList targets{QStringLiteral("full_timetable"),     QStringLiteral("year_calendar"),
                                      QStringLiteral("teachers_community"), QStringLiteral("performance_analytics"),
-                                     QStringLiteral("my_downloads"), QStringLiteral("marketplace")};
+                                     QStringLiteral("my_downloads"),       QStringLiteral("marketplace")};
     if (index < 0 || index >= targets.size())
         return;
     selectedBarItem_ = index;
@@ -884,10 +855,7 @@ void HomePage::onToolBarTap(int index)
     pushAbove(targetFor(targets[index]));
 }
 
-void HomePage::navigateToProfile()
-{
-    pushAbove(targetFor(QStringLiteral("view_profile")), AfterClose::CheckProfile);
-}
+void HomePage::navigateToProfile() { pushAbove(targetFor(QStringLiteral("view_profile")), AfterClose::CheckProfile); }
 
 void HomePage::signOut()
 {
@@ -956,8 +924,10 @@ QWidget *HomePage::buildOffline()
     retry_ = toolkit::makeButton(QStringLiteral("නැවත උත්සාහ කරන්න"), toolkit::ButtonVariant::Elevated);
     retry_->setObjectName(QStringLiteral("retryButton"));
     retry_->setIcon(homeIcon(HomeIcon::Refresh, toolkit::colors::onAppBar, 20));
-    connect(retry_, &QPushButton::clicked, this,
-            [this] { toolkit::launch(this, [this] { return initializePage(); }, QStringLiteral("_initializePage")); });
+    connect(retry_, &QPushButton::clicked, this, [this] {
+        toolkit::launch(
+            this, [this] { return initializePage(); }, QStringLiteral("_initializePage"));
+    });
     column->addWidget(retry_, 0, Qt::AlignCenter);
     column->addStretch(1);
     return offlineView_;
@@ -967,14 +937,15 @@ QWidget *HomePage::buildBanner()
 {
     banner_ = new QFrame;
     banner_->setObjectName(QStringLiteral("verificationBanner"));
-    banner_->setStyleSheet(QStringLiteral("QFrame#verificationBanner { background: %1; }").arg(homeColors::amber.name()));
+    banner_->setStyleSheet(
+        QStringLiteral("QFrame#verificationBanner { background: %1; }").arg(homeColors::amber.name()));
     auto *row = new QHBoxLayout(banner_);
     row->setContentsMargins(16, 8, 8, 8);
     auto *icon = new QLabel;
     icon->setPixmap(homePixmap(HomeIcon::Warning, QColor(0x21, 0x21, 0x21), 22));
     row->addWidget(icon);
-    auto *text = new QLabel(QStringLiteral(
-        "ඔබේ ඊමේල් ලිපිනය තහවුරු කර නොමැත. කරුණාකර ඔබගේ ඉන්බොක්ස් හෝ ස්පාම් ෆෝල්ඩරය පරීක්ෂා කරන්න."));
+    auto *text =
+        new QLabel(QStringLiteral("ඔබේ ඊමේල් ලිපිනය තහවුරු කර නොමැත. කරුණාකර ඔබගේ ඉන්බොක්ස් හෝ ස්පාම් ෆෝල්ඩරය පරීක්ෂා කරන්න."));
     text->setWordWrap(true);
     text->setStyleSheet(QStringLiteral("color: #212121;"));
     text->setFont(toolkit::font(TextRole::BodyMedium));
@@ -1022,8 +993,10 @@ QWidget *HomePage::buildHeader()
     row->addWidget(block, 1);
 
     refresh_ = headerButton(HomeIcon::Refresh, QStringLiteral("Refresh Data"), "refreshButton");
-    connect(refresh_, &QToolButton::clicked, this,
-            [this] { toolkit::launch(this, [this] { return initializePage(); }, QStringLiteral("_initializePage")); });
+    connect(refresh_, &QToolButton::clicked, this, [this] {
+        toolkit::launch(
+            this, [this] { return initializePage(); }, QStringLiteral("_initializePage"));
+    });
     row->addWidget(refresh_);
 
     inbox_ = headerButton(HomeIcon::Inbox, QStringLiteral("Inbox"), "inboxButton");
@@ -1168,8 +1141,7 @@ void HomePage::updateListArea()
     if (!defaultTimetable_)
         message = QStringLiteral("කාලසටහනක් තවම සකසා නැති බැවින් තෝරා ගැනීමට නොහැක.");
     else if (!defaultTimetable_->schoolDays.contains(currentDay_))
-        message = QStringLiteral(
-            "අද දිනය තාලසටහනට අනුව විවේක දිනයක් බැවින් අද දිනට පාඩම් සැලසුම් කොට නැත. ");
+        message = QStringLiteral("අද දිනය තාලසටහනට අනුව විවේක දිනයක් බැවින් අද දිනට පාඩම් සැලසුම් කොට නැත. ");
     if (!message.isEmpty()) {
         entriesListener_.cancel();
         entriesQueryKey_.clear();
@@ -1196,8 +1168,8 @@ void HomePage::updateListArea()
 void HomePage::followTodaysEntries()
 {
     const auto user = currentUser();
-    const QString key = (user ? user->uid : QString()) + QLatin1Char('/') + currentDay_ + QLatin1Char('/') +
-                        defaultTimetable_->id;
+    const QString key =
+        (user ? user->uid : QString()) + QLatin1Char('/') + currentDay_ + QLatin1Char('/') + defaultTimetable_->id;
     if (key == entriesQueryKey_ && entriesListener_.active())
         return;
     entriesListener_.cancel();
@@ -1261,7 +1233,8 @@ void HomePage::showCards()
         scroll->setObjectName(QStringLiteral("periodList"));
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+        scroll->setStyleSheet(
+            QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
         showListWidget(scroll);
     }
     cardsScroll_->setWidget(content);

@@ -22,9 +22,6 @@ QString LiveClock::formatDateTime(const QDateTime &dateTime)
     return dates::format(dateTime, QStringLiteral("EEEE, MMMM d, yyyy  |  hh:mm:ss a"));
 }
 
-void LiveClock::updateTime()
-{
-    setText(formatDateTime(homeclock::now()));
-}
+void LiveClock::updateTime() { setText(formatDateTime(homeclock::now())); }
 
 }  // namespace korvane

@@ -72,11 +72,12 @@ ManageTimetablesPage::ManageTimetablesPage(QWidget *parent) : Screen(parent), ui
     waitLayout->addWidget(new toolkit::Spinner, 0, Qt::AlignCenter);
     setBody(wait);
 
-    listener_ = cloud::Firestore::instance().collection(timetablesPath(*uid_)).snapshots(
-        [this](const cloud::QuerySnapshot &snapshot) { showList(snapshot); },
-        [this](const cloud::FirestoreException &e) {
-            showMessageText(QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
-        });
+    listener_ = cloud::Firestore::instance()
+                    .collection(timetablesPath(*uid_))
+                    .snapshots([this](const cloud::QuerySnapshot &snapshot) { showList(snapshot); },
+                               [this](const cloud::FirestoreException &e) {
+                                   showMessageText(QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
+                               });
 }
 
 void ManageTimetablesPage::showMessageText(const QString &text)
@@ -143,10 +144,10 @@ QWidget *ManageTimetablesPage::buildRow(const Timetable &timetable)
         row->addWidget(b);
         return b;
     };
-    auto *timer = button(Glyph::Timer, toolkit::colors::secondary, QStringLiteral("කාලච්ඡේද වේලා ගණනය කරන්න"),
-                         "timesButton");
-    auto *edit = button(Glyph::Edit, toolkit::colors::primary, QStringLiteral("කාලසටහන සැකසුම් සංස්කරණය කරන්න"),
-                        "editButton");
+    auto *timer =
+        button(Glyph::Timer, toolkit::colors::secondary, QStringLiteral("කාලච්ඡේද වේලා ගණනය කරන්න"), "timesButton");
+    auto *edit =
+        button(Glyph::Edit, toolkit::colors::primary, QStringLiteral("කාලසටහන සැකසුම් සංස්කරණය කරන්න"), "editButton");
     auto *remove = button(Glyph::Bin, slotColors::red, QStringLiteral("කාලසටහන මකන්න"), "deleteButton");
 
     connect(timer, &QToolButton::clicked, this, [this, timetable] {
@@ -181,8 +182,8 @@ QCoro::Task<> ManageTimetablesPage::deleteTimetable(Timetable timetable)
                                 "මෙම ක්රියාව අහෝසි කළ නොහැක."),
         QStringLiteral("අවලංගු කරන්න"), QStringLiteral("මකන්න"), {.yesColor = slotColors::red});
     KORVANE_RETURN_IF_GONE(guard);
-    const bool stillShown = std::any_of(timetables_.begin(), timetables_.end(),
-                                        [&](const Timetable &t) { return t.id == timetable.id; });
+    const bool stillShown =
+        std::any_of(timetables_.begin(), timetables_.end(), [&](const Timetable &t) { return t.id == timetable.id; });
     if (!yes || !stillShown)
         co_return;
     std::exception_ptr failure;

@@ -66,17 +66,16 @@ std::optional<QString> validateSubject(const QString &input, const QStringList &
 std::optional<QString> validateGrade(const QString &input)
 {
     // A grade number is 1 to 9 with an optional leading 0, or 10 to 13.
-    static const QRegularExpression pattern(
-        QStringLiteral("^(?:"
-                       "(?:0?[1-9]|1[0-3])"
-                       "|G(?:0?[1-9]|1[0-3])"
-                       "|Grade ?(?:0?[1-9]|1[0-3])"
-                       "|Prarmba(?: ?-?[A-Z])?"
-                       "|(?:0?[1-9]|1[0-3]) ?-?[A-Z]"
-                       "|Pracheena\\s(?:01|02|03)"
-                       "|Privert\\s\\*+"
-                       ")$"),
-        QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression pattern(QStringLiteral("^(?:"
+                                                           "(?:0?[1-9]|1[0-3])"
+                                                           "|G(?:0?[1-9]|1[0-3])"
+                                                           "|Grade ?(?:0?[1-9]|1[0-3])"
+                                                           "|Prarmba(?: ?-?[A-Z])?"
+                                                           "|(?:0?[1-9]|1[0-3]) ?-?[A-Z]"
+                                                           "|Pracheena\\s(?:01|02|03)"
+                                                           "|Privert\\s\\*+"
+                                                           ")$"),
+                                            QRegularExpression::UseUnicodePropertiesOption);
     const QString g = input.trimmed();
     if (g.isEmpty())
         return QStringLiteral("කරුණාකර ශ්රේණිය සහ පන්තිය ඇතුළත් කරන්න.");
@@ -89,16 +88,32 @@ std::optional<QString> validateGrade(const QString &input)
 
 const QStringList &fallbackSubjects()
 {
-    static const QStringList names = {
-        QStringLiteral("Art"),        QStringLiteral("Buddhism"),           QStringLiteral("Business Studies"),
-        QStringLiteral("Chemistry"),  QStringLiteral("Christianity"),       QStringLiteral("Civics"),
-        QStringLiteral("Drama & Theatre"), QStringLiteral("Economics"),     QStringLiteral("English"),
-        QStringLiteral("Geography"),  QStringLiteral("Health Science"),     QStringLiteral("History"),
-        QStringLiteral("Home Economics"), QStringLiteral("ICT"),            QStringLiteral("Islam"),
-        QStringLiteral("Life Competency"), QStringLiteral("Mathematics"),   QStringLiteral("Music"),
-        QStringLiteral("Pali"),       QStringLiteral("Physical Education"), QStringLiteral("Physics"),
-        QStringLiteral("Sanskrit"),   QStringLiteral("Science"),            QStringLiteral("Sinhala"),
-        QStringLiteral("Tamil"),      QStringLiteral("Technology")};
+    static const QStringList names = {QStringLiteral("Art"),
+                                      QStringLiteral("Buddhism"),
+                                      QStringLiteral("Business Studies"),
+                                      QStringLiteral("Chemistry"),
+                                      QStringLiteral("Christianity"),
+                                      QStringLiteral("Civics"),
+                                      QStringLiteral("Drama & Theatre"),
+                                      QStringLiteral("Economics"),
+                                      QStringLiteral("English"),
+                                      QStringLiteral("Geography"),
+                                      QStringLiteral("Health Science"),
+                                      QStringLiteral("History"),
+                                      QStringLiteral("Home Economics"),
+                                      QStringLiteral("ICT"),
+                                      QStringLiteral("Islam"),
+                                      QStringLiteral("Life Competency"),
+                                      QStringLiteral("Mathematics"),
+                                      QStringLiteral("Music"),
+                                      QStringLiteral("Pali"),
+                                      QStringLiteral("Physical Education"),
+                                      QStringLiteral("Physics"),
+                                      QStringLiteral("Sanskrit"),
+                                      QStringLiteral("Science"),
+                                      QStringLiteral("Sinhala"),
+                                      QStringLiteral("Tamil"),
+                                      QStringLiteral("Technology")};
     return names;
 }
 
@@ -111,9 +126,8 @@ QStringList subjectList(const QStringList &names)
     if (unique.isEmpty())
         return fallbackSubjects();
     // Plain character-code order: capitals before small letters.
-    std::sort(unique.begin(), unique.end(), [](const QString &a, const QString &b) {
-        return QString::compare(a, b, Qt::CaseSensitive) < 0;
-    });
+    std::sort(unique.begin(), unique.end(),
+              [](const QString &a, const QString &b) { return QString::compare(a, b, Qt::CaseSensitive) < 0; });
     return unique;
 }
 
@@ -128,8 +142,8 @@ QList<SlotChoice> slotChoices(const Timetable &timetable)
         } else {
             ++selectable;
             choices.append({slot,
-                            QStringLiteral("කාලච්ඡේදය ") + QString::number(selectable) + QStringLiteral(" (ස්ථානය ")
-                                + slot + QStringLiteral(")"),
+                            QStringLiteral("කාලච්ඡේදය ") + QString::number(selectable) + QStringLiteral(" (ස්ථානය ") +
+                                slot + QStringLiteral(")"),
                             true});
         }
     }

@@ -66,9 +66,8 @@ RunningSlot findRunningSlot(const SlotTimeMap &times, qint64 periodsPerDay, cons
         const auto startTime = tryParseTime(startText);
         const auto endTime = tryParseTime(endText);
         if (!startTime || !endTime) {
-            qDebug().noquote() << QStringLiteral("Could not parse times for slot %1: \"%2\" - \"%3\"")
-                                      .arg(n)
-                                      .arg(startText, endText);
+            qDebug().noquote()
+                << QStringLiteral("Could not parse times for slot %1: \"%2\" - \"%3\"").arg(n).arg(startText, endText);
             continue;
         }
         // Wall-clock milliseconds of today; no local date-time is built per slot.

@@ -14,7 +14,8 @@ namespace korvane {
 
 SelectSlotsDialog::SelectSlotsDialog(QList<TimetableEntry> entries, const QList<TimetableEntry> &selected,
                                      QWidget *parent)
-    : Dialog(QStringLiteral("Select Additional Slots"), parent), entries_(std::move(entries))
+    : Dialog(QStringLiteral("Select Additional Slots"), parent),
+      entries_(std::move(entries))
 {
     setPanelWidthRange(360, 720);
     for (const TimetableEntry &e : selected)
@@ -49,8 +50,8 @@ SelectSlotsDialog::SelectSlotsDialog(QList<TimetableEntry> entries, const QList<
                 for (int index : slot.entries) {
                     const TimetableEntry &e = entries_[index];
                     const QString key = slotSelectionKey(e);
-                    auto *row = new QCheckBox(QStringLiteral("Period ") + slot.periodNumber + QStringLiteral(": ")
-                                              + e.subject + QStringLiteral("\nGrade: ") + e.grade);
+                    auto *row = new QCheckBox(QStringLiteral("Period ") + slot.periodNumber + QStringLiteral(": ") +
+                                              e.subject + QStringLiteral("\nGrade: ") + e.grade);
                     row->setChecked(selectedKeys_.contains(key));
                     connect(row, &QCheckBox::toggled, this, [this, key](bool on) { setSelected(key, on); });
                     rows_.insert(key, row);
@@ -70,7 +71,8 @@ SelectSlotsDialog::SelectSlotsDialog(QList<TimetableEntry> entries, const QList<
         setContent(scroll);
     }
     addButton(QStringLiteral("Cancel"), {});
-    addActionButton(QStringLiteral("Confirm"), [this] { close(result()); }, toolkit::ButtonVariant::Filled);
+    addActionButton(
+        QStringLiteral("Confirm"), [this] { close(result()); }, toolkit::ButtonVariant::Filled);
 }
 
 void SelectSlotsDialog::setSelected(const QString &key, bool selected)
@@ -85,16 +87,12 @@ void SelectSlotsDialog::setSelected(const QString &key, bool selected)
     }
 }
 
-QList<TimetableEntry> SelectSlotsDialog::result() const
-{
-    return selectedEntries(entries_, selectedKeys_);
-}
+QList<TimetableEntry> SelectSlotsDialog::result() const { return selectedEntries(entries_, selectedKeys_); }
 
 QCoro::Task<std::optional<QList<TimetableEntry>>> selectSlots(QWidget *context, QList<TimetableEntry> entries,
                                                               QList<TimetableEntry> selected)
 {
-    const std::any result =
-        co_await toolkit::showDialog(context, new SelectSlotsDialog(std::move(entries), selected));
+    const std::any result = co_await toolkit::showDialog(context, new SelectSlotsDialog(std::move(entries), selected));
     if (const auto *list = std::any_cast<QList<TimetableEntry>>(&result))
         co_return *list;
     co_return std::nullopt;

@@ -16,8 +16,7 @@ namespace korvane {
 class SelectSlotsDialog : public toolkit::Dialog {
     Q_OBJECT
 public:
-    SelectSlotsDialog(QList<TimetableEntry> entries, const QList<TimetableEntry> &selected,
-                      QWidget *parent = nullptr);
+    SelectSlotsDialog(QList<TimetableEntry> entries, const QList<TimetableEntry> &selected, QWidget *parent = nullptr);
 
     const QSet<QString> &selectedKeys() const { return selectedKeys_; }
     void setSelected(const QString &key, bool selected);

@@ -11,14 +11,10 @@ namespace korvane {
 QColor slotKindColor(SlotKind kind)
 {
     switch (kind) {
-    case SlotKind::Break:
-        return slotColors::orange;
-    case SlotKind::Attendance:
-        return toolkit::colors::secondary;
-    case SlotKind::Assembly:
-        return slotColors::purple;
-    case SlotKind::Period:
-        break;
+    case SlotKind::Break: return slotColors::orange;
+    case SlotKind::Attendance: return toolkit::colors::secondary;
+    case SlotKind::Assembly: return slotColors::purple;
+    case SlotKind::Period: break;
     }
     return toolkit::colors::primary;
 }
@@ -26,14 +22,10 @@ QColor slotKindColor(SlotKind kind)
 Glyph slotKindGlyph(SlotKind kind)
 {
     switch (kind) {
-    case SlotKind::Break:
-        return Glyph::Cup;
-    case SlotKind::Attendance:
-        return Glyph::Checklist;
-    case SlotKind::Assembly:
-        return Glyph::Megaphone;
-    case SlotKind::Period:
-        break;
+    case SlotKind::Break: return Glyph::Cup;
+    case SlotKind::Attendance: return Glyph::Checklist;
+    case SlotKind::Assembly: return Glyph::Megaphone;
+    case SlotKind::Period: break;
     }
     return Glyph::Book;
 }
@@ -152,9 +144,6 @@ QPixmap glyphPixmap(Glyph glyph, const QColor &color, int size)
     return *it;
 }
 
-QIcon glyphIcon(Glyph glyph, const QColor &color, int size)
-{
-    return QIcon(glyphPixmap(glyph, color, size));
-}
+QIcon glyphIcon(Glyph glyph, const QColor &color, int size) { return QIcon(glyphPixmap(glyph, color, size)); }
 
 }  // namespace korvane

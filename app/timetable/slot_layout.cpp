@@ -9,14 +9,10 @@ namespace korvane {
 QString slotKindText(SlotKind kind)
 {
     switch (kind) {
-    case SlotKind::Break:
-        return QStringLiteral("break");
-    case SlotKind::Attendance:
-        return QStringLiteral("attendance");
-    case SlotKind::Assembly:
-        return QStringLiteral("assembly");
-    case SlotKind::Period:
-        break;
+    case SlotKind::Break: return QStringLiteral("break");
+    case SlotKind::Attendance: return QStringLiteral("attendance");
+    case SlotKind::Assembly: return QStringLiteral("assembly");
+    case SlotKind::Period: break;
     }
     return QStringLiteral("period");
 }
@@ -36,14 +32,10 @@ SlotKind slotKindOf(const Timetable &timetable, int slot)
 std::optional<int> kindLength(SlotKind kind)
 {
     switch (kind) {
-    case SlotKind::Break:
-        return 15;
-    case SlotKind::Attendance:
-        return 10;
-    case SlotKind::Assembly:
-        return 20;
-    case SlotKind::Period:
-        break;
+    case SlotKind::Break: return 15;
+    case SlotKind::Attendance: return 10;
+    case SlotKind::Assembly: return 20;
+    case SlotKind::Period: break;
     }
     return std::nullopt;
 }
@@ -109,19 +101,14 @@ SlotLayout SlotLayout::fromTimetable(const Timetable &timetable, LayoutRules rul
         case SlotKind::Assembly:
             length = own(timetable.slotDurations, key).value_or(int(timetable.assemblyDuration));
             break;
-        case SlotKind::Period:
-            length = own(timetable.slotDurations, key);
-            break;
+        case SlotKind::Period: length = own(timetable.slotDurations, key); break;
         }
         list.append({kind, length});
     }
     return SlotLayout(std::move(list));
 }
 
-void SlotLayout::addSlot(SlotKind kind)
-{
-    entries_.append({kind, kindLength(kind)});
-}
+void SlotLayout::addSlot(SlotKind kind) { entries_.append({kind, kindLength(kind)}); }
 
 void SlotLayout::removeSlot(int index)
 {
@@ -153,8 +140,8 @@ void SlotLayout::moveSlot(int oldIndex, int newIndex)
 
 int SlotLayout::teachingPeriodCount() const
 {
-    return int(std::count_if(entries_.begin(), entries_.end(),
-                             [](const SlotEntry &e) { return e.type == SlotKind::Period; }));
+    return int(
+        std::count_if(entries_.begin(), entries_.end(), [](const SlotEntry &e) { return e.type == SlotKind::Period; }));
 }
 
 int SlotLayout::lengthOf(int index, int defaultDuration) const
@@ -174,10 +161,7 @@ QString SlotLayout::previewTime(int index, const std::optional<QTime> &start, in
     return slotTimeText(from, to);
 }
 
-int defaultDurationOf(const QString &text)
-{
-    return readWholeNumber(text).value_or(40);
-}
+int defaultDurationOf(const QString &text) { return readWholeNumber(text).value_or(40); }
 
 std::optional<QTime> storedStartTime(const QString &startTime, LayoutRules rules)
 {
@@ -202,10 +186,7 @@ std::optional<QTime> storedStartTime(const QString &startTime, LayoutRules rules
     return time.isValid() ? std::optional<QTime>(time) : std::nullopt;
 }
 
-QString startTimeText(const QTime &time)
-{
-    return time.toString(QStringLiteral("HH:mm"));
-}
+QString startTimeText(const QTime &time) { return time.toString(QStringLiteral("HH:mm")); }
 
 TimetableForm TimetableForm::newTimetable()
 {
@@ -259,8 +240,7 @@ veyra::ValueMap TimetableForm::toDocument() const
                 firstAssembly = slot.duration;
             seenAssembly = true;
             break;
-        case SlotKind::Period:
-            break;
+        case SlotKind::Period: break;
         }
         if (slot.duration && *slot.duration != defaultDuration)
             slotDurations.insert(key, Value(qint64(*slot.duration)));

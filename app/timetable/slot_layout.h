@@ -18,7 +18,7 @@ namespace korvane {
 enum class SlotKind { Period, Break, Attendance, Assembly };
 
 inline constexpr SlotKind kAllSlotKinds[] = {SlotKind::Period, SlotKind::Break, SlotKind::Attendance,
-                                            SlotKind::Assembly};
+                                             SlotKind::Assembly};
 
 // "period", "break", "attendance", "assembly".
 QString slotKindText(SlotKind kind);

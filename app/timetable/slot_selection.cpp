@@ -7,10 +7,7 @@
 
 namespace korvane {
 
-QString slotSelectionKey(const TimetableEntry &entry)
-{
-    return slotKey(entry.day, entry.periodNumber);
-}
+QString slotSelectionKey(const TimetableEntry &entry) { return slotKey(entry.day, entry.periodNumber); }
 
 QList<DayGroup> groupSlotsByDay(const QList<TimetableEntry> &entries)
 {

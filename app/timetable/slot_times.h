@@ -61,9 +61,6 @@ QTime parseStartTime(const QString &startTime);
 SlotTimes liveSlotTimes(const Timetable &timetable);
 
 inline const QString kTimetableTimesPrefix = QStringLiteral("timetable_times_");
-inline QString timetableTimesPreferenceKey(const QString &timetableId)
-{
-    return kTimetableTimesPrefix + timetableId;
-}
+inline QString timetableTimesPreferenceKey(const QString &timetableId) { return kTimetableTimesPrefix + timetableId; }
 
 }  // namespace korvane

@@ -34,16 +34,17 @@ struct LimitState {
     void wake()
     {
         if (auto h = std::exchange(waiter, {}))
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
     }
 };
 
 class LimitAwaiter {
 public:
     LimitAwaiter(std::shared_ptr<LimitState> state, std::chrono::milliseconds limit)
-        : state_(std::move(state)), limit_(limit)
-    {
-    }
+        : state_(std::move(state)),
+          limit_(limit)
+    {}
     bool await_ready() const noexcept { return state_->finished; }
     void await_suspend(std::coroutine_handle<> h)
     {

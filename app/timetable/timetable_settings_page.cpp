@@ -51,10 +51,7 @@ namespace {
 const TimetableLayoutEditor::Texts &settingsTexts();
 const TimetableLayoutEditor::Texts &editTexts();
 
-int kindIndex(SlotKind kind)
-{
-    return int(kind);
-}
+int kindIndex(SlotKind kind) { return int(kind); }
 
 QLabel *heading(const QString &text)
 {
@@ -66,9 +63,12 @@ QLabel *heading(const QString &text)
 
 }  // namespace
 
-TimetableLayoutEditor::TimetableLayoutEditor(const Texts &texts, std::optional<Timetable> timetable,
-                                             LayoutRules rules, QWidget *parent)
-    : Screen(parent), texts_(texts), timetable_(std::move(timetable)), rules_(rules)
+TimetableLayoutEditor::TimetableLayoutEditor(const Texts &texts, std::optional<Timetable> timetable, LayoutRules rules,
+                                             QWidget *parent)
+    : Screen(parent),
+      texts_(texts),
+      timetable_(std::move(timetable)),
+      rules_(rules)
 {
     form_ = timetable_ ? TimetableForm::fromTimetable(*timetable_, rules_) : TimetableForm::newTimetable();
     setTitle(timetable_ ? texts_.titleGiven : texts_.titleNew);
@@ -96,8 +96,9 @@ TimetableLayoutEditor::TimetableLayoutEditor(const Texts &texts, std::optional<T
     auto *startRow = new QPushButton;
     startRow->setObjectName(QStringLiteral("startTimeRow"));
     startRow->setFlat(true);
-    startRow->setStyleSheet(QStringLiteral("QPushButton#startTimeRow { background: %1; border-radius: 8px; text-align: left; }")
-                                .arg(toolkit::colors::surface.name()));
+    startRow->setStyleSheet(
+        QStringLiteral("QPushButton#startTimeRow { background: %1; border-radius: 8px; text-align: left; }")
+            .arg(toolkit::colors::surface.name()));
     startRow->setCursor(Qt::PointingHandCursor);
     startRow->setMinimumHeight(56);
     auto *startLayout = new QHBoxLayout(startRow);
@@ -112,7 +113,8 @@ TimetableLayoutEditor::TimetableLayoutEditor(const Texts &texts, std::optional<T
     startText->addWidget(startTitle);
     startText->addWidget(startValue_);
     startLayout->addLayout(startText, 1);
-    connect(startRow, &QPushButton::clicked, this, [this] { toolkit::launch(this, [this] { return pickStartTime(); }); });
+    connect(startRow, &QPushButton::clicked, this,
+            [this] { toolkit::launch(this, [this] { return pickStartTime(); }); });
     column->addWidget(startRow);
 
     auto *slotsHeading = new QHBoxLayout;
@@ -168,10 +170,7 @@ TimetableLayoutEditor::TimetableLayoutEditor(const Texts &texts, std::optional<T
     rebuildSlots();
 }
 
-int TimetableLayoutEditor::defaultDurationValue() const
-{
-    return defaultDurationOf(form_.defaultDurationText);
-}
+int TimetableLayoutEditor::defaultDurationValue() const { return defaultDurationOf(form_.defaultDurationText); }
 
 void TimetableLayoutEditor::addSlot(SlotKind kind)
 {
@@ -299,8 +298,7 @@ QCoro::Task<> TimetableLayoutEditor::save()
         KORVANE_RETURN_IF_GONE(guard);
         saving_ = false;
         saveButton_->setEnabled(true);
-        toolkit::showFailure(this, QStringLiteral("දෝෂයක් ඇති විය: "), failure,
-                             {.background = toolkit::barColors::red});
+        toolkit::showFailure(this, QStringLiteral("දෝෂයක් ඇති විය: "), failure, {.background = toolkit::barColors::red});
         co_return;
     }
     KORVANE_RETURN_IF_GONE(guard);
@@ -311,8 +309,7 @@ QCoro::Task<> TimetableLayoutEditor::save()
 
 void TimetableLayoutEditor::refreshStartTime()
 {
-    startValue_->setText(form_.startTime ? toolkit::formatTimeOfDay(*form_.startTime)
-                                         : QStringLiteral("යොදා නැත"));
+    startValue_->setText(form_.startTime ? toolkit::formatTimeOfDay(*form_.startTime) : QStringLiteral("යොදා නැත"));
 }
 
 void TimetableLayoutEditor::refreshCount()
@@ -356,16 +353,17 @@ QWidget *TimetableLayoutEditor::buildCard(int index)
 
     auto *text = new QVBoxLayout;
     auto *titleRow = new QHBoxLayout;
-    auto *title = new QLabel(QString::number(index + 1) + QStringLiteral(". ")
-                             + texts_.cardLabels[kindIndex(slot.type)]);
+    auto *title =
+        new QLabel(QString::number(index + 1) + QStringLiteral(". ") + texts_.cardLabels[kindIndex(slot.type)]);
     title->setObjectName(QStringLiteral("slotTitle"));
     title->setFont(toolkit::font(TextRole::BodyLarge, true));
     titleRow->addWidget(title);
-    auto *tag = new QLabel(QString::number(form_.layout.lengthOf(index, defaultDurationValue()))
-                           + QStringLiteral(" මි."));
+    auto *tag =
+        new QLabel(QString::number(form_.layout.lengthOf(index, defaultDurationValue())) + QStringLiteral(" මි."));
     tag->setObjectName(QStringLiteral("slotLength"));
-    tag->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 1px 8px;")
-                           .arg(slotKindColor(slot.type).darker(250).name(), slotKindColor(slot.type).lighter(130).name()));
+    tag->setStyleSheet(
+        QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 1px 8px;")
+            .arg(slotKindColor(slot.type).darker(250).name(), slotKindColor(slot.type).lighter(130).name()));
     titleRow->addWidget(tag);
     titleRow->addStretch(1);
     text->addLayout(titleRow);
@@ -385,8 +383,8 @@ QWidget *TimetableLayoutEditor::buildCard(int index)
     kindButton->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(kindButton);
     for (SlotKind kind : kAllSlotKinds) {
-        QAction *action = menu->addAction(glyphIcon(slotKindGlyph(kind), slotKindColor(kind)),
-                                          texts_.menuLabels[kindIndex(kind)]);
+        QAction *action =
+            menu->addAction(glyphIcon(slotKindGlyph(kind), slotKindColor(kind)), texts_.menuLabels[kindIndex(kind)]);
         connect(action, &QAction::triggered, this, [this, index, kind] { changeSlotType(index, kind); });
     }
     kindButton->setMenu(menu);
@@ -431,7 +429,8 @@ bool TimetableLayoutEditor::eventFilter(QObject *watched, QEvent *event)
         const int from = dragFrom_;
         dragFrom_ = -1;
         if (target != from && target != from + 1)
-            QMetaObject::invokeMethod(this, [this, from, target] { moveSlot(from, target); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, from, target] { moveSlot(from, target); }, Qt::QueuedConnection);
         return true;
     }
     return Screen::eventFilter(watched, event);
@@ -492,12 +491,10 @@ const TimetableLayoutEditor::Texts &editTexts()
 
 TimetableSettingsPage::TimetableSettingsPage(std::optional<Timetable> timetable, QWidget *parent)
     : TimetableLayoutEditor(settingsTexts(), std::move(timetable), LayoutRules::Settings, parent)
-{
-}
+{}
 
 EditTimetableSettingsPage::EditTimetableSettingsPage(Timetable timetable, QWidget *parent)
     : TimetableLayoutEditor(editTexts(), std::move(timetable), LayoutRules::Edit, parent)
-{
-}
+{}
 
 }  // namespace korvane

@@ -47,8 +47,7 @@ public:
     struct Texts;
 
 protected:
-    TimetableLayoutEditor(const Texts &texts, std::optional<Timetable> timetable, LayoutRules rules,
-                          QWidget *parent);
+    TimetableLayoutEditor(const Texts &texts, std::optional<Timetable> timetable, LayoutRules rules, QWidget *parent);
 
 private:
     bool validateFields();

@@ -10,15 +10,9 @@ namespace korvane {
 
 namespace {
 
-cloud::Firestore &db()
-{
-    return cloud::Firestore::instance();
-}
+cloud::Firestore &db() { return cloud::Firestore::instance(); }
 
-QString what(const std::exception &e)
-{
-    return QString::fromUtf8(e.what());
-}
+QString what(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
 }  // namespace
 
@@ -29,20 +23,11 @@ std::optional<QString> signedInUid()
     return std::nullopt;
 }
 
-QString timetablesPath(const QString &uid)
-{
-    return QStringLiteral("users/%1/timetables").arg(uid);
-}
+QString timetablesPath(const QString &uid) { return QStringLiteral("users/%1/timetables").arg(uid); }
 
-QString timetableTimesPath(const QString &uid)
-{
-    return QStringLiteral("users/%1/timetable_times").arg(uid);
-}
+QString timetableTimesPath(const QString &uid) { return QStringLiteral("users/%1/timetable_times").arg(uid); }
 
-QString timetableEntriesPath(const QString &uid)
-{
-    return QStringLiteral("users/%1/timetable_entries").arg(uid);
-}
+QString timetableEntriesPath(const QString &uid) { return QStringLiteral("users/%1/timetable_entries").arg(uid); }
 
 QCoro::Task<> saveTimetable(QString uid, std::optional<QString> id, veyra::ValueMap document)
 {

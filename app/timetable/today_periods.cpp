@@ -42,8 +42,8 @@ QLabel *chip(const QString &text, const QColor &background)
     auto *label = new QLabel(text);
     label->setObjectName(QStringLiteral("periodChip"));
     label->setFont(toolkit::font(toolkit::TextRole::BodySmall, true));
-    label->setStyleSheet(QStringLiteral("background: %1; color: #F1F5F9; border-radius: 8px; padding: 1px 8px;")
-                             .arg(background.name()));
+    label->setStyleSheet(
+        QStringLiteral("background: %1; color: #F1F5F9; border-radius: 8px; padding: 1px 8px;").arg(background.name()));
     return label;
 }
 
@@ -122,8 +122,8 @@ PeriodCard::PeriodCard(PeriodCardModel model, QWidget *parent) : QFrame(parent),
     if (!m.isBreak)
         setCursor(Qt::PointingHandCursor);
     setStyleSheet(QStringLiteral("QFrame#periodCard { background: %1; border-radius: 14px; border: %2; }")
-                      .arg(m.color.name(), m.running ? QStringLiteral("2px solid %1").arg(kRunning.name())
-                                                     : QStringLiteral("none")));
+                      .arg(m.color.name(),
+                           m.running ? QStringLiteral("2px solid %1").arg(kRunning.name()) : QStringLiteral("none")));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(14, 10, 14, m.running ? 8 : 10);
     outer->setSpacing(6);
@@ -136,8 +136,9 @@ PeriodCard::PeriodCard(PeriodCardModel model, QWidget *parent) : QFrame(parent),
     badge->setFixedSize(40, 40);
     badge->setAlignment(Qt::AlignCenter);
     const QColor badgeColor = m.running ? kRunning : toolkit::colors::surfaceHighest;
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 20px; color: %2; border: none;")
-                             .arg(badgeColor.name(), m.running ? QStringLiteral("#FFFFFF") : QStringLiteral("#F1F5F9")));
+    badge->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 20px; color: %2; border: none;")
+            .arg(badgeColor.name(), m.running ? QStringLiteral("#FFFFFF") : QStringLiteral("#F1F5F9")));
     if (m.isBreak) {
         badge->setPixmap(homePixmap(HomeIcon::Cup, m.running ? Qt::white : QColor(0xF1, 0xF5, 0xF9), 22));
     } else {
@@ -159,8 +160,8 @@ PeriodCard::PeriodCard(PeriodCardModel model, QWidget *parent) : QFrame(parent),
         auto *running = new QLabel(m.runningLabel);
         running->setObjectName(QStringLiteral("runningLabel"));
         running->setFont(toolkit::font(toolkit::TextRole::BodySmall, true));
-        running->setStyleSheet(QStringLiteral("color: #FFFFFF; background: %1; border-radius: 6px; padding: 0 6px;")
-                                   .arg(kRunning.name()));
+        running->setStyleSheet(
+            QStringLiteral("color: #FFFFFF; background: %1; border-radius: 6px; padding: 0 6px;").arg(kRunning.name()));
         timeRow->addWidget(running);
     }
     timeRow->addStretch(1);

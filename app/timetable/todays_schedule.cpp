@@ -13,10 +13,7 @@ namespace {
 const QString kManual = QStringLiteral("manual");
 const QString kPermissionDenied = QStringLiteral("permission-denied");
 
-void log(const QString &line)
-{
-    qDebug().noquote() << line;
-}
+void log(const QString &line) { qDebug().noquote() << line; }
 
 // A database error: the code and message line, and the error itself unless refused.
 void logDatabaseError(const QString &what, const cloud::FirestoreException &e)
@@ -39,10 +36,7 @@ QString planLessonKey(const QString &termPlanId, const QString &lessonId)
     return termPlanId + QLatin1Char('/') + lessonId;
 }
 
-cloud::Firestore &db()
-{
-    return cloud::Firestore::instance();
-}
+cloud::Firestore &db() { return cloud::Firestore::instance(); }
 
 // Reads the catalogue lessons of the ids not read yet; false when a chunk failed.
 QCoro::Task<bool> readCatalogueLessons(QStringList ids, LessonLookup *lessons)
@@ -57,7 +51,8 @@ QCoro::Task<bool> readCatalogueLessons(QStringList ids, LessonLookup *lessons)
             veyra::ValueList list;
             for (const QString &id : chunk)
                 list.append(id);
-            snapshot = co_await db().collection(QStringLiteral("lessons")).whereDocumentId(QStringLiteral("in"), list).get();
+            snapshot =
+                co_await db().collection(QStringLiteral("lessons")).whereDocumentId(QStringLiteral("in"), list).get();
         } catch (const cloud::FirestoreException &e) {
             logDatabaseError(QStringLiteral("FirebaseException in master lessons fetch: "), e);
             co_return false;
@@ -135,8 +130,8 @@ void placeEntries(const UserSchedule &schedule, const QList<std::pair<QString, S
         }
         if (!lesson)
             continue;
-        result.insert(int(entry.period), ScheduledPeriodInfo{DisplayLesson{*lesson, part.partNumber},
-                                                             schedule.termPlanId, schedule.id});
+        result.insert(int(entry.period),
+                      ScheduledPeriodInfo{DisplayLesson{*lesson, part.partNumber}, schedule.termPlanId, schedule.id});
     }
 }
 
@@ -167,10 +162,11 @@ QString dailyLogPath(const QString &uid, const QDate &day)
 QCoro::Task<std::optional<TodaysSchedule>> loadTodaysSchedule(QString uid, QString timetableId, QDate today)
 {
     try {
-        const cloud::QuerySnapshot schedules = co_await db()
-                                                   .collection(QStringLiteral("users/%1/user_schedule").arg(uid))
-                                                   .where(QStringLiteral("userTimetableId"), QStringLiteral("=="), timetableId)
-                                                   .get();
+        const cloud::QuerySnapshot schedules =
+            co_await db()
+                .collection(QStringLiteral("users/%1/user_schedule").arg(uid))
+                .where(QStringLiteral("userTimetableId"), QStringLiteral("=="), timetableId)
+                .get();
         if (schedules.empty())
             co_return std::nullopt;
         LessonLookup lessons;
@@ -193,7 +189,8 @@ QCoro::Task<std::optional<TodaysSchedule>> loadTodaysSchedule(QString uid, QStri
     } catch (const cloud::FirestoreException &e) {
         logDatabaseError(QStringLiteral("FirebaseException in user_schedule initial query: "), e);
     } catch (...) {
-        logOtherError(QStringLiteral("Error in initial schedule query: "), toolkit::errorText(std::current_exception()));
+        logOtherError(QStringLiteral("Error in initial schedule query: "),
+                      toolkit::errorText(std::current_exception()));
     }
     co_return std::nullopt;
 }

@@ -35,7 +35,7 @@ QStringList lessonIdsOf(const QList<std::pair<QString, ScheduleEntry>> &entries)
 struct LessonLookup {
     QHash<QString, Lesson> catalogue;
     QHash<QString, UserLesson> plan;  // by term plan id, "/", lesson id
-    QSet<QString> catalogueRead;  // ids whose query answered, found or not
+    QSet<QString> catalogueRead;      // ids whose query answered, found or not
 };
 
 // Places today's entries of one schedule into the result; a later placement

@@ -12,9 +12,8 @@
 #include "url_launcher_plugin.h"
 
 const char *const kPluginRegistrarNames[9] = {
-    "CloudDocumentsPlugin", "FileSelectionPlugin", "CloudAuthPlugin",
-    "CloudAppPlugin",       "CloudStoragePlugin",  "PrintingPlugin",
-    "SqlDatabasePlugin",    "PdfViewerPlugin",     "UrlLauncherPlugin",
+    "CloudDocumentsPlugin", "FileSelectionPlugin", "CloudAuthPlugin", "CloudAppPlugin",    "CloudStoragePlugin",
+    "PrintingPlugin",       "SqlDatabasePlugin",   "PdfViewerPlugin", "UrlLauncherPlugin",
 };
 
 void RegisterAllPlugins(VeyraDesktopEngineRef engine)

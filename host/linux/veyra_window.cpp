@@ -12,8 +12,7 @@ EngineProject::EngineProject(const QString &base)
     : assets_path(base + QStringLiteral("/veyra_assets")),
       icu_data_path(base + QStringLiteral("/icudtl.dat")),
       module_path(base + QStringLiteral("/app.so"))
-{
-}
+{}
 
 VeyraWindow::VeyraWindow(EngineProject p) : project(std::move(p)) {}
 

@@ -6,8 +6,7 @@ EngineProject::EngineProject(const std::wstring &base_path)
     : assets_path(base_path + L"\\veyra_assets"),
       icu_data_path(base_path + L"\\icudtl.dat"),
       module_path(base_path + L"\\app.so")
-{
-}
+{}
 
 EngineViewController::EngineViewController(int width, int height, const EngineProject &project)
 {

@@ -9,8 +9,8 @@ std::string WideToUtf8(const wchar_t *utf16_string)
 {
     if (utf16_string == nullptr)
         return std::string();
-    const int target_length = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16_string, -1, nullptr, 0,
-                                                     nullptr, nullptr) - 1;
+    const int target_length =
+        ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, utf16_string, -1, nullptr, 0, nullptr, nullptr) - 1;
     if (target_length <= 0)
         return std::string();
     const int input_length = static_cast<int>(std::wcslen(utf16_string));

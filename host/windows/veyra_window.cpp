@@ -36,8 +36,7 @@ void VeyraWindow::OnDestroyed()
     Win32Window::OnDestroyed();
 }
 
-LRESULT VeyraWindow::HandleMessage(HWND window, UINT const message, WPARAM const wparam,
-                                   LPARAM const lparam) noexcept
+LRESULT VeyraWindow::HandleMessage(HWND window, UINT const message, WPARAM const wparam, LPARAM const lparam) noexcept
 {
     if (view_controller) {
         std::optional<LRESULT> result = view_controller->HandleTopLevelWindowProc(window, message, wparam, lparam);

@@ -14,8 +14,7 @@ public:
     ~VeyraWindow() override;
 
 protected:
-    LRESULT HandleMessage(HWND window, UINT const message, WPARAM const wparam,
-                          LPARAM const lparam) noexcept override;
+    LRESULT HandleMessage(HWND window, UINT const message, WPARAM const wparam, LPARAM const lparam) noexcept override;
     bool OnCreated() override;
     void OnDestroyed() override;
 

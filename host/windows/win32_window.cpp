@@ -100,10 +100,10 @@ bool Win32Window::Create(const std::wstring &title, const Point &origin, const S
     const UINT dpi = VeyraDesktopGetDpiForMonitor(monitor);
     const double scale_factor = dpi / 96.0;
 
-    HWND window = ::CreateWindowExW(0, window_class, title.c_str(), WS_OVERLAPPEDWINDOW,
-                                    Scale(origin.x, scale_factor), Scale(origin.y, scale_factor),
-                                    Scale(size.width, scale_factor), Scale(size.height, scale_factor), nullptr,
-                                    nullptr, ::GetModuleHandleW(nullptr), this);
+    HWND window =
+        ::CreateWindowExW(0, window_class, title.c_str(), WS_OVERLAPPEDWINDOW, Scale(origin.x, scale_factor),
+                          Scale(origin.y, scale_factor), Scale(size.width, scale_factor),
+                          Scale(size.height, scale_factor), nullptr, nullptr, ::GetModuleHandleW(nullptr), this);
     if (window == nullptr)
         return false;
 
@@ -127,8 +127,7 @@ LRESULT CALLBACK Win32Window::TopLevelWindowProc(HWND const window, UINT const m
     return ::DefWindowProcW(window, message, wparam, lparam);
 }
 
-LRESULT Win32Window::HandleMessage(HWND window, UINT const message, WPARAM const wparam,
-                                   LPARAM const lparam) noexcept
+LRESULT Win32Window::HandleMessage(HWND window, UINT const message, WPARAM const wparam, LPARAM const lparam) noexcept
 {
     switch (message) {
     case WM_DESTROY:
@@ -159,9 +158,7 @@ LRESULT Win32Window::HandleMessage(HWND window, UINT const message, WPARAM const
             ::SetFocus(child_view);
         return 0;
 
-    case kDwmColorizationColorChanged:
-        ApplyTitleBarTheme(window);
-        return 0;
+    case kDwmColorizationColorChanged: ApplyTitleBarTheme(window); return 0;
     }
     return ::DefWindowProcW(window, message, wparam, lparam);
 }
@@ -208,8 +205,8 @@ void Win32Window::ApplyTitleBarTheme(HWND const window)
 {
     DWORD light_mode = 0;
     DWORD light_mode_size = sizeof(light_mode);
-    const LSTATUS result = ::RegGetValueW(HKEY_CURRENT_USER, kThemeRegistryKey, kThemeRegistryValue,
-                                          RRF_RT_REG_DWORD, nullptr, &light_mode, &light_mode_size);
+    const LSTATUS result = ::RegGetValueW(HKEY_CURRENT_USER, kThemeRegistryKey, kThemeRegistryValue, RRF_RT_REG_DWORD,
+                                          nullptr, &light_mode, &light_mode_size);
     if (result != ERROR_SUCCESS)
         return;
     BOOL enable_dark_mode = light_mode == 0;

@@ -38,8 +38,7 @@ public:
     void SetQuitWhenClosed(bool quit_when_closed);
 
 protected:
-    virtual LRESULT HandleMessage(HWND window, UINT const message, WPARAM const wparam,
-                                  LPARAM const lparam) noexcept;
+    virtual LRESULT HandleMessage(HWND window, UINT const message, WPARAM const wparam, LPARAM const lparam) noexcept;
     virtual bool OnCreated();
     virtual void OnDestroyed();
 

@@ -11,12 +11,9 @@ namespace {
 // Built outside the coroutine: g++ 12 cannot keep initializer lists across a suspension.
 veyra::Value initializeArgs(const AppOptions &o)
 {
-    const veyra::ValueMap options{{u"apiKey"_s, o.apiKey},
-                                  {u"appId"_s, o.appId},
-                                  {u"messagingSenderId"_s, o.messagingSenderId},
-                                  {u"projectId"_s, o.projectId},
-                                  {u"authDomain"_s, o.authDomain},
-                                  {u"storageBucket"_s, o.storageBucket}};
+    const veyra::ValueMap options{
+        {u"apiKey"_s, o.apiKey},       {u"appId"_s, o.appId},           {u"messagingSenderId"_s, o.messagingSenderId},
+        {u"projectId"_s, o.projectId}, {u"authDomain"_s, o.authDomain}, {u"storageBucket"_s, o.storageBucket}};
     return veyra::ValueMap{{u"options"_s, options}};
 }
 }  // namespace

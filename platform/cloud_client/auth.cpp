@@ -22,8 +22,8 @@ std::optional<User> userFromValue(const veyra::Value &v)
     if (!v.isMap() || !v[u"uid"_s].isString())
         return std::nullopt;
     auto text = [&](const char *key) { return v[QString::fromLatin1(key)].toString(); };
-    return User{text("uid"), text("email"), text("displayName"), text("photoURL"), text("phoneNumber"),
-                v[u"emailVerified"_s].toBool()};
+    return User{text("uid"),      text("email"),       text("displayName"),
+                text("photoURL"), text("phoneNumber"), v[u"emailVerified"_s].toBool()};
 }
 
 QCoro::Task<veyra::Value> callAuth(QString method, veyra::Value args = {})
@@ -147,8 +147,7 @@ QCoro::Task<> Auth::reload()
 
 QCoro::Task<QString> Auth::getIdToken(bool forceRefresh)
 {
-    const veyra::Value r =
-        co_await callAuth(u"getIdToken"_s, oneArg(u"forceRefresh"_s, forceRefresh));
+    const veyra::Value r = co_await callAuth(u"getIdToken"_s, oneArg(u"forceRefresh"_s, forceRefresh));
     co_return r.toString();
 }
 

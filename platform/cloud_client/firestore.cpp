@@ -9,10 +9,10 @@
 namespace cloud {
 
 FirestoreException::FirestoreException(QString code, QString message)
-    : code_(std::move(code)), message_(std::move(message)),
+    : code_(std::move(code)),
+      message_(std::move(message)),
       what_((message_.isEmpty() ? code_ : code_ + QStringLiteral(": ") + message_).toStdString())
-{
-}
+{}
 
 // ---- Listener registration --------------------------------------------------
 
@@ -95,12 +95,13 @@ QCoro::Task<qint64> Query::count() const
 
 ListenerRegistration Query::snapshots(std::function<void(const QuerySnapshot &)> onNext, ErrorCallback onError) const
 {
-    return db_->listen(Value(ValueMap{{QStringLiteral("query"), spec_.toValue()}}),
-                       [onNext = std::move(onNext)](const Value &v) {
-                           if (onNext)
-                               onNext(QuerySnapshot::fromValue(v));
-                       },
-                       std::move(onError));
+    return db_->listen(
+        Value(ValueMap{{QStringLiteral("query"), spec_.toValue()}}),
+        [onNext = std::move(onNext)](const Value &v) {
+            if (onNext)
+                onNext(QuerySnapshot::fromValue(v));
+        },
+        std::move(onError));
 }
 
 // ---- References -------------------------------------------------------------
@@ -166,20 +167,18 @@ QCoro::Task<> DocumentReference::update(const ValueMap &data) const
     co_await db_->commitOne(wire::Write::Kind::Update, path_, data);
 }
 
-QCoro::Task<> DocumentReference::remove() const
-{
-    co_await db_->commitOne(wire::Write::Kind::Delete, path_, {});
-}
+QCoro::Task<> DocumentReference::remove() const { co_await db_->commitOne(wire::Write::Kind::Delete, path_, {}); }
 
 ListenerRegistration DocumentReference::snapshots(std::function<void(const DocumentSnapshot &)> onNext,
                                                   ErrorCallback onError) const
 {
-    return db_->listen(Value(ValueMap{{QStringLiteral("document"), path_}}),
-                       [onNext = std::move(onNext)](const Value &v) {
-                           if (onNext)
-                               onNext(wire::snapshotFromValue(v));
-                       },
-                       std::move(onError));
+    return db_->listen(
+        Value(ValueMap{{QStringLiteral("document"), path_}}),
+        [onNext = std::move(onNext)](const Value &v) {
+            if (onNext)
+                onNext(wire::snapshotFromValue(v));
+        },
+        std::move(onError));
 }
 
 // ---- Write batch ------------------------------------------------------------
@@ -209,8 +208,9 @@ QCoro::Task<> WriteBatch::commit()
                                  QStringLiteral("A write batch can no longer be used after commit() has been called."));
     committed_ = true;
     if (writes_.size() > Firestore::kMaxBatchWrites)
-        throw FirestoreException(QStringLiteral("invalid-argument"),
-                                 QStringLiteral("A write batch holds at most %1 writes.").arg(Firestore::kMaxBatchWrites));
+        throw FirestoreException(
+            QStringLiteral("invalid-argument"),
+            QStringLiteral("A write batch holds at most %1 writes.").arg(Firestore::kMaxBatchWrites));
     co_await db_->commitWrites(writes_);
 }
 
@@ -244,11 +244,13 @@ QCoro::Task<Value> Firestore::invoke(QString method, Value args) const
 {
     veyra::BinaryMessenger *m = messenger();
     if (!m)
-        throw FirestoreException(QStringLiteral("unavailable"), QStringLiteral("The database client is not connected."));
+        throw FirestoreException(QStringLiteral("unavailable"),
+                                 QStringLiteral("The database client is not connected."));
     const veyra::MethodResponse r =
         co_await veyra::callRaw(veyra::MethodChannel(m, wire::kDocumentsChannel), method, args);
     if (r.kind == veyra::MethodResponse::Kind::NotImplemented)
-        throw FirestoreException(QStringLiteral("unavailable"), QStringLiteral("The database service is not available."));
+        throw FirestoreException(QStringLiteral("unavailable"),
+                                 QStringLiteral("The database service is not available."));
     if (!r.ok())
         throw FirestoreException(r.error.code, r.error.message);
     co_return r.result;
@@ -279,7 +281,8 @@ ListenerRegistration Firestore::listen(Value target, std::function<void(const Va
     if (!m) {
         // Reported on the loop, as every listener result is.
         QMetaObject::invokeMethod(
-            QCoreApplication::instance(), [fail] { fail(QStringLiteral("unavailable"), QStringLiteral("The database client is not connected.")); },
+            QCoreApplication::instance(),
+            [fail] { fail(QStringLiteral("unavailable"), QStringLiteral("The database client is not connected.")); },
             Qt::QueuedConnection);
         return ListenerRegistration(state);
     }

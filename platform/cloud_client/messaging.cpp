@@ -25,8 +25,7 @@ QCoro::Task<NotificationSettings> Messaging::requestPermission()
 
 QCoro::Task<QString> Messaging::getToken()
 {
-    throw CloudException(u"messaging"_s, u"unavailable"_s,
-                         u"Push messaging has no device token on this platform."_s);
+    throw CloudException(u"messaging"_s, u"unavailable"_s, u"Push messaging has no device token on this platform."_s);
     co_return QString();
 }
 

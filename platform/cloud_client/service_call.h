@@ -12,8 +12,7 @@ namespace cloud::detail {
 template <typename E>
 QCoro::Task<veyra::Value> callService(QString channel, QString method, veyra::Value args, veyra::Value errorKind)
 {
-    const veyra::MethodResponse r =
-        co_await veyra::callRaw(veyra::MethodChannel(messenger(), channel), method, args);
+    const veyra::MethodResponse r = co_await veyra::callRaw(veyra::MethodChannel(messenger(), channel), method, args);
     if (r.ok())
         co_return r.result;
     if (r.kind == veyra::MethodResponse::Kind::Error && r.error.details == errorKind)

@@ -36,7 +36,8 @@ public:
             } catch (...) {
                 state->error = std::current_exception();
             }
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
         });
     }
     T await_resume()
@@ -55,8 +56,7 @@ private:
 // co_await onWorker([] { return heavy(); }) runs the function on the global
 // thread pool and resumes on the UI loop with its result (or its exception).
 template <typename F, typename T = std::invoke_result_t<F>>
-    requires(!std::is_void_v<T>)
-QCoro::Task<T> onWorker(F f)
+requires(!std::is_void_v<T>) QCoro::Task<T> onWorker(F f)
 {
     detail::WorkerAwaiter<T, F> awaiter(std::move(f));
     T value = co_await awaiter;

@@ -38,13 +38,11 @@ QString fromIcu(const icu::UnicodeString &s)
 bool isSkeleton(const QString &p)
 {
     static const QStringList skeletons = {
-        QStringLiteral("jm"),      QStringLiteral("jms"),       QStringLiteral("j"),
-        QStringLiteral("Hm"),      QStringLiteral("Hms"),       QStringLiteral("yMd"),
-        QStringLiteral("yMEd"),    QStringLiteral("yMMM"),      QStringLiteral("yMMMd"),
-        QStringLiteral("yMMMEd"),  QStringLiteral("yMMMM"),     QStringLiteral("yMMMMd"),
-        QStringLiteral("yMMMMEEEEd"), QStringLiteral("yM"),     QStringLiteral("Md"),
-        QStringLiteral("MEd"),     QStringLiteral("MMMd"),      QStringLiteral("MMMEd"),
-        QStringLiteral("MMMMd"),   QStringLiteral("MMMMEEEEd"),
+        QStringLiteral("jm"),         QStringLiteral("jms"),    QStringLiteral("j"),     QStringLiteral("Hm"),
+        QStringLiteral("Hms"),        QStringLiteral("yMd"),    QStringLiteral("yMEd"),  QStringLiteral("yMMM"),
+        QStringLiteral("yMMMd"),      QStringLiteral("yMMMEd"), QStringLiteral("yMMMM"), QStringLiteral("yMMMMd"),
+        QStringLiteral("yMMMMEEEEd"), QStringLiteral("yM"),     QStringLiteral("Md"),    QStringLiteral("MEd"),
+        QStringLiteral("MMMd"),       QStringLiteral("MMMEd"),  QStringLiteral("MMMMd"), QStringLiteral("MMMMEEEEd"),
     };
     return skeletons.contains(p);
 }
@@ -275,8 +273,8 @@ QString shortTime(const QTime &time, const QString &languageCode)
     Cache &c = cache();
     auto it = c.shortTimes.find(languageCode);
     if (it == c.shortTimes.end()) {
-        std::unique_ptr<icu::DateFormat> f(
-            icu::DateFormat::createTimeInstance(icu::DateFormat::kShort, icu::Locale(languageCode.toUtf8().constData())));
+        std::unique_ptr<icu::DateFormat> f(icu::DateFormat::createTimeInstance(
+            icu::DateFormat::kShort, icu::Locale(languageCode.toUtf8().constData())));
         if (!f)
             return format(time, QStringLiteral("jm"));
         f->adoptTimeZone(icu::TimeZone::createTimeZone("Etc/UTC"));

@@ -27,8 +27,7 @@ QString resolvePattern(const QString &pattern);
 
 // The order tried by parseTimeOfDay(text).
 inline const QStringList kTimeOfDayPatterns = {QStringLiteral("h:mm a"), QStringLiteral("hh:mm a"),
-                                               QStringLiteral("H:mm"), QStringLiteral("HH:mm"),
-                                               QStringLiteral("jm")};
+                                               QStringLiteral("H:mm"), QStringLiteral("HH:mm"), QStringLiteral("jm")};
 
 // Lenient parsing of an hour-and-minute text: the first pattern whose fields
 // can be read from the start of the text wins; a blank in the pattern matches

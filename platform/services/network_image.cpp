@@ -71,12 +71,13 @@ QCoro::Task<Result> load(QNetworkAccessManager &network, QUrl url, qint64 maxByt
             reply->abort();
         }
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [reply, maxBytes, tooLarge](qint64 received, qint64) {
-        if (received > maxBytes) {
-            *tooLarge = true;
-            reply->abort();
-        }
-    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply,
+                     [reply, maxBytes, tooLarge](qint64 received, qint64) {
+                         if (received > maxBytes) {
+                             *tooLarge = true;
+                             reply->abort();
+                         }
+                     });
 
     co_await qCoro(reply.data()).waitForFinished();
     if (!reply)

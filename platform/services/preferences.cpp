@@ -81,10 +81,7 @@ Slot &storeSlot()
     return slot;
 }
 
-std::unique_ptr<QSettings> settingsAt(const QString &path)
-{
-    return std::make_unique<QSettings>(path, jsonFormat());
-}
+std::unique_ptr<QSettings> settingsAt(const QString &path) { return std::make_unique<QSettings>(path, jsonFormat()); }
 
 QVariant typed(const QSettings &s, const QString &key, QMetaType::Type t)
 {
@@ -104,7 +101,8 @@ Preferences &Preferences::instance()
         if (qEnvironmentVariableIsSet("KORVANE_TEST")) {
             // Test programs never touch the user's own preferences.
             slot.testFolder = std::make_unique<QTemporaryDir>();
-            slot.store = std::make_unique<Preferences>(settingsAt(slot.testFolder->filePath(QStringLiteral("preferences.json"))));
+            slot.store = std::make_unique<Preferences>(
+                settingsAt(slot.testFolder->filePath(QStringLiteral("preferences.json"))));
         } else {
             slot.store = std::make_unique<Preferences>(std::make_unique<QSettings>(
                 jsonFormat(), QSettings::UserScope, QStringLiteral("korvane"), QStringLiteral("preferences")));
@@ -163,7 +161,10 @@ QCoro::Task<bool> Preferences::write(const QString &key, const QVariant &value)
 
 QCoro::Task<bool> Preferences::setString(const QString &key, const QString &value) { return write(key, value); }
 QCoro::Task<bool> Preferences::setBool(const QString &key, bool value) { return write(key, value); }
-QCoro::Task<bool> Preferences::setInt(const QString &key, qint64 value) { return write(key, QVariant::fromValue(value)); }
+QCoro::Task<bool> Preferences::setInt(const QString &key, qint64 value)
+{
+    return write(key, QVariant::fromValue(value));
+}
 QCoro::Task<bool> Preferences::setStringList(const QString &key, const QStringList &value) { return write(key, value); }
 QCoro::Task<bool> Preferences::remove(const QString &key) { return write(key, QVariant()); }
 

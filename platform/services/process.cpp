@@ -40,7 +40,8 @@ veyra::CallbackAwaiter<bool> waitFor(QProcess *p, bool finish, std::chrono::mill
             auto d = std::exchange(*pending, nullptr);
             context->deleteLater();
             // Resumed from the loop, never from inside the process's own signal.
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [d, value] { d(value); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [d, value] { d(value); }, Qt::QueuedConnection);
         };
         if (finish) {
             QObject::connect(p, &QProcess::finished, context, [fire] { fire(true); });

@@ -15,7 +15,7 @@ struct Result {
     bool started = false;   // false: the program could not be started
     bool timedOut = false;  // the time ran out and the program was killed
     bool crashed = false;
-    int exitCode = -1;      // 1 on a time-out
+    int exitCode = -1;  // 1 on a time-out
     QByteArray standardOutput;
     QByteArray errorOutput;  // "Timeout after Ns" on a time-out
 };

@@ -9,9 +9,9 @@ class AppInitTest : public CloudFixture {};
 
 TEST_F(AppInitTest, SecondInitialisationIsADuplicateApp)
 {
-    const cloud::AppOptions options{QStringLiteral("key"), QStringLiteral("1:2:web:3"), QStringLiteral("2"),
-                                    QStringLiteral("project"), QStringLiteral("project.example"),
-                                    QStringLiteral("project.bucket")};
+    const cloud::AppOptions options{
+        QStringLiteral("key"),     QStringLiteral("1:2:web:3"),       QStringLiteral("2"),
+        QStringLiteral("project"), QStringLiteral("project.example"), QStringLiteral("project.bucket")};
     runTask(cloud::App::initializeApp(options));
     try {
         runTask(cloud::App::initializeApp(options));

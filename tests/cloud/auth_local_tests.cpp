@@ -30,10 +30,7 @@ protected:
         return runTask(Auth::instance().createUserWithEmailAndPassword(email, password));
     }
 
-    QStringList outbox() const
-    {
-        return QDir(dir.filePath(QStringLiteral("outbox"))).entryList(QDir::Files);
-    }
+    QStringList outbox() const { return QDir(dir.filePath(QStringLiteral("outbox"))).entryList(QDir::Files); }
 
     QString outboxToken(const QString &file) const
     {
@@ -68,7 +65,8 @@ TEST_F(AuthTest, SignUpSignsInAndSignInChecksThePassword)
     EXPECT_FALSE(Auth::instance().currentUser());
     EXPECT_EQ(authErrorOf(Auth::instance().getIdToken()), QStringLiteral("no-current-user"));
 
-    const auto signedIn = runTask(Auth::instance().signInWithEmailAndPassword(QStringLiteral("NIMALI.perera@school.lk"), kPassword));
+    const auto signedIn =
+        runTask(Auth::instance().signInWithEmailAndPassword(QStringLiteral("NIMALI.perera@school.lk"), kPassword));
     ASSERT_TRUE(signedIn.user);
     EXPECT_FALSE(signedIn.isNewUser);
     EXPECT_EQ(signedIn.user->uid, created.user->uid);
@@ -84,11 +82,18 @@ TEST_F(AuthTest, ServiceErrorsCarryTheirCodes)
         std::function<QCoro::Task<cloud::UserCredential>()> call;
         const char *code;
     } cases[] = {
-        {"wrong password", [&] { return a.signInWithEmailAndPassword(QStringLiteral("a@school.lk"), QStringLiteral("nope-nope")); }, "wrong-password"},
-        {"unknown e-mail", [&] { return a.signInWithEmailAndPassword(QStringLiteral("b@school.lk"), kPassword); }, "user-not-found"},
-        {"bad address", [&] { return a.signInWithEmailAndPassword(QStringLiteral("not-an-address"), kPassword); }, "invalid-email"},
-        {"weak password", [&] { return a.createUserWithEmailAndPassword(QStringLiteral("c@school.lk"), QStringLiteral("12345")); }, "weak-password"},
-        {"taken address", [&] { return a.createUserWithEmailAndPassword(QStringLiteral("A@School.lk"), kPassword); }, "email-already-in-use"},
+        {"wrong password",
+         [&] { return a.signInWithEmailAndPassword(QStringLiteral("a@school.lk"), QStringLiteral("nope-nope")); },
+         "wrong-password"},
+        {"unknown e-mail", [&] { return a.signInWithEmailAndPassword(QStringLiteral("b@school.lk"), kPassword); },
+         "user-not-found"},
+        {"bad address", [&] { return a.signInWithEmailAndPassword(QStringLiteral("not-an-address"), kPassword); },
+         "invalid-email"},
+        {"weak password",
+         [&] { return a.createUserWithEmailAndPassword(QStringLiteral("c@school.lk"), QStringLiteral("12345")); },
+         "weak-password"},
+        {"taken address", [&] { return a.createUserWithEmailAndPassword(QStringLiteral("A@School.lk"), kPassword); },
+         "email-already-in-use"},
         {"google", [&] { return a.signInWithGoogle(); }, "operation-not-allowed"},
     };
     for (const auto &c : cases)
@@ -154,8 +159,9 @@ TEST_F(AuthTest, PasswordIsStoredOnlyAsArgon2idHash)
     QString error;
     auto db = cloud::local::ProjectDb::open(dir.path(), &error);
     ASSERT_TRUE(db) << error.toStdString();
-    EXPECT_TRUE(db->scalar(QStringLiteral("SELECT password_hash FROM auth_users")).toString().startsWith(
-        QStringLiteral("$argon2id$v=19$")));
+    EXPECT_TRUE(db->scalar(QStringLiteral("SELECT password_hash FROM auth_users"))
+                    .toString()
+                    .startsWith(QStringLiteral("$argon2id$v=19$")));
     db.reset();
 
     int files = 0;
@@ -165,7 +171,8 @@ TEST_F(AuthTest, PasswordIsStoredOnlyAsArgon2idHash)
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         const QByteArray bytes = f.readAll();
         EXPECT_FALSE(bytes.contains(kPassword.toUtf8())) << f.fileName().toStdString();
-        EXPECT_FALSE(bytes.contains(QByteArray(reinterpret_cast<const char *>(kPassword.utf16()), kPassword.size() * 2)))
+        EXPECT_FALSE(
+            bytes.contains(QByteArray(reinterpret_cast<const char *>(kPassword.utf16()), kPassword.size() * 2)))
             << f.fileName().toStdString();
         ++files;
     }
@@ -203,7 +210,7 @@ TEST_F(AuthTest, OutboxMailsAreAppliedOnceByToken)
     EXPECT_EQ(authErrorOf(Auth::instance().signInWithEmailAndPassword(QStringLiteral("a@school.lk"), kPassword)),
               QStringLiteral("wrong-password"));
     EXPECT_EQ(authErrorOf(Auth::instance().signInWithEmailAndPassword(QStringLiteral("a@school.lk"),
-                                                                     QStringLiteral("new-secret-7"))),
+                                                                      QStringLiteral("new-secret-7"))),
               QString());
 }
 

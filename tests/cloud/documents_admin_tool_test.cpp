@@ -37,7 +37,8 @@ TEST(DocumentsAdminTool, LoadsSharedCollectionsWithTheirTypes)
     EXPECT_EQ(lesson.get("requiredPeriods"), Value(qint64(2)));
     EXPECT_EQ(lesson.get("weight"), Value(0.5));
     EXPECT_EQ(lesson.get("whole"), Value(3.0));
-    EXPECT_EQ(read(h, "public_holidays/LK/years/2025/holidays/h1").get("date"), cloud::Timestamp(1736726400, 0).toValue());
+    EXPECT_EQ(read(h, "public_holidays/LK/years/2025/holidays/h1").get("date"),
+              cloud::Timestamp(1736726400, 0).toValue());
     EXPECT_TRUE(read(h, "public_academic_calendars/LK/years/2025/terms/t1").exists);
     EXPECT_EQ(read(h, "resources/r1").get("tags"), Value(cloud::ValueList{"book", "pdf"}));
 }

@@ -25,7 +25,8 @@ int main(int argc, char **argv)
         ++batch;
         QList<Write> writes;
         for (int i = 0; i < perBatch; ++i)
-            writes.append(Write{Write::Kind::Set, QStringLiteral("stream/%1-%2").arg(batch).arg(i),
+            writes.append(Write{Write::Kind::Set,
+                                QStringLiteral("stream/%1-%2").arg(batch).arg(i),
                                 {{QStringLiteral("batch"), batch}, {QStringLiteral("i"), i}}});
         writes.append(Write{Write::Kind::Set, QStringLiteral("stream_meta/last"), {{QStringLiteral("batch"), batch}}});
         std::promise<bool> done;

@@ -30,7 +30,8 @@ Contents inspect(const QString &dir)
     }
     sqlite3_stmt *s = nullptr;
     sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &s, nullptr);
-    c.intact = sqlite3_step(s) == SQLITE_ROW && QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))) == "ok";
+    c.intact =
+        sqlite3_step(s) == SQLITE_ROW && QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))) == "ok";
     sqlite3_finalize(s);
     sqlite3_prepare_v2(db, "SELECT id FROM doc_documents WHERE parent = 'stream'", -1, &s, nullptr);
     while (sqlite3_step(s) == SQLITE_ROW) {
@@ -77,7 +78,9 @@ TEST(DocumentsDurability, KilledWritersLeaveWholeAcknowledgedBatches)
 
     // And the service itself opens it and carries on.
     auto service = cloud::local::makeAdministrativeDocumentService(dir.path());
-    const auto o = awaitService<qint64>([&](auto done) { service->count(cloud::wire::QuerySpec{"stream", {}, {}, {}}, done); });
+    const auto o = awaitService<qint64>([&](auto done) {
+        service->count(cloud::wire::QuerySpec{"stream", {}, {}, {}}, done);
+    });
     ASSERT_TRUE(o.ok());
     EXPECT_EQ(o.value % kPerBatch, 0);
     EXPECT_GE(o.value, qint64(acknowledged.size()) * kPerBatch);

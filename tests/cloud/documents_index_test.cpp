@@ -19,7 +19,8 @@ namespace {
 
 const QString kPath = QStringLiteral("users/u1/items");
 
-QuerySpec query(QList<cloud::wire::Filter> filters, QList<cloud::wire::Order> orders = {}, std::optional<qint64> limit = {})
+QuerySpec query(QList<cloud::wire::Filter> filters, QList<cloud::wire::Order> orders = {},
+                std::optional<qint64> limit = {})
 {
     return QuerySpec{kPath, std::move(filters), std::move(orders), limit};
 }
@@ -84,13 +85,15 @@ TEST(DocumentsIndex, AQueriedCollectionFollowsEveryWrite)
             kept.erase(docId);
         } else {
             model[docId] = randomDocument(rng);
-            kept.put(docId, std::make_shared<cloud::local::StoredDocument>(cloud::local::StoredDocument{model[docId], 0, 0}));
+            kept.put(docId,
+                     std::make_shared<cloud::local::StoredDocument>(cloud::local::StoredDocument{model[docId], 0, 0}));
         }
         Collection fresh(kPath);
         for (const auto &[k, data] : model)
             fresh.put(k, std::make_shared<cloud::local::StoredDocument>(cloud::local::StoredDocument{data, 0, 0}));
         for (size_t i = 0; i < prepared.size(); ++i) {
-            ASSERT_EQ(shown(prepared[i].run(kept)), shown(prepared[i].run(fresh))) << "step " << step << ", query " << i;
+            ASSERT_EQ(shown(prepared[i].run(kept)), shown(prepared[i].run(fresh)))
+                << "step " << step << ", query " << i;
             ASSERT_EQ(prepared[i].count(kept), prepared[i].count(fresh)) << "step " << step << ", query " << i;
         }
     }

@@ -4,9 +4,9 @@
 
 using namespace korvane::test;
 using cloud::Firestore;
+using cloud::SetOptions;
 using cloud::Value;
 using cloud::ValueMap;
-using cloud::SetOptions;
 
 namespace {
 
@@ -59,50 +59,91 @@ TEST_F(DocumentsPolicy, CrossAccountAttemptsAreRefused)
     const Attempt denied[] = {
         {"read another teacher's user document", "u1", [](Firestore &db) { return get(db, "users/u2"); }},
         {"read another teacher's timetable", "u1", [](Firestore &db) { return get(db, "users/u2/timetables/t1"); }},
-        {"read a document another teacher may have", "u1", [](Firestore &db) { return get(db, "users/u2/timetables/none"); }},
+        {"read a document another teacher may have", "u1",
+         [](Firestore &db) { return get(db, "users/u2/timetables/none"); }},
         {"list another teacher's collection", "u1", [](Firestore &db) { return list(db, "users/u2/timetables"); }},
         {"filter another teacher's collection", "u1",
-         [](Firestore &db) -> QCoro::Task<> { co_await db.collection("users/u2/timetables").where("name", "==", "theirs").get(); }},
+         [](Firestore &db) -> QCoro::Task<> {
+             co_await db.collection("users/u2/timetables").where("name", "==", "theirs").get();
+         }},
         {"count another teacher's collection", "u1",
          [](Firestore &db) -> QCoro::Task<> { co_await db.collection("users/u2/timetables").count(); }},
         {"list every user", "u1", [](Firestore &db) { return list(db, "users"); }},
         {"write into another teacher's collection", "u1",
-         [](Firestore &db) { return db.doc("users/u2/timetables/t2").set({{"name", "x"}}); }},
+         [](Firestore &db) {
+             return db.doc("users/u2/timetables/t2").set({{"name", "x"}});
+         }},
         {"update another teacher's user document", "u1",
-         [](Firestore &db) { return db.doc("users/u2").update({{"fullName", "x"}}); }},
+         [](Firestore &db) {
+             return db.doc("users/u2").update({{"fullName", "x"}});
+         }},
         {"merge into another teacher's user document", "u1",
-         [](Firestore &db) { return db.doc("users/u2").set({{"x", 1}}, SetOptions::merge()); }},
-        {"delete another teacher's timetable", "u1", [](Firestore &db) { return db.doc("users/u2/timetables/t1").remove(); }},
-        {"create another teacher's user document", "u1", [](Firestore &db) { return db.doc("users/u9").set({{"a", 1}}); }},
-        {"update one's own isAdmin", "u1", [](Firestore &db) { return db.doc("users/u1").update({{"isAdmin", true}}); }},
+         [](Firestore &db) {
+             return db.doc("users/u2").set({{"x", 1}}, SetOptions::merge());
+         }},
+        {"delete another teacher's timetable", "u1",
+         [](Firestore &db) { return db.doc("users/u2/timetables/t1").remove(); }},
+        {"create another teacher's user document", "u1",
+         [](Firestore &db) {
+             return db.doc("users/u9").set({{"a", 1}});
+         }},
+        {"update one's own isAdmin", "u1",
+         [](Firestore &db) {
+             return db.doc("users/u1").update({{"isAdmin", true}});
+         }},
         {"merge one's own isAdmin", "u1",
-         [](Firestore &db) { return db.doc("users/u1").set({{"isAdmin", true}}, SetOptions::merge()); }},
+         [](Firestore &db) {
+             return db.doc("users/u1").set({{"isAdmin", true}}, SetOptions::merge());
+         }},
         {"replace one's own document with isAdmin", "u1",
-         [](Firestore &db) { return db.doc("users/u1").set({{"fullName", "One"}, {"isAdmin", true}}); }},
+         [](Firestore &db) {
+             return db.doc("users/u1").set({{"fullName", "One"}, {"isAdmin", true}});
+         }},
         {"create one's own document with isAdmin", "u3",
-         [](Firestore &db) { return db.doc("users/u3").set({{"fullName", "Three"}, {"isAdmin", true}}); }},
+         [](Firestore &db) {
+             return db.doc("users/u3").set({{"fullName", "Three"}, {"isAdmin", true}});
+         }},
         {"an administrator drops her own flag", "boss",
-         [](Firestore &db) { return db.doc("users/boss").set({{"fullName", "Admin"}}); }},
-        {"write the catalogue", "u1", [](Firestore &db) { return db.doc("syllabuses/s2").set({{"name", "x"}}); }},
-        {"update the catalogue", "u1", [](Firestore &db) { return db.doc("syllabuses/s1").update({{"name", "x"}}); }},
+         [](Firestore &db) {
+             return db.doc("users/boss").set({{"fullName", "Admin"}});
+         }},
+        {"write the catalogue", "u1",
+         [](Firestore &db) {
+             return db.doc("syllabuses/s2").set({{"name", "x"}});
+         }},
+        {"update the catalogue", "u1",
+         [](Firestore &db) {
+             return db.doc("syllabuses/s1").update({{"name", "x"}});
+         }},
         {"delete from the catalogue", "u1", [](Firestore &db) { return db.doc("syllabuses/s1/subjects/m").remove(); }},
         {"write public holidays", "u1",
-         [](Firestore &db) { return db.doc("public_holidays/LK/years/2025/holidays/h2").set({{"name", "x"}}); }},
+         [](Firestore &db) {
+             return db.doc("public_holidays/LK/years/2025/holidays/h2").set({{"name", "x"}});
+         }},
         {"write another teacher's public profile", "u1",
-         [](Firestore &db) { return db.doc("public_user_profiles/u2").set({{"userName", "x"}}, SetOptions::merge()); }},
-        {"delete another teacher's public profile", "u1", [](Firestore &db) { return db.doc("public_user_profiles/u2").remove(); }},
+         [](Firestore &db) {
+             return db.doc("public_user_profiles/u2").set({{"userName", "x"}}, SetOptions::merge());
+         }},
+        {"delete another teacher's public profile", "u1",
+         [](Firestore &db) { return db.doc("public_user_profiles/u2").remove(); }},
         {"notify with another sender id", "u1",
          [](Firestore &db) -> QCoro::Task<> {
              const ValueMap data{{"senderId", "u2"}, {"title", "x"}};
              co_await db.collection("users/u2/notifications").add(data);
          }},
         {"notify without a sender id", "u1",
-         [](Firestore &db) -> QCoro::Task<> { const ValueMap data{{"title", "x"}};
-             co_await db.collection("users/u2/notifications").add(data); }},
-        {"read another teacher's notifications", "u1", [](Firestore &db) { return list(db, "users/u2/notifications"); }},
+         [](Firestore &db) -> QCoro::Task<> {
+             const ValueMap data{{"title", "x"}};
+             co_await db.collection("users/u2/notifications").add(data);
+         }},
+        {"read another teacher's notifications", "u1",
+         [](Firestore &db) { return list(db, "users/u2/notifications"); }},
         {"mark another teacher's notification read", "u1",
-         [](Firestore &db) { return db.doc("users/u2/notifications/n1").update({{"read", true}, {"senderId", "u1"}}); }},
-        {"an administrator reads a teacher's documents", "boss", [](Firestore &db) { return get(db, "users/u2/timetables/t1"); }},
+         [](Firestore &db) {
+             return db.doc("users/u2/notifications/n1").update({{"read", true}, {"senderId", "u1"}});
+         }},
+        {"an administrator reads a teacher's documents", "boss",
+         [](Firestore &db) { return get(db, "users/u2/timetables/t1"); }},
         {"a batch with one foreign write", "u1",
          [](Firestore &db) {
              auto b = db.batch();
@@ -112,7 +153,8 @@ TEST_F(DocumentsPolicy, CrossAccountAttemptsAreRefused)
          }},
         {"signed out: read the catalogue", "", [](Firestore &db) { return get(db, "syllabuses/s1"); }},
         {"signed out: read a user document", "", [](Firestore &db) { return get(db, "users/u1"); }},
-        {"signed out: write one's collection", "", [](Firestore &db) { return db.doc("users/u1/timetables/x").set({}); }},
+        {"signed out: write one's collection", "",
+         [](Firestore &db) { return db.doc("users/u1/timetables/x").set({}); }},
     };
     for (const Attempt &a : denied) {
         EXPECT_EQ(run(a), "permission-denied") << a.name;
@@ -128,21 +170,37 @@ TEST_F(DocumentsPolicy, OwnDocumentsAndSharedReadsAreAllowed)
     const Attempt allowed[] = {
         {"read one's own user document", "u1", [](Firestore &db) { return get(db, "users/u1"); }},
         {"merge into one's own user document", "u1",
-         [](Firestore &db) { return db.doc("users/u1").set({{"preferences", ValueMap{{"defaultTimetableId", "t1"}}}}, SetOptions::merge()); }},
-        {"an administrator edits her profile", "boss", [](Firestore &db) { return db.doc("users/boss").update({{"fullName", "Boss"}}); }},
-        {"create one's own user document", "u3", [](Firestore &db) { return db.doc("users/u3").set({{"fullName", "Three"}}); }},
+         [](Firestore &db) {
+             return db.doc("users/u1")
+                 .set({{"preferences", ValueMap{{"defaultTimetableId", "t1"}}}}, SetOptions::merge());
+         }},
+        {"an administrator edits her profile", "boss",
+         [](Firestore &db) {
+             return db.doc("users/boss").update({{"fullName", "Boss"}});
+         }},
+        {"create one's own user document", "u3",
+         [](Firestore &db) {
+             return db.doc("users/u3").set({{"fullName", "Three"}});
+         }},
         {"list one's own collection", "u1", [](Firestore &db) { return list(db, "users/u1/timetables"); }},
-        {"write one's own collection", "u1", [](Firestore &db) { return db.doc("users/u1/timetables/t2").set({{"name", "new"}}); }},
+        {"write one's own collection", "u1",
+         [](Firestore &db) {
+             return db.doc("users/u1/timetables/t2").set({{"name", "new"}});
+         }},
         {"delete one's own document", "u1", [](Firestore &db) { return db.doc("users/u1/timetables/t2").remove(); }},
         {"read the catalogue", "u1", [](Firestore &db) { return get(db, "syllabuses/s1"); }},
         {"list the catalogue", "u1",
          [](Firestore &db) -> QCoro::Task<> { co_await db.collection("syllabuses").orderBy("order").get(); }},
         {"list a nested catalogue collection", "u2", [](Firestore &db) { return list(db, "syllabuses/s1/subjects"); }},
-        {"read public holidays", "u1", [](Firestore &db) { return list(db, "public_holidays/LK/years/2025/holidays"); }},
-        {"read another teacher's public profile", "u1", [](Firestore &db) { return get(db, "public_user_profiles/u2"); }},
+        {"read public holidays", "u1",
+         [](Firestore &db) { return list(db, "public_holidays/LK/years/2025/holidays"); }},
+        {"read another teacher's public profile", "u1",
+         [](Firestore &db) { return get(db, "public_user_profiles/u2"); }},
         {"list public profiles", "u1", [](Firestore &db) { return list(db, "public_user_profiles"); }},
         {"publish one's own profile", "u1",
-         [](Firestore &db) { return db.doc("public_user_profiles/u1").set({{"userName", "one"}}, SetOptions::merge()); }},
+         [](Firestore &db) {
+             return db.doc("public_user_profiles/u1").set({{"userName", "one"}}, SetOptions::merge());
+         }},
         {"unpublish one's own profile", "u1", [](Firestore &db) { return db.doc("public_user_profiles/u1").remove(); }},
         {"notify another teacher as oneself", "u1",
          [](Firestore &db) -> QCoro::Task<> {
@@ -150,9 +208,14 @@ TEST_F(DocumentsPolicy, OwnDocumentsAndSharedReadsAreAllowed)
              co_await db.collection("users/u2/notifications").add(data);
          }},
         {"read one's own notifications", "u2", [](Firestore &db) { return list(db, "users/u2/notifications"); }},
-        {"an administrator writes the catalogue", "boss", [](Firestore &db) { return db.doc("syllabuses/s2").set({{"name", "New"}}); }},
+        {"an administrator writes the catalogue", "boss",
+         [](Firestore &db) {
+             return db.doc("syllabuses/s2").set({{"name", "New"}});
+         }},
         {"an administrator writes public holidays", "boss",
-         [](Firestore &db) { return db.doc("public_holidays/LK/years/2025/holidays/h2").set({{"name", "Vesak"}}); }},
+         [](Firestore &db) {
+             return db.doc("public_holidays/LK/years/2025/holidays/h2").set({{"name", "Vesak"}});
+         }},
     };
     for (const Attempt &a : allowed)
         EXPECT_EQ(run(a), QString()) << a.name;
@@ -163,8 +226,9 @@ TEST_F(DocumentsPolicy, ListenersAreCheckedToo)
 {
     h.identity->setUid("u1");
     QStringList errors;
-    auto sub = h.db->doc("users/u2").snapshots([](const cloud::DocumentSnapshot &) { ADD_FAILURE() << "snapshot of users/u2"; },
-                                                [&](const cloud::FirestoreException &e) { errors.append(e.code()); });
+    auto sub = h.db->doc("users/u2")
+                   .snapshots([](const cloud::DocumentSnapshot &) { ADD_FAILURE() << "snapshot of users/u2"; },
+                              [&](const cloud::FirestoreException &e) { errors.append(e.code()); });
     ASSERT_TRUE(waitFor([&] { return !errors.isEmpty(); }));
     EXPECT_EQ(errors, QStringList{"permission-denied"});
 }

@@ -199,7 +199,8 @@ TEST_P(Semantics, OrdersAcrossTypesAndFiltersWithinATypeGroup)
         QuerySpec query;
         QStringList ids;
     } cases[] = {
-        {"all types in order, the field's absence excludes", orderBy(on(kItems), "v"),
+        {"all types in order, the field's absence excludes",
+         orderBy(on(kItems), "v"),
          {"a", "b", "c", "h", "g", "d", "e", "f", "i", "k", "j", "l", "m", "n"}},
         {"descending, ties by id descending", limit(orderBy(on(kItems), "v", true), 4), {"n", "m", "l", "j"}},
         {"1 equals 1.0", where(on(kItems), "v", "==", 1.0), {"d", "e"}},
@@ -220,20 +221,31 @@ TEST_P(Semantics, OrdersAcrossTypesAndFiltersWithinATypeGroup)
 TEST_P(Semantics, StringsCompareInUtf8ByteOrder)
 {
     // UTF-16 order would put the emoji (a surrogate pair) before U+FF5E.
-    seed(kItems, {{"n1", {{"s", "z"}}}, {"n2", {{"s", "\u00e9"}}}, {"n3", {{"s", "\u0d9a"}}},
-                  {"n4", {{"s", "\U0001F600"}}}, {"n5", {{"s", "\uff5e"}}}});
+    seed(kItems, {{"n1", {{"s", "z"}}},
+                  {"n2", {{"s", "\u00e9"}}},
+                  {"n3", {{"s", "\u0d9a"}}},
+                  {"n4", {{"s", "\U0001F600"}}},
+                  {"n5", {{"s", "\uff5e"}}}});
     EXPECT_EQ(driver->query(orderBy(on(kItems), "s")).ids, (QStringList{"n1", "n2", "n3", "n5", "n4"}));
 }
 
 TEST_P(Semantics, FiltersOrdersLimitsAndCounts)
 {
-    seed(kPeople, {
-                      {"p1", {{"grade", "10"}, {"subject", "math"}, {"year", 2024}, {"tags", ValueList{"a", "b"}}, {"score", 5}}},
-                      {"p2", {{"grade", "10"}, {"subject", "sci"}, {"year", 2024}, {"tags", ValueList{"b"}}, {"score", 7.5}}},
-                      {"p3", {{"grade", "11"}, {"subject", "math"}, {"year", 2025}, {"tags", ValueList{}}, {"score", 3}}},
-                      {"p4", {{"grade", "10"}, {"subject", "math"}, {"year", 2025}, {"tags", ValueList{"a"}}, {"start", 10}, {"end", 20}}},
-                      {"p5", {{"grade", "10"}, {"subject", "math"}, {"year", 2023}, {"start", 5}, {"end", 30}}},
-                  });
+    seed(
+        kPeople,
+        {
+            {"p1", {{"grade", "10"}, {"subject", "math"}, {"year", 2024}, {"tags", ValueList{"a", "b"}}, {"score", 5}}},
+            {"p2", {{"grade", "10"}, {"subject", "sci"}, {"year", 2024}, {"tags", ValueList{"b"}}, {"score", 7.5}}},
+            {"p3", {{"grade", "11"}, {"subject", "math"}, {"year", 2025}, {"tags", ValueList{}}, {"score", 3}}},
+            {"p4",
+             {{"grade", "10"},
+              {"subject", "math"},
+              {"year", 2025},
+              {"tags", ValueList{"a"}},
+              {"start", 10},
+              {"end", 20}}},
+            {"p5", {{"grade", "10"}, {"subject", "math"}, {"year", 2023}, {"start", 5}, {"end", 30}}},
+        });
     ValueList thirty = numbers(29);
     thirty.append(Value(qint64(2023)));
     const struct {
@@ -242,10 +254,16 @@ TEST_P(Semantics, FiltersOrdersLimitsAndCounts)
         QStringList ids;
         QString error;
     } cases[] = {
-        {"equality on two fields", where(where(on(kPeople), "grade", "==", "10"), "subject", "==", "math"), {"p1", "p4", "p5"}},
-        {"equality on three fields", where(where(where(on(kPeople), "grade", "==", "10"), "subject", "==", "math"), "year", "==", 2025), {"p4"}},
+        {"equality on two fields",
+         where(where(on(kPeople), "grade", "==", "10"), "subject", "==", "math"),
+         {"p1", "p4", "p5"}},
+        {"equality on three fields",
+         where(where(where(on(kPeople), "grade", "==", "10"), "subject", "==", "math"), "year", "==", 2025),
+         {"p4"}},
         {"ranges on two fields", where(where(on(kPeople), "start", "<", 15), "end", ">=", 25), {"p5"}},
-        {"two ranges order by the fields' names", where(where(on(kPeople), "start", "<=", 10), "end", ">=", 20), {"p4", "p5"}},
+        {"two ranges order by the fields' names",
+         where(where(on(kPeople), "start", "<=", 10), "end", ">=", 20),
+         {"p4", "p5"}},
         {"a range excludes documents without the field", where(on(kPeople), "start", ">", 0), {"p5", "p4"}},
         {"array-contains", where(on(kPeople), "tags", "array-contains", "a"), {"p1", "p4"}},
         {"in", where(on(kPeople), "grade", "in", ValueList{"11", "12"}), {"p3"}},
@@ -255,7 +273,9 @@ TEST_P(Semantics, FiltersOrdersLimitsAndCounts)
         {"in with no values", where(on(kPeople), "year", "in", ValueList{}), {}, "invalid-argument"},
         {"document id in", where(on(kPeople), kId, "in", ValueList{"p4", "p9", "p2"}), {"p2", "p4"}},
         {"document id range", where(where(on(kPeople), kId, ">=", "p2"), kId, "<", "p4"), {"p2", "p3"}},
-        {"document id range, both ends included", where(where(on(kPeople), kId, ">=", "p4"), kId, "<=", "p5"), {"p4", "p5"}},
+        {"document id range, both ends included",
+         where(where(on(kPeople), kId, ">=", "p4"), kId, "<=", "p5"),
+         {"p4", "p5"}},
         {"document id must be plain", where(on(kPeople), kId, "==", "a/b"), {}, "invalid-argument"},
         {"order excludes documents without the field", orderBy(on(kPeople), "score", true), {"p2", "p1", "p3"}},
         {"descending ties by id descending", orderBy(on(kPeople), "year", true), {"p4", "p3", "p2", "p1", "p5"}},
@@ -292,9 +312,11 @@ TEST_P(Semantics, WritesMergeUpdateAndTransform)
         {"set replaces", base, W(K::Set, {{"b", ValueMap{{"d", 2}}}}), ValueMap{{"b", ValueMap{{"d", 2}}}}},
         {"merge merges nested maps", base, W(K::Merge, {{"b", ValueMap{{"d", 2}}}}),
          ValueMap{{"a", 1}, {"b", ValueMap{{"c", 1}, {"d", 2}}}}},
-        {"merge of an empty map replaces it", base, W(K::Merge, {{"b", ValueMap{}}}), ValueMap{{"a", 1}, {"b", ValueMap{}}}},
+        {"merge of an empty map replaces it", base, W(K::Merge, {{"b", ValueMap{}}}),
+         ValueMap{{"a", 1}, {"b", ValueMap{}}}},
         {"merge creates", std::nullopt, W(K::Merge, {{"x", 1}}), ValueMap{{"x", 1}}},
-        {"merge deletes a field", base, W(K::Merge, {{"a", FieldValue::deleteField()}}), ValueMap{{"b", ValueMap{{"c", 1}}}}},
+        {"merge deletes a field", base, W(K::Merge, {{"a", FieldValue::deleteField()}}),
+         ValueMap{{"b", ValueMap{{"c", 1}}}}},
         {"update by dotted paths", base, W(K::Update, {{"b.c", 5}, {"b.e.f", 1}}),
          ValueMap{{"a", 1}, {"b", ValueMap{{"c", 5}, {"e", ValueMap{{"f", 1}}}}}}},
         {"update with a map replaces the map", base, W(K::Update, {{"b", ValueMap{{"z", 1}}}}),
@@ -310,12 +332,16 @@ TEST_P(Semantics, WritesMergeUpdateAndTransform)
         {"delete of a missing document", std::nullopt, W(K::Delete, {}), std::nullopt},
         {"increment int by int stays int", ValueMap{{"n", 1}}, W(K::Update, {{"n", FieldValue::increment(qint64(2))}}),
          ValueMap{{"n", qint64(3)}}},
-        {"increment int by double", ValueMap{{"n", 1}}, W(K::Update, {{"n", FieldValue::increment(0.5)}}), ValueMap{{"n", 1.5}}},
+        {"increment int by double", ValueMap{{"n", 1}}, W(K::Update, {{"n", FieldValue::increment(0.5)}}),
+         ValueMap{{"n", 1.5}}},
         {"increment double by int", ValueMap{{"n", 1.5}}, W(K::Update, {{"n", FieldValue::increment(qint64(1))}}),
          ValueMap{{"n", 2.5}}},
-        {"increment a missing field", ValueMap{}, W(K::Merge, {{"n", FieldValue::increment(qint64(4))}}), ValueMap{{"n", qint64(4)}}},
-        {"increment a text", ValueMap{{"n", "x"}}, W(K::Update, {{"n", FieldValue::increment(qint64(4))}}), ValueMap{{"n", qint64(4)}}},
-        {"increment saturates", ValueMap{{"n", big}}, W(K::Update, {{"n", FieldValue::increment(qint64(1))}}), ValueMap{{"n", big}}},
+        {"increment a missing field", ValueMap{}, W(K::Merge, {{"n", FieldValue::increment(qint64(4))}}),
+         ValueMap{{"n", qint64(4)}}},
+        {"increment a text", ValueMap{{"n", "x"}}, W(K::Update, {{"n", FieldValue::increment(qint64(4))}}),
+         ValueMap{{"n", qint64(4)}}},
+        {"increment saturates", ValueMap{{"n", big}}, W(K::Update, {{"n", FieldValue::increment(qint64(1))}}),
+         ValueMap{{"n", big}}},
         {"array union adds what is missing, once", ValueMap{{"t", ValueList{1, "a"}}},
          W(K::Update, {{"t", FieldValue::arrayUnion({"a", 2, 2, 1.0})}}), ValueMap{{"t", ValueList{1, "a", 2}}}},
         {"array union on a non-array", ValueMap{{"t", 5}}, W(K::Update, {{"t", FieldValue::arrayUnion({"a"})}}),
@@ -334,14 +360,17 @@ TEST_P(Semantics, WritesMergeUpdateAndTransform)
         const Reply r = driver->get(c.write.path);
         EXPECT_EQ(r.doc.exists, c.after.has_value()) << c.name;
         if (c.after)
-            EXPECT_EQ(Value(r.doc.data), Value(*c.after)) << c.name << ": " << Value(r.doc.data).debugString().toStdString();
+            EXPECT_EQ(Value(r.doc.data), Value(*c.after))
+                << c.name << ": " << Value(r.doc.data).debugString().toStdString();
     }
 }
 
 TEST_P(Semantics, ServerTimestampIsOneTimePerCommit)
 {
-    const ValueMap stamped{{"at", FieldValue::serverTimestamp()}, {"nested", ValueMap{{"at", FieldValue::serverTimestamp()}}}};
-    ASSERT_EQ(driver->commit({Write{Write::Kind::Set, "users/u1/t/a", stamped}, Write{Write::Kind::Merge, "users/u1/t/b", stamped}}),
+    const ValueMap stamped{{"at", FieldValue::serverTimestamp()},
+                           {"nested", ValueMap{{"at", FieldValue::serverTimestamp()}}}};
+    ASSERT_EQ(driver->commit({Write{Write::Kind::Set, "users/u1/t/a", stamped},
+                              Write{Write::Kind::Merge, "users/u1/t/b", stamped}}),
               QString());
     const auto a = driver->get("users/u1/t/a").doc, b = driver->get("users/u1/t/b").doc;
     ASSERT_TRUE(Timestamp::isTimestamp(a.get("at")));
@@ -350,14 +379,19 @@ TEST_P(Semantics, ServerTimestampIsOneTimePerCommit)
     const qint64 ms = Timestamp::fromValue(a.get("at")).toMillisecondsSinceEpoch();
     EXPECT_LE(std::abs(ms - QDateTime::currentMSecsSinceEpoch()), 5000);
 
-    ASSERT_EQ(driver->commit({Write{Write::Kind::Update, "users/u1/t/a", {{"at", FieldValue::serverTimestamp()}}}}), QString());
+    ASSERT_EQ(driver->commit({Write{Write::Kind::Update, "users/u1/t/a", {{"at", FieldValue::serverTimestamp()}}}}),
+              QString());
     EXPECT_TRUE(Timestamp::fromValue(b.get("at")) < Timestamp::fromValue(driver->get("users/u1/t/a").doc.get("at")));
 }
 
 TEST_P(Semantics, ValuesKeepTheirTypes)
 {
-    const ValueMap data{{"i", qint64(3)},        {"d", 3.0}, {"t", Timestamp(1700000000, 123456000).toValue()},
-                        {"big", qint64(1) << 60}, {"s", "සිංහල"}, {"b", QByteArray("\0\xff", 2)},
+    const ValueMap data{{"i", qint64(3)},
+                        {"d", 3.0},
+                        {"t", Timestamp(1700000000, 123456000).toValue()},
+                        {"big", qint64(1) << 60},
+                        {"s", "සිංහල"},
+                        {"b", QByteArray("\0\xff", 2)},
                         {"l", ValueList{1, 1.0, Value()}}};
     ASSERT_EQ(driver->commit({Write{Write::Kind::Set, "users/u1/t/types", data}}), QString());
     const Value back(driver->get("users/u1/t/types").doc.data);
@@ -413,8 +447,9 @@ TEST(DocumentsClient, AddUsesANewTwentyCharacterIdAndCreateRefusesAnExistingDocu
     EXPECT_EQ(runTask(ref.get()).get("text"), Value("hi"));
     EXPECT_NE(h.db->collection("users/u1/notes").doc().id(), h.db->collection("users/u1/notes").doc().id());
 
-    const auto o = awaitService<Timestamp>(
-        [&](auto done) { h.service->commit({Write{Write::Kind::Create, ref.path(), {{"text", "again"}}}}, done); });
+    const auto o = awaitService<Timestamp>([&](auto done) {
+        h.service->commit({Write{Write::Kind::Create, ref.path(), {{"text", "again"}}}}, done);
+    });
     ASSERT_TRUE(o.error);
     EXPECT_EQ(o.error->code, "already-exists");
 }

@@ -98,8 +98,9 @@ TEST_F(StorageTest, ListAndDeleteByAddress)
 {
     const QString uid = signUp(QStringLiteral("a@school.lk"));
     const QString folder = QStringLiteral("marketplace_materials/item1");
-    for (const QString &name : {uid + QStringLiteral("_1_notes.pdf"), QStringLiteral("screenshots/screenshot_1_1_a.png"),
-                                QStringLiteral("screenshots/screenshot_2_1_b.png"), uid + QStringLiteral("_2_more.pdf")})
+    for (const QString &name :
+         {uid + QStringLiteral("_1_notes.pdf"), QStringLiteral("screenshots/screenshot_1_1_a.png"),
+          QStringLiteral("screenshots/screenshot_2_1_b.png"), uid + QStringLiteral("_2_more.pdf")})
         runTask(Storage::instance().ref(folder).child(name).putData(QByteArray("x")));
     runTask(Storage::instance().ref(QStringLiteral("marketplace_materials/item10/z.pdf")).putData(QByteArray("y")));
 
@@ -130,12 +131,18 @@ TEST_F(StorageTest, ListAndDeleteByAddress)
 TEST_F(StorageTest, RefusedObjectPaths)
 {
     signUp(QStringLiteral("a@school.lk"));
-    const QString bad[] = {QStringLiteral("../x"), QStringLiteral("/etc/passwd"),
-                           QString::fromUtf8("user_photos/a\0b.jpg", 18), QStringLiteral("user_photos\\x.jpg"),
-                           QStringLiteral("user_photos//x.jpg"), QStringLiteral("user_photos/./x.jpg"),
-                           QStringLiteral("user_photos/x/.."), QString(), QString(1100, QLatin1Char('a'))};
+    const QString bad[] = {QStringLiteral("../x"),
+                           QStringLiteral("/etc/passwd"),
+                           QString::fromUtf8("user_photos/a\0b.jpg", 18),
+                           QStringLiteral("user_photos\\x.jpg"),
+                           QStringLiteral("user_photos//x.jpg"),
+                           QStringLiteral("user_photos/./x.jpg"),
+                           QStringLiteral("user_photos/x/.."),
+                           QString(),
+                           QString(1100, QLatin1Char('a'))};
     for (const QString &path : bad) {
-        EXPECT_EQ(storageErrorOf(Storage::instance().ref(path).putData(QByteArray("x"))), QStringLiteral("invalid-argument"))
+        EXPECT_EQ(storageErrorOf(Storage::instance().ref(path).putData(QByteArray("x"))),
+                  QStringLiteral("invalid-argument"))
             << path.toStdString();
         EXPECT_EQ(storageErrorOf(Storage::instance().ref(path).remove()), QStringLiteral("invalid-argument"));
     }
@@ -159,8 +166,10 @@ TEST_F(StorageTest, TeachersWriteOnlyInTheirOwnFolders)
     EXPECT_EQ(storageErrorOf(s.ref(photo(first, "p.jpg")).getDownloadURL()), QString());  // photos are shown to all
     EXPECT_EQ(storageErrorOf(s.ref(QStringLiteral("users/%1/medical_reports/r.pdf").arg(first)).getDownloadURL()),
               QStringLiteral("unauthorized"));
-    EXPECT_EQ(storageErrorOf(s.ref(QStringLiteral("users/%1/medical_reports/r.pdf").arg(second)).putData("r")), QString());
-    EXPECT_EQ(storageErrorOf(s.ref(QStringLiteral("marketplace_materials/i/m.pdf")).remove()), QStringLiteral("unauthorized"));
+    EXPECT_EQ(storageErrorOf(s.ref(QStringLiteral("users/%1/medical_reports/r.pdf").arg(second)).putData("r")),
+              QString());
+    EXPECT_EQ(storageErrorOf(s.ref(QStringLiteral("marketplace_materials/i/m.pdf")).remove()),
+              QStringLiteral("unauthorized"));
     EXPECT_EQ(storageErrorOf(s.ref(QStringLiteral("marketplace_materials/i/n.pdf")).putData("n")), QString());
     EXPECT_EQ(storageErrorOf(s.ref(QStringLiteral("elsewhere/x.txt")).putData("x")), QStringLiteral("unauthorized"));
     EXPECT_EQ(storageErrorOf(s.ref(QStringLiteral("user_photos")).listAll()), QStringLiteral("unauthorized"));
@@ -181,8 +190,8 @@ TEST_F(StorageTest, AddressesKeepWorkingAfterARestart)
 
 TEST(StorageRules, Table)
 {
-    using cloud::local::StorageOp;
     using cloud::local::storageAccessError;
+    using cloud::local::StorageOp;
     const struct {
         StorageOp op;
         const char *path;

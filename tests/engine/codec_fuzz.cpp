@@ -24,7 +24,8 @@ int main(int argc, char **argv)
 {
     const long runs = argc > 1 ? std::atol(argv[1]) : 100000;
     std::mt19937_64 rng(12345);
-    veyra::ValueMap seed{{"a", veyra::ValueList{1, 2.0, "ශ්‍රී", QByteArray("\0x", 2)}}, {"b", veyra::ValueMap{{"c", true}}}};
+    veyra::ValueMap seed{{"a", veyra::ValueList{1, 2.0, "ශ්‍රී", QByteArray("\0x", 2)}},
+                         {"b", veyra::ValueMap{{"c", true}}}};
     const QByteArray base = veyra::Codec::standard().encode(veyra::Value(seed));
     for (long i = 0; i < runs; ++i) {
         QByteArray input;

@@ -8,7 +8,7 @@ namespace {
 
 Codec &codec()
 {
-    static Codec &c = [] () -> Codec & {
+    static Codec &c = []() -> Codec & {
         Codec::standard().registerExtension(QStringLiteral("test.stamp"));
         return Codec::standard();
     }();
@@ -78,7 +78,9 @@ TEST(Codec, RefusesBadInputWithAnError)
         {"unknown tag", QByteArray("\x7f", 1)},
         {"trailing bytes", good + QByteArray(1, '\0')},
         {"huge list count", QByteArray("\x07\xff\xff\xff\xff\x0f", 6)},
-        {"string longer than input", QByteArray("\x05\x10" "abc", 5)},
+        {"string longer than input", QByteArray("\x05\x10"
+                                                "abc",
+                                                5)},
         {"invalid utf-8", QByteArray("\x05\x02\xc3\x28", 4)},
         {"unregistered extension", codec().encode(Value(Extension{QStringLiteral("nobody.knows"), {}}))},
         {"duplicate key", QByteArray("\x08\x02\x01k\x00\x01k\x00", 8)},

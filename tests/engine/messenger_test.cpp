@@ -59,11 +59,12 @@ TEST(MethodChannel, UnknownChannelAndDroppedResultAreNotImplemented)
 TEST(MethodChannel, ReplyFromAWorkerThreadArrivesOnTheUiThread)
 {
     MessageLink link;
-    MethodChannel(link.platform(), "work").setMethodCallHandler([](const MethodCall &, std::shared_ptr<MethodResult> result) {
-        QThread *t = QThread::create([result] { result->success(Value("done")); });
-        QObject::connect(t, &QThread::finished, t, &QObject::deleteLater);
-        t->start();
-    });
+    MethodChannel(link.platform(), "work")
+        .setMethodCallHandler([](const MethodCall &, std::shared_ptr<MethodResult> result) {
+            QThread *t = QThread::create([result] { result->success(Value("done")); });
+            QObject::connect(t, &QThread::finished, t, &QObject::deleteLater);
+            t->start();
+        });
     QThread *replyThread = nullptr;
     std::optional<MethodResponse> r;
     MethodChannel(link.app(), "work").invokeMethod("go", {}, [&](const MethodResponse &resp) {
@@ -110,9 +111,18 @@ TEST(EventChannel, DeliversEventsErrorAndEndInOrderOnTheUiThread)
     bool offThread = false;
     auto check = [&] { offThread |= QThread::currentThread() != QCoreApplication::instance()->thread(); };
     auto sub = EventChannel(link.app(), "ticks")
-                   .listen(Value(50), {[&](const Value &v) { check(); seen << QString::number(v.toInt()); },
-                                       [&](const ChannelError &e) { check(); seen << "error:" + e.code; },
-                                       [&] { check(); seen << "end"; }});
+                   .listen(Value(50), {[&](const Value &v) {
+                                           check();
+                                           seen << QString::number(v.toInt());
+                                       },
+                                       [&](const ChannelError &e) {
+                                           check();
+                                           seen << "error:" + e.code;
+                                       },
+                                       [&] {
+                                           check();
+                                           seen << "end";
+                                       }});
     ASSERT_TRUE(waitFor([&] { return seen.contains("end"); }));
     korvane::test::spin(50);
     ASSERT_EQ(seen.size(), 52);

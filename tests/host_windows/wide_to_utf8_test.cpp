@@ -22,7 +22,8 @@ std::vector<Case> Cases()
         {"ascii", {'a', ' ', 'B', '1'}, "a B1"},
         {"two_byte", {0x00E9}, "\xC3\xA9"},
         // ශ්‍රී: consonant, al-lakuna, zero-width joiner, consonant, vowel sign.
-        {"sinhala", {0x0DC1, 0x0DCA, 0x200D, 0x0DBB, 0x0DD3},
+        {"sinhala",
+         {0x0DC1, 0x0DCA, 0x200D, 0x0DBB, 0x0DD3},
          "\xE0\xB7\x81\xE0\xB7\x8A\xE2\x80\x8D\xE0\xB6\xBB\xE0\xB7\x93"},
         {"surrogate_pair", {'x', 0xD83D, 0xDE00}, "x\xF0\x9F\x98\x80"},
         {"lone_high_surrogate", {'a', 0xD800, 'b'}, ""},

@@ -32,8 +32,7 @@ public:
     bool CreateDefault() { return Create(L"test", Point(10, 10), Size(640, 480)); }
 
 protected:
-    LRESULT HandleMessage(HWND window, UINT const message, WPARAM const wparam,
-                          LPARAM const lparam) noexcept override
+    LRESULT HandleMessage(HWND window, UINT const message, WPARAM const wparam, LPARAM const lparam) noexcept override
     {
         if (message == WM_CREATE)
             handle = window;
@@ -112,8 +111,8 @@ TEST(Win32Window, ChildViewFillsTheClientAreaAndTakesTheFocus)
     ASSERT_TRUE(window.CreateDefault());
     window.Show();
     HWND holder = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    HWND child = ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, holder, nullptr,
-                                   nullptr, nullptr);
+    HWND child =
+        ::CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, holder, nullptr, nullptr, nullptr);
     window.SetChildView(child);
     EXPECT_EQ(::GetParent(child), window.handle);
 

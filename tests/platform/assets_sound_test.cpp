@@ -46,10 +46,11 @@ TEST(FontsTest, InstalledNotoFontsAreFoundByFamily)
         bool bold;
         const char *file;
     };
-    for (const Case &c : {Case{"Noto Sans", false, "NotoSans-Regular.ttf"}, Case{"Noto Sans", true, "NotoSans-Bold.ttf"},
-                          Case{"Noto Sans Sinhala", false, "NotoSansSinhala-Regular.ttf"},
-                          Case{"Noto Sans Sinhala", true, "NotoSansSinhala-Bold.ttf"},
-                          Case{"Noto Serif Sinhala", false, "NotoSerifSinhala-Regular.ttf"}}) {
+    for (const Case &c :
+         {Case{"Noto Sans", false, "NotoSans-Regular.ttf"}, Case{"Noto Sans", true, "NotoSans-Bold.ttf"},
+          Case{"Noto Sans Sinhala", false, "NotoSansSinhala-Regular.ttf"},
+          Case{"Noto Sans Sinhala", true, "NotoSansSinhala-Bold.ttf"},
+          Case{"Noto Serif Sinhala", false, "NotoSerifSinhala-Regular.ttf"}}) {
         const auto file = fonts::installedFontFile(QString::fromLatin1(c.family), c.bold);
         ASSERT_TRUE(file.has_value()) << c.family;
         EXPECT_EQ(QFileInfo(*file).fileName(), QString::fromLatin1(c.file));

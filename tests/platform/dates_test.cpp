@@ -165,7 +165,8 @@ TEST_F(DatesTest, ParsesTimesLenientlyInTheGivenOrder)
 
 TEST_F(DatesTest, ShortTimeFollowsTheInterfaceLanguage)
 {
-    EXPECT_EQ(dates::shortTime(QTime(19, 30), QStringLiteral("en")), QStringLiteral("7:30") + QChar(0x202F) + QStringLiteral("PM"));
+    EXPECT_EQ(dates::shortTime(QTime(19, 30), QStringLiteral("en")),
+              QStringLiteral("7:30") + QChar(0x202F) + QStringLiteral("PM"));
     const QString si = dates::shortTime(QTime(19, 30), QStringLiteral("si"));
     EXPECT_TRUE(si.contains(QStringLiteral("19")) || si.contains(QStringLiteral("7"))) << si.toStdString();
     EXPECT_NE(si, dates::shortTime(QTime(19, 30), QStringLiteral("en")));

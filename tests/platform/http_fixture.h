@@ -39,7 +39,8 @@ private:
             const QByteArray line = buffer_.take(s).split('\n').first();
             const QString path = QString::fromLatin1(line.split(' ').value(1));
             const FixtureReply r = routes.value(path, FixtureReply{404, "missing"});
-            QByteArray head = "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\nConnection: close\r\n" + r.extraHeaders;
+            QByteArray head =
+                "HTTP/1.1 " + QByteArray::number(r.status) + " X\r\nConnection: close\r\n" + r.extraHeaders;
             if (r.sendLength)
                 head += "Content-Length: " + QByteArray::number(r.body.size()) + "\r\n";
             s->write(head + "\r\n" + r.body);

@@ -30,7 +30,8 @@ inline QByteArray makeTestPdf(const QList<QStringList> &pages, const QList<QPair
     objects << "<< /Type /Pages /Kids [" + kids + "] /Count " + QByteArray::number(n) + " >>";
     objects << "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>";
     for (int i = 0; i < n; ++i) {
-        objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> /Contents " +
+        objects << "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R >> >> "
+                   "/Contents " +
                        QByteArray::number(firstPage + 2 * i + 1) + " 0 R >>";
         QByteArray content = "BT /F1 22 Tf 72 760 Td 30 TL";
         for (const QString &line : pages[i])
@@ -44,9 +45,9 @@ inline QByteArray makeTestPdf(const QList<QStringList> &pages, const QList<QPair
         objects << "<< /Type /Outlines /First " + QByteArray::number(first) + " 0 R /Last " + QByteArray::number(last) +
                        " 0 R /Count " + QByteArray::number(outline.size()) + " >>";
         for (int k = 0; k < outline.size(); ++k) {
-            QByteArray item = "<< /Title (" + escape(outline[k].first) + ") /Parent " + QByteArray::number(outlineRoot) +
-                              " 0 R /Dest [" + QByteArray::number(firstPage + 2 * outline[k].second) +
-                              " 0 R /XYZ 0 842 0]";
+            QByteArray item = "<< /Title (" + escape(outline[k].first) + ") /Parent " +
+                              QByteArray::number(outlineRoot) + " 0 R /Dest [" +
+                              QByteArray::number(firstPage + 2 * outline[k].second) + " 0 R /XYZ 0 842 0]";
             if (k > 0)
                 item += " /Prev " + QByteArray::number(first + k - 1) + " 0 R";
             if (k + 1 < outline.size())

@@ -20,9 +20,10 @@ namespace {
 
 QByteArray twoPages()
 {
-    return makeTestPdf({{QStringLiteral("Chapter One"), QStringLiteral("The needle is here."), QStringLiteral("Plain text")},
-                        {QStringLiteral("Chapter Two"), QStringLiteral("Needle again, and a NEEDLE.")}},
-                       {{QStringLiteral("Chapter One"), 0}, {QStringLiteral("Chapter Two"), 1}});
+    return makeTestPdf(
+        {{QStringLiteral("Chapter One"), QStringLiteral("The needle is here."), QStringLiteral("Plain text")},
+         {QStringLiteral("Chapter Two"), QStringLiteral("Needle again, and a NEEDLE.")}},
+        {{QStringLiteral("Chapter One"), 0}, {QStringLiteral("Chapter Two"), 1}});
 }
 
 TEST(PdfViewerPluginTest, OpensRendersSearchesAndReadsTheOutline)

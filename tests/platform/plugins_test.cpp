@@ -25,7 +25,8 @@ TEST(SqlPluginTest, EveryCallIsNotImplemented)
     const veyra::MethodChannel channel(h.engine.appMessenger(), QStringLiteral("korvane/sql"));
     for (const char *method : {"openDatabase", "execute", "query", "close"}) {
         const veyra::MethodResponse r = runTask([&]() -> QCoro::Task<veyra::MethodResponse> {
-            co_return co_await veyra::callRaw(channel, QString::fromLatin1(method), veyra::Value(QString::fromLatin1("x")));
+            co_return co_await veyra::callRaw(channel, QString::fromLatin1(method),
+                                              veyra::Value(QString::fromLatin1("x")));
         }());
         EXPECT_EQ(r.kind, veyra::MethodResponse::Kind::NotImplemented) << method;
     }
@@ -131,7 +132,8 @@ protected:
 
 TEST_F(FileSelectionTest, PicksAnImageWithItsBytes)
 {
-    const QString photo = writeFile(QStringLiteral("my photo.png"), QByteArray("\x89PNG\r\n", 6) + QByteArray(100, 'p'));
+    const QString photo =
+        writeFile(QStringLiteral("my photo.png"), QByteArray("\x89PNG\r\n", 6) + QByteArray(100, 'p'));
     answer = QStringList{photo, writeFile(QStringLiteral("other.png"), "x")};
     const auto picked = runTask(plugins::pickImage(QStringLiteral("Photo")));
     ASSERT_TRUE(picked.has_value());
@@ -183,8 +185,8 @@ TEST_F(PrintingTest, TheLayoutFunctionGetsTheFormatAndTheJobTheBytes)
         asked.append(f);
         co_return pdf;
     };
-    EXPECT_TRUE(runTask(plugins::layoutPdf(QStringLiteral("Leave_Register_2025.pdf"), layout,
-                                           plugins::PageFormat::a4Landscape())));
+    EXPECT_TRUE(runTask(
+        plugins::layoutPdf(QStringLiteral("Leave_Register_2025.pdf"), layout, plugins::PageFormat::a4Landscape())));
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_EQ(jobs[0].name, QStringLiteral("Leave_Register_2025.pdf"));
     EXPECT_EQ(jobs[0].layout.orientation(), QPageLayout::Landscape);

@@ -90,7 +90,8 @@ TEST(FilesTest, PrivateTempFolderIsRemovedWithItsContent)
         EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("zvk_pdf_")));
         EXPECT_TRUE(QFileInfo(path).absolutePath() == QFileInfo(files::temporaryFolder()).absoluteFilePath());
         ASSERT_TRUE(QDir(path).mkdir(QStringLiteral("browser_profile")));
-        EXPECT_TRUE(runTask(files::writeAll(folder.filePath(QStringLiteral("browser_profile/report.html")), "<p>x</p>")));
+        EXPECT_TRUE(
+            runTask(files::writeAll(folder.filePath(QStringLiteral("browser_profile/report.html")), "<p>x</p>")));
         EXPECT_EQ(runTask(files::readAll(folder.filePath(QStringLiteral("browser_profile/report.html")))),
                   QByteArray("<p>x</p>"));
         files::PrivateTempFolder other(QStringLiteral("zvk_pdf_"));

@@ -50,7 +50,8 @@ TEST(Gallery, DarkThemePieces)
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(12);
     auto *card = new Card;
-    auto *cardText = new QLabel(QStringLiteral("ශ්‍රී ලංකාව · කාලසටහන · Timetable"));
+    auto *cardText =
+        new QLabel(QStringLiteral("ශ්‍රී ලංකාව · කාලසටහන · Timetable"));
     cardText->setContentsMargins(16, 16, 16, 16);
     card->content()->addWidget(cardText);
     column->addWidget(card);
@@ -63,7 +64,8 @@ TEST(Gallery, DarkThemePieces)
     column->addWidget(invalid);
     column->addWidget(new PasswordField(QStringLiteral("මුරපදය")));
     auto *drop = new DropDown;
-    drop->setItems({{QStringLiteral("Male"), QStringLiteral("පුරුෂ")}, {QStringLiteral("Female"), QStringLiteral("ස්ත්රී")}});
+    drop->setItems(
+        {{QStringLiteral("Male"), QStringLiteral("පුරුෂ")}, {QStringLiteral("Female"), QStringLiteral("ස්ත්රී")}});
     drop->setValue(QStringLiteral("Female"));
     column->addWidget(new FieldBox(QStringLiteral("ස්ත්රී පුරුෂ භාවය"), drop));
     column->addWidget(makeButton(QStringLiteral("ඇතුළුවන්න")));
@@ -82,11 +84,13 @@ TEST(Gallery, DarkThemePieces)
     save(&nav, QStringLiteral("confirm.png"));
     hooks::topModal()->dismiss();
 
-    auto date = pickDate(screen, {.first = QDate(2024, 1, 1), .last = QDate(2024, 12, 31), .initial = QDate(2024, 3, 15)});
+    auto date =
+        pickDate(screen, {.first = QDate(2024, 1, 1), .last = QDate(2024, 12, 31), .initial = QDate(2024, 3, 15)});
     save(&nav, QStringLiteral("date_picker_si.png"));
     hooks::topModal()->dismiss();
     setInterfaceLocale(QStringLiteral("en"));
-    auto date2 = pickDate(screen, {.first = QDate(2024, 1, 1), .last = QDate(2024, 12, 31), .initial = QDate(2024, 3, 15)});
+    auto date2 =
+        pickDate(screen, {.first = QDate(2024, 1, 1), .last = QDate(2024, 12, 31), .initial = QDate(2024, 3, 15)});
     save(&nav, QStringLiteral("date_picker_en.png"));
     hooks::topModal()->dismiss();
     auto time = pickTime(screen, {.initial = QTime(20, 0), .helpText = QStringLiteral("සිහිකැඳවීම් වේලාව තෝරන්න")});

@@ -33,10 +33,7 @@ struct ModalFixture : ::testing::Test {
     }
 };
 
-QList<QPushButton *> buttonsOf(Modal *m)
-{
-    return m->panel()->findChildren<QPushButton *>();
-}
+QList<QPushButton *> buttonsOf(Modal *m) { return m->panel()->findChildren<QPushButton *>(); }
 
 TEST_F(ModalFixture, ConfirmationAnswersYesOnlyOnTheSecondButton)
 {
@@ -84,7 +81,8 @@ TEST_F(ModalFixture, MessageBarShowsForFourSecondsThenHides)
     ASSERT_TRUE(waitFor([] { return hooks::currentMessage() == QStringLiteral("next"); }, 600));
     ASSERT_TRUE(waitFor([] { return hooks::currentMessage().isEmpty(); }, 500));
 
-    showFailure(screen, QStringLiteral("Error deleting holiday: "), std::make_exception_ptr(std::runtime_error("offline")));
+    showFailure(screen, QStringLiteral("Error deleting holiday: "),
+                std::make_exception_ptr(std::runtime_error("offline")));
     EXPECT_EQ(hooks::currentMessage(), QStringLiteral("Error deleting holiday: offline"));
     hideCurrentMessage(screen);
     EXPECT_TRUE(hooks::currentMessage().isEmpty());
@@ -118,7 +116,9 @@ TEST_F(ModalFixture, DatePickerClampsTheInitialDateIntoItsRange)
 TEST_F(ModalFixture, DatePickerOffersOnlySelectableDays)
 {
     auto weekdaysOnly = [](const QDate &d) { return d.dayOfWeek() <= 5; };
-    DatePicker picker({.first = QDate(2024, 1, 1), .last = QDate(2024, 12, 31), .initial = QDate(2024, 3, 16),
+    DatePicker picker({.first = QDate(2024, 1, 1),
+                       .last = QDate(2024, 12, 31),
+                       .initial = QDate(2024, 3, 16),
                        .selectable = weekdaysOnly});
     EXPECT_FALSE(picker.selected().isValid());  // a Saturday is not chosen
     picker.select(QDate(2024, 3, 17));

@@ -44,7 +44,8 @@ TEST(DropDown, ValueNotAmongTheEntriesCanShowAsAnExtraEntry)
     EXPECT_EQ(box.value(), veyra::Value(QStringLiteral("deleted-id")));
 
     // Once the entries carry the value, the extra entry goes; a repeated value shows its first entry.
-    box.setItems({{QStringLiteral("a"), QStringLiteral("A")}, {QStringLiteral("deleted-id"), QStringLiteral("X")},
+    box.setItems({{QStringLiteral("a"), QStringLiteral("A")},
+                  {QStringLiteral("deleted-id"), QStringLiteral("X")},
                   {QStringLiteral("deleted-id"), QStringLiteral("Y")}});
     EXPECT_FALSE(box.showsExtraEntry());
     EXPECT_EQ(box.currentIndex(), 1);

@@ -18,9 +18,10 @@ QString typeOf(const Value &v)
 }  // namespace
 
 FieldReader::FieldReader(const char *record, const ValueMap &data, QString prefix)
-    : record_(record), data_(data), prefix_(std::move(prefix))
-{
-}
+    : record_(record),
+      data_(data),
+      prefix_(std::move(prefix))
+{}
 
 FieldReader FieldReader::document(const char *record, const cloud::DocumentSnapshot &doc)
 {
@@ -39,8 +40,7 @@ void FieldReader::fail(const QString &key, const QString &problem) const
 
 void FieldReader::wrongType(const QString &key, const char *expected, const Value &found) const
 {
-    fail(key,
-         QStringLiteral("must be %1, found %2").arg(QString::fromLatin1(expected), typeOf(found)));
+    fail(key, QStringLiteral("must be %1, found %2").arg(QString::fromLatin1(expected), typeOf(found)));
 }
 
 const Value *FieldReader::present(const QString &key) const
@@ -190,10 +190,7 @@ QDateTime FieldReader::localDateTime(const QString &key) const
     return *optLocalDateTime(key);
 }
 
-QDateTime FieldReader::calendarDate(const QString &key) const
-{
-    return utcDate(localDateTime(key));
-}
+QDateTime FieldReader::calendarDate(const QString &key) const { return utcDate(localDateTime(key)); }
 
 ValueList FieldReader::list(const QString &key) const
 {

@@ -56,8 +56,7 @@ public:
     // Every element of the list at key must be a map; f reads each in turn.
     void forEachMapInList(const QString &key, const std::function<void(const FieldReader &)> &f) const;
     // Every value of the map at key must be a map; f reads each with its key.
-    void forEachMapInMap(const QString &key,
-                         const std::function<void(const QString &, const FieldReader &)> &f) const;
+    void forEachMapInMap(const QString &key, const std::function<void(const QString &, const FieldReader &)> &f) const;
 
     // Keys read but not kept: only their type is checked.
     void checkText(const QString &key) const { (void)optText(key); }

@@ -20,10 +20,7 @@ LessonPart splitLessonPartKey(const QString &key)
     return {key.left(dash), key.mid(dash + 1)};
 }
 
-QString subjectGradeKey(const QString &subject, const QString &grade)
-{
-    return subject + QLatin1Char('|') + grade;
-}
+QString subjectGradeKey(const QString &subject, const QString &grade) { return subject + QLatin1Char('|') + grade; }
 
 QString dayKey(const QDate &date) { return date.toString(QStringLiteral("yyyy-MM-dd")); }
 
@@ -33,10 +30,7 @@ QDateTime utcDate(const QDateTime &instant) { return utcDate(instant.toLocalTime
 
 QDateTime utcDate(const QDate &date) { return QDateTime(date, QTime(0, 0), Qt::UTC); }
 
-QString slotKey(const QString &day, const QString &periodNumber)
-{
-    return day + QLatin1Char('-') + periodNumber;
-}
+QString slotKey(const QString &day, const QString &periodNumber) { return day + QLatin1Char('-') + periodNumber; }
 
 QString timetableCellId(const QString &timetableId, const QString &day, const QString &periodNumber)
 {

@@ -17,7 +17,8 @@ using veyra::ValueMap;
 namespace {
 UserLesson userLessonFrom(const FieldReader &r)
 {
-    return {r.text(u"id"_s, {}), r.text(u"title"_s, {}), r.text(u"description"_s, {}), r.integer(u"requiredPeriods"_s, 1)};
+    return {r.text(u"id"_s, {}), r.text(u"title"_s, {}), r.text(u"description"_s, {}),
+            r.integer(u"requiredPeriods"_s, 1)};
 }
 }  // namespace
 
@@ -58,12 +59,9 @@ ValueMap UserTermPlan::toFirestore() const
     lessonMaps.reserve(lessons.size());
     for (const UserLesson &l : lessons)
         lessonMaps.append(l.toMap());
-    ValueMap m{{QStringLiteral("name"), name},
-               {QStringLiteral("year"), year},
-               {QStringLiteral("term"), term},
-               {QStringLiteral("subjectName"), subjectName},
-               {QStringLiteral("gradeName"), gradeName},
-               {QStringLiteral("lessons"), lessonMaps}};
+    ValueMap m{{QStringLiteral("name"), name},           {QStringLiteral("year"), year},
+               {QStringLiteral("term"), term},           {QStringLiteral("subjectName"), subjectName},
+               {QStringLiteral("gradeName"), gradeName}, {QStringLiteral("lessons"), lessonMaps}};
     if (timetableId)
         m.insert(QStringLiteral("timetableId"), *timetableId);
     if (timetableName)
@@ -81,7 +79,8 @@ UserSchedule UserSchedule::fromFirestore(const cloud::DocumentSnapshot &doc)
     s.userTimetableName = r.text(u"userTimetableName"_s, {});
     s.termPlanId = r.text(u"termPlanId"_s, {});
     r.forEachMapInMap(u"scheduled_lessons"_s, [&s](const QString &partKey, const FieldReader &entry) {
-        s.scheduledLessons.insert(partKey, ScheduleEntry{entry.localDateTime(u"date"_s), entry.requiredInteger(u"period"_s)});
+        s.scheduledLessons.insert(partKey,
+                                  ScheduleEntry{entry.localDateTime(u"date"_s), entry.requiredInteger(u"period"_s)});
     });
     s.planName = r.text(u"planName"_s, QStringLiteral("Unnamed Plan"));
     s.subjectName = r.text(u"subjectName"_s, QStringLiteral("Unknown Subject"));

@@ -12,8 +12,10 @@ std::string message(const QString &record, const QString &key, const QString &pr
 }  // namespace
 
 RecordError::RecordError(const QString &record, const QString &key, const QString &problem)
-    : std::runtime_error(message(record, key, problem)), record_(record), key_(key), problem_(problem)
-{
-}
+    : std::runtime_error(message(record, key, problem)),
+      record_(record),
+      key_(key),
+      problem_(problem)
+{}
 
 }  // namespace korvane

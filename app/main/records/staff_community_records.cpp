@@ -100,10 +100,8 @@ Student Student::fromFirestore(const cloud::DocumentSnapshot &doc)
 NotificationRecord NotificationRecord::fromFirestore(const cloud::DocumentSnapshot &doc)
 {
     const auto r = FieldReader::document("NotificationRecord", doc);
-    return {r.text(u"title"_s, QStringLiteral("No Title")),
-            r.text(u"body"_s, QStringLiteral("No Content")),
-            r.localDateTime(u"timestamp"_s),
-            r.truth(u"isRead"_s, false)};
+    return {r.text(u"title"_s, QStringLiteral("No Title")), r.text(u"body"_s, QStringLiteral("No Content")),
+            r.localDateTime(u"timestamp"_s), r.truth(u"isRead"_s, false)};
 }
 
 ChatMessage ChatMessage::fromJson(const ValueMap &map)

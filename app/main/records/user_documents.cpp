@@ -66,9 +66,9 @@ ValueMap googleSignUpDocument(const std::optional<QString> &displayName, const s
                {QStringLiteral("dateOfBirth"), Value()},
                {QStringLiteral("firstAppointmentDate"), Value()},
                {QStringLiteral("createdAt"), cloud::FieldValue::serverTimestamp()}};
-    for (const char *key : {"privateAddress", "contactNumber", "whatsappNumber", "teacherRegisterNumber",
-                            "currentGrade", "appointedSubject", "teachingSubjects", "schoolName", "schoolAddress",
-                            "schoolRegNo", "schoolCensusNo"})
+    for (const char *key :
+         {"privateAddress", "contactNumber", "whatsappNumber", "teacherRegisterNumber", "currentGrade",
+          "appointedSubject", "teachingSubjects", "schoolName", "schoolAddress", "schoolRegNo", "schoolCensusNo"})
         m.insert(QString::fromLatin1(key), QString());
     return m;
 }

@@ -61,11 +61,11 @@ veyra::ValueMap publicProfileDocument(const QString &fullName, const QString &us
                                       const std::optional<QString> &email, const std::optional<QString> &photoUrl);
 
 // Single-purpose writes to the user document.
-veyra::ValueMap onboardingCompletedUpdate();                           // update
-veyra::ValueMap defaultTimetableEntry(const QString &timetableId);     // set with merge
-veyra::ValueMap reminderHourEntry(int hour);                           // set with merge
-veyra::ValueMap pushTokenEntry(const QString &token);                  // set with merge
-veyra::ValueMap lastActiveUpdate();                                    // update
+veyra::ValueMap onboardingCompletedUpdate();                        // update
+veyra::ValueMap defaultTimetableEntry(const QString &timetableId);  // set with merge
+veyra::ValueMap reminderHourEntry(int hour);                        // set with merge
+veyra::ValueMap pushTokenEntry(const QString &token);               // set with merge
+veyra::ValueMap lastActiveUpdate();                                 // update
 
 // Stored gender read back as "Male", "Female" or "Other" (Sinhala labels mapped);
 // anything else is no choice.

@@ -186,12 +186,8 @@ LRESULT CALLBACK ViewProc(HWND window, UINT message, WPARAM wparam, LPARAM lpara
         }
         return 0;
     }
-    case kActionsMessage:
-        RunActions(window);
-        return 0;
-    case WM_SETFOCUS:
-        StandInTrace("view_focus");
-        return 0;
+    case kActionsMessage: RunActions(window); return 0;
+    case WM_SETFOCUS: StandInTrace("view_focus"); return 0;
     }
     return ::DefWindowProcW(window, message, wparam, lparam);
 }
@@ -273,10 +269,7 @@ void VeyraDesktopEngineSetNextFrameCallback(VeyraDesktopEngineRef engine, VeyraD
     engine->next_frame_data = user_data;
 }
 
-void VeyraDesktopEngineReloadSystemFonts(VeyraDesktopEngineRef)
-{
-    StandInTrace("reload_fonts");
-}
+void VeyraDesktopEngineReloadSystemFonts(VeyraDesktopEngineRef) { StandInTrace("reload_fonts"); }
 
 VeyraDesktopViewControllerRef VeyraDesktopViewControllerCreate(int width, int height, VeyraDesktopEngineRef engine)
 {
@@ -288,10 +281,10 @@ VeyraDesktopViewControllerRef VeyraDesktopViewControllerCreate(int width, int he
     }
     RegisterViewClass();
     // The view waits in a hidden window of its own until the host takes it.
-    engine->parking = ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, width, height, nullptr, nullptr,
-                                        g_module, nullptr);
-    engine->view = ::CreateWindowExW(0, kViewClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, width, height,
-                                     engine->parking, nullptr, g_module, engine);
+    engine->parking =
+        ::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, width, height, nullptr, nullptr, g_module, nullptr);
+    engine->view = ::CreateWindowExW(0, kViewClass, L"", WS_CHILD | WS_VISIBLE, 0, 0, width, height, engine->parking,
+                                     nullptr, g_module, engine);
     return new VeyraDesktopViewControllerState{engine};
 }
 
@@ -359,9 +352,6 @@ unsigned int VeyraDesktopGetDpiForMonitor(void *monitor)
     return dpi;
 }
 
-void VeyraDesktopResyncOutputStreams(void)
-{
-    StandInTrace("resync_output_streams");
-}
+void VeyraDesktopResyncOutputStreams(void) { StandInTrace("resync_output_streams"); }
 
 }  // extern "C"

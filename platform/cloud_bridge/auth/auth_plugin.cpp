@@ -56,10 +56,10 @@ void handle(const MethodCall &call, std::shared_ptr<MethodResult> result)
     }
     const QString &m = call.method;
     const Value &a = call.arguments;
-    const bool credentials = m == QLatin1String("signInWithEmailAndPassword")
-                             || m == QLatin1String("createUserWithEmailAndPassword");
-    if ((credentials && (!a[QStringLiteral("email")].isString() || !a[QStringLiteral("password")].isString()))
-        || (m == QLatin1String("sendPasswordResetEmail") && !a[QStringLiteral("email")].isString())) {
+    const bool credentials =
+        m == QLatin1String("signInWithEmailAndPassword") || m == QLatin1String("createUserWithEmailAndPassword");
+    if ((credentials && (!a[QStringLiteral("email")].isString() || !a[QStringLiteral("password")].isString())) ||
+        (m == QLatin1String("sendPasswordResetEmail") && !a[QStringLiteral("email")].isString())) {
         result->error(QStringLiteral("invalid-argument"), QStringLiteral("e-mail and password must be texts"));
         return;
     }
@@ -96,8 +96,8 @@ public:
         stop();
         auth_ = activeBackend().auth;
         if (!auth_)
-            return veyra::ChannelError{QStringLiteral("unavailable"),
-                                       QStringLiteral("No authentication service is configured."), {}};
+            return veyra::ChannelError{
+                QStringLiteral("unavailable"), QStringLiteral("No authentication service is configured."), {}};
         listener_ = auth_->addStateListener([sink](const std::optional<AuthUser> &user) {
             onUiThread([sink, v = userValue(user)] { sink->success(v); });
         });

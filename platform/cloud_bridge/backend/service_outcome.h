@@ -23,7 +23,10 @@ struct Outcome {
     std::optional<ServiceError> error;
     T value{};
     bool ok() const { return !error; }
-    static Outcome failure(QString code, QString message) { return Outcome{ServiceError{std::move(code), std::move(message)}, {}}; }
+    static Outcome failure(QString code, QString message)
+    {
+        return Outcome{ServiceError{std::move(code), std::move(message)}, {}};
+    }
 };
 
 // Called on any thread, exactly once.

@@ -34,7 +34,8 @@ Value docsToValue(const QList<cloud::DocumentSnapshot> &docs)
 // cancelling stops it and takes the channel down.
 class ListenerStream : public veyra::StreamHandler {
 public:
-    ListenerStream(Value target, std::function<void()> closed) : target_(std::move(target)), closed_(std::move(closed)) {}
+    ListenerStream(Value target, std::function<void()> closed) : target_(std::move(target)), closed_(std::move(closed))
+    {}
 
     std::optional<veyra::ChannelError> onListen(const Value &, std::shared_ptr<veyra::EventSink> sink) override
     {
@@ -113,9 +114,10 @@ private:
         if (!docs)
             return result->error(QStringLiteral("unavailable"), QStringLiteral("No document database"));
         if (m == QLatin1String("get")) {
-            docs->get(call.arguments[QStringLiteral("path")].toString(), [result](const Outcome<cloud::DocumentSnapshot> &o) {
-                o.error ? fail(*result, *o.error) : result->success(cloud::wire::snapshotToValue(o.value));
-            });
+            docs->get(call.arguments[QStringLiteral("path")].toString(),
+                      [result](const Outcome<cloud::DocumentSnapshot> &o) {
+                          o.error ? fail(*result, *o.error) : result->success(cloud::wire::snapshotToValue(o.value));
+                      });
         } else if (m == QLatin1String("query") || m == QLatin1String("count")) {
             const auto spec = cloud::wire::QuerySpec::fromValue(call.arguments);
             if (!spec)

@@ -5,7 +5,10 @@ namespace {
 
 const QString kUsers = QStringLiteral("users/");
 
-bool isVariable(const QString &segment) { return segment.startsWith(QLatin1Char('{')) && segment.endsWith(QLatin1Char('}')); }
+bool isVariable(const QString &segment)
+{
+    return segment.startsWith(QLatin1Char('{')) && segment.endsWith(QLatin1Char('}'));
+}
 bool isRest(const QString &segment) { return isVariable(segment) && segment.endsWith(QLatin1String("=**}")); }
 QString variableName(const QString &segment)
 {
@@ -72,11 +75,16 @@ const AccessPolicy &AccessPolicy::standard()
 const QStringList &AccessPolicy::sharedCollections()
 {
     static const QStringList names{
-        QStringLiteral("syllabuses"),      QStringLiteral("subjects"),
-        QStringLiteral("grades"),          QStringLiteral("term_plans"),
-        QStringLiteral("lessons"),         QStringLiteral("zidevevi_lessons"),
-        QStringLiteral("competencies"),    QStringLiteral("public_holidays"),
-        QStringLiteral("public_holidays_lk"), QStringLiteral("public_academic_calendars"),
+        QStringLiteral("syllabuses"),
+        QStringLiteral("subjects"),
+        QStringLiteral("grades"),
+        QStringLiteral("term_plans"),
+        QStringLiteral("lessons"),
+        QStringLiteral("zidevevi_lessons"),
+        QStringLiteral("competencies"),
+        QStringLiteral("public_holidays"),
+        QStringLiteral("public_holidays_lk"),
+        QStringLiteral("public_academic_calendars"),
         QStringLiteral("resources"),
     };
     return names;

@@ -30,11 +30,11 @@ enum Access : int {
 };
 
 struct RuleContext {
-    QString uid;                            // empty when nobody is signed in
-    QHash<QString, QString> vars;           // the pattern's {names}
-    const ValueMap *resource = nullptr;     // the document as it is, when it exists
-    const ValueMap *request = nullptr;      // the document as the write leaves it
-    const wire::QuerySpec *query = nullptr; // the query of a list
+    QString uid;                             // empty when nobody is signed in
+    QHash<QString, QString> vars;            // the pattern's {names}
+    const ValueMap *resource = nullptr;      // the document as it is, when it exists
+    const ValueMap *request = nullptr;       // the document as the write leaves it
+    const wire::QuerySpec *query = nullptr;  // the query of a list
     // Another document as committed; none when it does not exist.
     std::function<std::optional<ValueMap>(const QString &path)> get;
 

@@ -55,8 +55,8 @@ void removeFromOrder(Field &f, int r)
         const int x = f.rank[size_t(a)], y = f.rank[size_t(b)];
         return x != y ? x < y : a < b;
     });
-    const bool shared = (at != f.sorted.begin() && f.rank[size_t(*(at - 1))] == rank)
-                     || (at + 1 != f.sorted.end() && f.rank[size_t(*(at + 1))] == rank);
+    const bool shared = (at != f.sorted.begin() && f.rank[size_t(*(at - 1))] == rank) ||
+                        (at + 1 != f.sorted.end() && f.rank[size_t(*(at + 1))] == rank);
     f.sorted.erase(at);
     f.rank[size_t(r)] = -1;
     if (!shared)
@@ -75,8 +75,9 @@ DocumentPtr Collection::find(const QString &id) const
 
 int Collection::rowOf(const QString &id) const
 {
-    return int(std::partition_point(rows_.begin(), rows_.end(), [&](const QueryRow &r) { return compareUtf8(*r.id, id) < 0; })
-               - rows_.begin());
+    return int(std::partition_point(rows_.begin(), rows_.end(),
+                                    [&](const QueryRow &r) { return compareUtf8(*r.id, id) < 0; }) -
+               rows_.begin());
 }
 
 void Collection::put(const QString &id, DocumentPtr doc)

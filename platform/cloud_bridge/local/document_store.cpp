@@ -22,7 +22,10 @@ public:
         const QByteArray u = s.toUtf8();
         sqlite3_bind_text(stmt_, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
     }
-    void bind(int i, const QByteArray &b) { sqlite3_bind_blob(stmt_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT); }
+    void bind(int i, const QByteArray &b)
+    {
+        sqlite3_bind_blob(stmt_, i, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+    }
     void bind(int i, qint64 v) { sqlite3_bind_int64(stmt_, i, v); }
     int step() { return sqlite3_step(stmt_); }
     void reset()
@@ -243,8 +246,9 @@ bool DocumentStore::write(const QList<Change> &changes, qint64 commitMicros, QSt
     QList<DocumentPtr> written;
     bool ok = true;
     {
-        Statement put(db_, "INSERT INTO doc_documents(parent, id, body, create_us, update_us) VALUES (?1, ?2, ?3, ?4, ?5) "
-                           "ON CONFLICT(parent, id) DO UPDATE SET body = excluded.body, update_us = excluded.update_us");
+        Statement put(db_,
+                      "INSERT INTO doc_documents(parent, id, body, create_us, update_us) VALUES (?1, ?2, ?3, ?4, ?5) "
+                      "ON CONFLICT(parent, id) DO UPDATE SET body = excluded.body, update_us = excluded.update_us");
         Statement del(db_, "DELETE FROM doc_documents WHERE parent = ?1 AND id = ?2");
         Statement bump(db_, "UPDATE doc_meta SET value = value + 1 WHERE key = 'version'");
         ok = put.ok() && del.ok() && bump.ok();
@@ -297,8 +301,9 @@ bool DocumentStore::write(const QList<Change> &changes, qint64 commitMicros, QSt
 
 qint64 DocumentStore::nextCommitMicros()
 {
-    const qint64 now = std::chrono::duration_cast<std::chrono::microseconds>(
-                           std::chrono::system_clock::now().time_since_epoch()).count();
+    const qint64 now =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     lastCommitMicros_ = std::max(now, lastCommitMicros_ + 1);
     return lastCommitMicros_;
 }

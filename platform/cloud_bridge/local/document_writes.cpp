@@ -206,12 +206,11 @@ std::optional<ServiceError> applyWrite(const wire::Write &write, const std::opti
 {
     using Kind = wire::Write::Kind;
     switch (write.kind) {
-    case Kind::Delete:
-        after->reset();
-        return std::nullopt;
+    case Kind::Delete: after->reset(); return std::nullopt;
     case Kind::Create:
         if (current)
-            return ServiceError{QStringLiteral("already-exists"), QStringLiteral("Document already exists: ") + write.path};
+            return ServiceError{QStringLiteral("already-exists"),
+                                QStringLiteral("Document already exists: ") + write.path};
         [[fallthrough]];
     case Kind::Set: {
         Value r;

@@ -95,7 +95,8 @@ DocumentSnapshot snapshot(const QString &path, const DocumentPtr &d)
 class LocalDocumentService final : public DocumentService {
 public:
     LocalDocumentService(const QString &projectDir, std::shared_ptr<backend::Identity> identity, bool administrative)
-        : identity_(std::move(identity)), administrative_(administrative)
+        : identity_(std::move(identity)),
+          administrative_(administrative)
     {
         registerCloudExtensions();
         worker_.post([this, projectDir] {
@@ -371,7 +372,8 @@ private:
             docs = snapshots(rows);
         } else {
             if (!isDocumentPath(l.docPath))
-                return fail(l, {QStringLiteral("invalid-argument"), QStringLiteral("Invalid document path \"%1\"").arg(l.docPath)});
+                return fail(l, {QStringLiteral("invalid-argument"),
+                                QStringLiteral("Invalid document path \"%1\"").arg(l.docPath)});
             const DocumentPtr d = store_.read(l.docPath, &error);
             if (!error.isEmpty())
                 return fail(l, {kUnavailable, error});

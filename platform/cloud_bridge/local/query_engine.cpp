@@ -22,7 +22,8 @@ int segmentCount(const QString &path)
 
 bool isInequality(const QString &op)
 {
-    return op == QLatin1String("<") || op == QLatin1String("<=") || op == QLatin1String(">") || op == QLatin1String(">=");
+    return op == QLatin1String("<") || op == QLatin1String("<=") || op == QLatin1String(">") ||
+           op == QLatin1String(">=");
 }
 
 }  // namespace
@@ -41,10 +42,11 @@ bool isDocumentPath(const QString &path)
 
 std::optional<ServiceError> PreparedQuery::prepare(const wire::QuerySpec &spec, PreparedQuery *out)
 {
-    static const QHash<QString, Op> ops{{QStringLiteral("=="), Op::Eq}, {QStringLiteral("<"), Op::Lt},
-                                        {QStringLiteral("<="), Op::Le}, {QStringLiteral(">"), Op::Gt},
-                                        {QStringLiteral(">="), Op::Ge}, {QStringLiteral("array-contains"), Op::ArrayContains},
-                                        {QStringLiteral("in"), Op::In}};
+    static const QHash<QString, Op> ops{
+        {QStringLiteral("=="), Op::Eq}, {QStringLiteral("<"), Op::Lt},
+        {QStringLiteral("<="), Op::Le}, {QStringLiteral(">"), Op::Gt},
+        {QStringLiteral(">="), Op::Ge}, {QStringLiteral("array-contains"), Op::ArrayContains},
+        {QStringLiteral("in"), Op::In}};
     if (!isCollectionPath(spec.collection))
         return invalid(QStringLiteral("Invalid collection path \"%1\"").arg(spec.collection));
     if (spec.limit && *spec.limit < 0)
@@ -64,15 +66,18 @@ std::optional<ServiceError> PreparedQuery::prepare(const wire::QuerySpec &spec, 
             if (!f.value.isList() || f.value.list().isEmpty())
                 return invalid(QStringLiteral("A non-empty array is required for 'in' filters."));
             if (f.value.list().size() > kMaxInValues)
-                return invalid(QStringLiteral("'in' filters support a maximum of %1 elements in the value array.").arg(kMaxInValues));
+                return invalid(QStringLiteral("'in' filters support a maximum of %1 elements in the value array.")
+                                   .arg(kMaxInValues));
         }
         if (isId) {
             if (*op == Op::ArrayContains)
-                return invalid(QStringLiteral("Invalid query. You can't perform 'array-contains' queries on documentId()."));
+                return invalid(
+                    QStringLiteral("Invalid query. You can't perform 'array-contains' queries on documentId()."));
             const ValueList ids = *op == Op::In ? f.value.list() : ValueList{f.value};
             for (const Value &id : ids)
                 if (!id.isString() || id.toString().isEmpty() || id.toString().contains(QLatin1Char('/')))
-                    return invalid(QStringLiteral("When querying by documentId(), you must provide a plain document ID."));
+                    return invalid(
+                        QStringLiteral("When querying by documentId(), you must provide a plain document ID."));
         }
         if (isInequality(f.op) && !inequalityFields.contains(f.field))
             inequalityFields.append(f.field);
@@ -104,8 +109,8 @@ std::optional<ServiceError> PreparedQuery::prepare(const wire::QuerySpec &spec, 
 
 bool PreparedQuery::contains(const Filter &f, const Value *v)
 {
-    return v && v->isList()
-        && std::any_of(v->list().begin(), v->list().end(), [&](const Value &e) { return valuesEqual(e, f.value); });
+    return v && v->isList() &&
+           std::any_of(v->list().begin(), v->list().end(), [&](const Value &e) { return valuesEqual(e, f.value); });
 }
 
 bool PreparedQuery::narrow(const Collection &c, const Filter &f, std::vector<Span> *spans) const
@@ -114,12 +119,14 @@ bool PreparedQuery::narrow(const Collection &c, const Filter &f, std::vector<Spa
     const int n = int(rows.size());
     if (f.path.isEmpty()) {
         const auto lower = [&](const QString &id) {
-            return int(std::partition_point(rows.begin(), rows.end(), [&](const QueryRow &r) { return compareUtf8(*r.id, id) < 0; })
-                       - rows.begin());
+            return int(std::partition_point(rows.begin(), rows.end(),
+                                            [&](const QueryRow &r) { return compareUtf8(*r.id, id) < 0; }) -
+                       rows.begin());
         };
         const auto upper = [&](const QString &id) {
-            return int(std::partition_point(rows.begin(), rows.end(), [&](const QueryRow &r) { return compareUtf8(*r.id, id) <= 0; })
-                       - rows.begin());
+            return int(std::partition_point(rows.begin(), rows.end(),
+                                            [&](const QueryRow &r) { return compareUtf8(*r.id, id) <= 0; }) -
+                       rows.begin());
         };
         const QString id = f.value.toString();
         switch (f.op) {
@@ -145,8 +152,9 @@ bool PreparedQuery::narrow(const Collection &c, const Filter &f, std::vector<Spa
     const Collection::Field &field = c.field(f.field, f.path);
     const std::vector<int> &sorted = field.sorted;
     const auto point = [&](auto &&before) {
-        return int(std::partition_point(sorted.begin(), sorted.end(), [&](int r) { return before(*field.values[size_t(r)]); })
-                   - sorted.begin());
+        return int(std::partition_point(sorted.begin(), sorted.end(),
+                                        [&](int r) { return before(*field.values[size_t(r)]); }) -
+                   sorted.begin());
     };
     const auto lower = [&](const Value &x) { return point([&](const Value &v) { return compareValues(v, x) < 0; }); };
     const auto upper = [&](const Value &x) { return point([&](const Value &v) { return compareValues(v, x) <= 0; }); };
@@ -175,7 +183,7 @@ std::vector<int> PreparedQuery::matchingRows(const Collection &c) const
         const Filter *filter;
         std::vector<Span> spans;
         bool narrows;
-        const Collection::Field *field;  // null for the id
+        const Collection::Field *field;             // null for the id
         std::vector<std::pair<int, int>> accepted;  // [begin, end) of row numbers, or of the field's ranks
     };
     std::vector<Check> checks;
@@ -232,7 +240,8 @@ std::vector<int> PreparedQuery::matchingRows(const Collection &c) const
                 continue;
             }
             const int key = k.field ? k.field->rank[size_t(r)] : r;
-            if (std::none_of(k.accepted.begin(), k.accepted.end(), [&](auto a) { return key >= a.first && key < a.second; }))
+            if (std::none_of(k.accepted.begin(), k.accepted.end(),
+                             [&](auto a) { return key >= a.first && key < a.second; }))
                 return true;
         }
         // A field of the order must be there.

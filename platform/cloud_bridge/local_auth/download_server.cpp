@@ -28,7 +28,9 @@ void reply(QTcpSocket *socket, int status, const QByteArray &reason, const QByte
 }  // namespace
 
 DownloadServer::DownloadServer(Lookup lookup, QObject *parent)
-    : QObject(parent), lookup_(std::move(lookup)), server_(new QTcpServer(this))
+    : QObject(parent),
+      lookup_(std::move(lookup)),
+      server_(new QTcpServer(this))
 {
     connect(server_, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = server_->nextPendingConnection()) {
@@ -114,8 +116,8 @@ void DownloadServer::serve(QTcpSocket *socket)
         headers += "Cache-Control: " + object->cacheControl.toUtf8() + "\r\n";
     const QByteArray body = f.readAll();
     if (request[0] == "HEAD") {
-        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size())
-                      + "\r\nConnection: close\r\n" + headers + "\r\n");
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
+                      "\r\nConnection: close\r\n" + headers + "\r\n");
         socket->disconnectFromHost();
         return;
     }

@@ -58,7 +58,8 @@ ServiceError authError(const char *code)
         {QStringLiteral("too-many-requests"),
          QStringLiteral("Access to this account has been paused after many failed sign-in attempts. Try again later.")},
         {QStringLiteral("operation-not-allowed"),
-         QStringLiteral("Google sign-in needs a cloud project; the local project has e-mail and password accounts only.")},
+         QStringLiteral(
+             "Google sign-in needs a cloud project; the local project has e-mail and password accounts only.")},
         {QStringLiteral("no-current-user"), QStringLiteral("Nobody is signed in.")},
         {QStringLiteral("internal-error"), QStringLiteral("The local project cannot be used.")},
     };
@@ -81,7 +82,9 @@ QString outboxDir(const QString &projectDir) { return QDir(projectDir).filePath(
 class LocalAuthService final : public backend::AuthService {
 public:
     LocalAuthService(QString projectDir, LocalAuthOptions options)
-        : projectDir_(std::move(projectDir)), options_(std::move(options)), worker_(QStringLiteral("local-auth"))
+        : projectDir_(std::move(projectDir)),
+          options_(std::move(options)),
+          worker_(QStringLiteral("local-auth"))
     {
         if (!options_.clock)
             options_.clock = systemClock;
@@ -237,9 +240,8 @@ private:
 
     bool isPaused(const QString &email)
     {
-        const qint64 until = db_->scalar(QStringLiteral("SELECT locked_until FROM auth_attempts WHERE email = ?"),
-                                         {email})
-                                 .toLongLong();
+        const qint64 until =
+            db_->scalar(QStringLiteral("SELECT locked_until FROM auth_attempts WHERE email = ?"), {email}).toLongLong();
         return until > options_.clock();
     }
 
@@ -327,7 +329,8 @@ private:
         const QString email = normalizeEmail(rawEmail);
         if (email.isEmpty())
             return {authError("invalid-email")};
-        const QString uid = db_->scalar(QStringLiteral("SELECT uid FROM auth_users WHERE email = ?"), {email}).toString();
+        const QString uid =
+            db_->scalar(QStringLiteral("SELECT uid FROM auth_users WHERE email = ?"), {email}).toString();
         if (uid.isEmpty())
             return {authError("user-not-found")};
         return writeMail(kResetKind, uid, email, kResetCodeLifetimeMs);
@@ -355,14 +358,15 @@ private:
             return {authError("internal-error")};
         const QString token = randomToken();
         const qint64 now = options_.clock();
-        const QString name = QDateTime::fromMSecsSinceEpoch(now, Qt::UTC).toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"))
-                             + QLatin1Char('-') + kind + QLatin1Char('-') + randomToken(6) + QStringLiteral(".json");
+        const QString name =
+            QDateTime::fromMSecsSinceEpoch(now, Qt::UTC).toString(QStringLiteral("yyyyMMdd-HHmmss-zzz")) +
+            QLatin1Char('-') + kind + QLatin1Char('-') + randomToken(6) + QStringLiteral(".json");
         const bool reset = kind == kResetKind;
         const QJsonObject mail{
             {QStringLiteral("kind"), kind},
             {QStringLiteral("to"), email},
-            {QStringLiteral("subject"), reset ? QStringLiteral("Reset your password")
-                                              : QStringLiteral("Verify your e-mail address")},
+            {QStringLiteral("subject"),
+             reset ? QStringLiteral("Reset your password") : QStringLiteral("Verify your e-mail address")},
             {QStringLiteral("body"),
              reset ? QStringLiteral("Apply this token with the project's admin tool to set a new password.")
                    : QStringLiteral("Apply this token with the project's admin tool to verify the address.")},
@@ -472,19 +476,20 @@ OutboxApplyResult applyOutboxToken(const QString &projectDir, const QString &tok
         }
         result.ok = inTransaction(*db, [&] {
             const bool applied =
-                hash ? db->exec(QStringLiteral("UPDATE auth_users SET password_hash = ? WHERE uid = ?"), {*hash, uid})
-                           && db->exec(QStringLiteral("DELETE FROM auth_attempts WHERE email = ?"), {result.email})
-                     : db->exec(QStringLiteral("UPDATE auth_users SET email_verified = 1 WHERE uid = ?"), {uid});
-            return applied
-                   && db->exec(QStringLiteral("DELETE FROM auth_action_codes WHERE token_digest = ?"),
-                               {tokenDigest(token.trimmed())});
+                hash
+                    ? db->exec(QStringLiteral("UPDATE auth_users SET password_hash = ? WHERE uid = ?"), {*hash, uid}) &&
+                          db->exec(QStringLiteral("DELETE FROM auth_attempts WHERE email = ?"), {result.email})
+                    : db->exec(QStringLiteral("UPDATE auth_users SET email_verified = 1 WHERE uid = ?"), {uid});
+            return applied && db->exec(QStringLiteral("DELETE FROM auth_action_codes WHERE token_digest = ?"),
+                                       {tokenDigest(token.trimmed())});
         });
         if (!result.ok) {
             result.error = db->lastError();
             return result;
         }
     } else {
-        db->exec(QStringLiteral("DELETE FROM auth_action_codes WHERE token_digest = ?"), {tokenDigest(token.trimmed())});
+        db->exec(QStringLiteral("DELETE FROM auth_action_codes WHERE token_digest = ?"),
+                 {tokenDigest(token.trimmed())});
     }
     QFile::remove(QDir(outboxDir(projectDir)).filePath(QFileInfo(code[3].toString()).fileName()));
     return result;

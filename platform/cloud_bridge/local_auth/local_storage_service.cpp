@@ -124,8 +124,8 @@ private:
         if (!rows || rows->isEmpty())
             return std::nullopt;
         const auto &r = rows->first();
-        return Row{r[0].toString(), r[1].toString(), r[2].toString(), r[3].toString(), r[4].toString(),
-                   r[5].toLongLong(), r[6].toLongLong(), r[7].toLongLong()};
+        return Row{r[0].toString(), r[1].toString(),   r[2].toString(),   r[3].toString(),
+                   r[4].toString(), r[5].toLongLong(), r[6].toLongLong(), r[7].toLongLong()};
     }
 
     bool ensureServer()
@@ -162,7 +162,8 @@ private:
             return {storageError(QStringLiteral("invalid-argument"))};
         const auto existing = find(path);
         const QString caller = uid();
-        const QString refused = storageAccessError(StorageOp::Write, path, caller, existing ? existing->owner : QString());
+        const QString refused =
+            storageAccessError(StorageOp::Write, path, caller, existing ? existing->owner : QString());
         if (!refused.isEmpty())
             return {storageError(refused)};
 
@@ -248,11 +249,12 @@ private:
             return {storageError(refused)};
         // Paths under "a/b/" lie between "a/b/" and "a/b0" ('0' follows '/').
         const QString prefix = folder->isEmpty() ? QString() : *folder + QLatin1Char('/');
-        auto rows = folder->isEmpty()
-                        ? db_->query(QStringLiteral("SELECT path FROM auth_storage_objects ORDER BY path"))
-                        : db_->query(QStringLiteral("SELECT path FROM auth_storage_objects WHERE path >= ? AND path < ? "
-                                                    "ORDER BY path"),
-                                     {prefix, *folder + QLatin1Char('0')});
+        auto rows =
+            folder->isEmpty()
+                ? db_->query(QStringLiteral("SELECT path FROM auth_storage_objects ORDER BY path"))
+                : db_->query(QStringLiteral("SELECT path FROM auth_storage_objects WHERE path >= ? AND path < ? "
+                                            "ORDER BY path"),
+                             {prefix, *folder + QLatin1Char('0')});
         if (!rows)
             return {storageError(QStringLiteral("unknown"))};
         StorageListing listing;
@@ -281,7 +283,7 @@ private:
     const QString projectDir_;
     const QString blobDir_;
     std::shared_ptr<backend::Identity> identity_;
-    std::unique_ptr<ProjectDb> db_;      // worker thread only
+    std::unique_ptr<ProjectDb> db_;     // worker thread only
     DownloadServer *server_ = nullptr;  // worker thread only; a child of the worker's context
     SerialWorker worker_;
 };

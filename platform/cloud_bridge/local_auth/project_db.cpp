@@ -21,8 +21,8 @@ std::unique_ptr<ProjectDb> ProjectDb::open(const QString &projectDir, QString *e
     }
     sqlite3 *raw = nullptr;
     const QByteArray file = path(projectDir).toUtf8();
-    const int rc = sqlite3_open_v2(file.constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                                   nullptr);
+    const int rc = sqlite3_open_v2(file.constData(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         if (error)
             *error = QString::fromUtf8(raw ? sqlite3_errmsg(raw) : sqlite3_errstr(rc));
@@ -35,8 +35,8 @@ std::unique_ptr<ProjectDb> ProjectDb::open(const QString &projectDir, QString *e
     // fail at once with "locked", without waiting; try again for a while.
     QDeadlineTimer deadline(5000);
     bool wal;
-    while (!(wal = db->exec(QStringLiteral("PRAGMA journal_mode=WAL")))
-           && (sqlite3_errcode(raw) & 0xff) == SQLITE_BUSY && !deadline.hasExpired())
+    while (!(wal = db->exec(QStringLiteral("PRAGMA journal_mode=WAL"))) &&
+           (sqlite3_errcode(raw) & 0xff) == SQLITE_BUSY && !deadline.hasExpired())
         QThread::msleep(10);
     if (!wal || !db->exec(QStringLiteral("PRAGMA foreign_keys=ON"))) {
         if (error)
@@ -64,7 +64,8 @@ std::optional<QList<Row>> ProjectDb::query(const QString &sql, const QVariantLis
             rc = sqlite3_bind_blob64(stmt, i + 1, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
         } else if (p.typeId() == QMetaType::QString) {
             const QByteArray s = p.toString().toUtf8();
-            rc = sqlite3_bind_text64(stmt, i + 1, s.constData(), sqlite3_uint64(s.size()), SQLITE_TRANSIENT, SQLITE_UTF8);
+            rc = sqlite3_bind_text64(stmt, i + 1, s.constData(), sqlite3_uint64(s.size()), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
         } else
             rc = sqlite3_bind_int64(stmt, i + 1, p.toLongLong());
         if (rc != SQLITE_OK) {
@@ -80,19 +81,16 @@ std::optional<QList<Row>> ProjectDb::query(const QString &sql, const QVariantLis
         const int n = sqlite3_column_count(stmt);
         for (int c = 0; c < n; ++c) {
             switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER:
-                row << QVariant(qint64(sqlite3_column_int64(stmt, c)));
-                break;
+            case SQLITE_INTEGER: row << QVariant(qint64(sqlite3_column_int64(stmt, c))); break;
             case SQLITE_TEXT:
                 row << QVariant(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
                                                   sqlite3_column_bytes(stmt, c)));
                 break;
             case SQLITE_BLOB:
-                row << QVariant(QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
-                                           sqlite3_column_bytes(stmt, c)));
+                row << QVariant(
+                    QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)), sqlite3_column_bytes(stmt, c)));
                 break;
-            default:
-                row << QVariant();
+            default: row << QVariant();
             }
         }
         rows << row;

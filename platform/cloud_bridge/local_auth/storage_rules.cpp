@@ -82,12 +82,9 @@ QString storageAccessError(StorageOp op, const QString &path, const QString &uid
             continue;
         const bool write = op == StorageOp::Write || op == StorageOp::Delete;
         switch (write ? rule.write : rule.read) {
-        case Access::Nobody:
-            return refused;
-        case Access::SignedIn:
-            return {};
-        case Access::Owner:
-            return pathUid == uid ? QString() : refused;
+        case Access::Nobody: return refused;
+        case Access::SignedIn: return {};
+        case Access::Owner: return pathUid == uid ? QString() : refused;
         case Access::Creator:
             if (owner.isEmpty())
                 return {};

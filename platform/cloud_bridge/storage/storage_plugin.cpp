@@ -56,8 +56,8 @@ void handle(QPointer<veyra::BinaryMessenger> messenger, const MethodCall &call, 
     if (a[QStringLiteral("url")].isString()) {
         const auto resolved = storage->pathFromUrl(a[QStringLiteral("url")].toString());
         if (!resolved) {
-            result->error(QStringLiteral("invalid-url"), QStringLiteral("The address is not an object of this project."),
-                          kStorageErrorKind);
+            result->error(QStringLiteral("invalid-url"),
+                          QStringLiteral("The address is not an object of this project."), kStorageErrorKind);
             return;
         }
         path = *resolved;

@@ -18,7 +18,8 @@ int setAdmin(const CommandContext &c)
         return 2;
     }
     auto documents = openDocuments(c);
-    const cloud::ValueMap change{{QStringLiteral("isAdmin"), revoke ? cloud::FieldValue::deleteField() : cloud::Value(true)}};
+    const cloud::ValueMap change{
+        {QStringLiteral("isAdmin"), revoke ? cloud::FieldValue::deleteField() : cloud::Value(true)}};
     // An update: the teacher's user document must exist already.
     const auto o = wait<cloud::Timestamp>([&](auto done) {
         documents->commit({cloud::wire::Write{cloud::wire::Write::Kind::Update, path, change}}, done);

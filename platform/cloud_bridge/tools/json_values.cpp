@@ -31,7 +31,8 @@ std::optional<cloud::Value> valueFromJson(const QJsonValue &json, QString *error
         if (o.size() == 1 && o.contains(QStringLiteral("$double")))
             return Value(o.value(QStringLiteral("$double")).toDouble());
         if (o.size() == 1 && o.contains(QStringLiteral("$timestamp"))) {
-            const QDateTime t = QDateTime::fromString(o.value(QStringLiteral("$timestamp")).toString(), Qt::ISODateWithMs);
+            const QDateTime t =
+                QDateTime::fromString(o.value(QStringLiteral("$timestamp")).toString(), Qt::ISODateWithMs);
             if (!t.isValid()) {
                 *error = QStringLiteral("not a timestamp: ") + o.value(QStringLiteral("$timestamp")).toString();
                 return std::nullopt;

@@ -51,7 +51,8 @@ int loadShared(const CommandContext &c)
             QString error;
             const auto data = valueFromJson(doc.value(), &error);
             if (!data || !data->isMap()) {
-                c.err << path << "/" << doc.key() << ": " << (error.isEmpty() ? QStringLiteral("fields must be an object") : error) << "\n";
+                c.err << path << "/" << doc.key() << ": "
+                      << (error.isEmpty() ? QStringLiteral("fields must be an object") : error) << "\n";
                 return 1;
             }
             writes.append({cloud::wire::Write::Kind::Set, path + QLatin1Char('/') + doc.key(), data->map()});
@@ -63,7 +64,8 @@ int loadShared(const CommandContext &c)
         const auto part = writes.mid(from, kBatch);
         const auto o = wait<cloud::Timestamp>([&](auto done) { documents->commit(part, done); });
         if (!o.ok()) {
-            c.err << "loading failed after " << from << " documents: " << o.error->code << ": " << o.error->message << "\n";
+            c.err << "loading failed after " << from << " documents: " << o.error->code << ": " << o.error->message
+                  << "\n";
             return 1;
         }
     }

@@ -50,7 +50,7 @@ typedef struct {
     const VeyraChar16 *module_path;   /* the application module */
     const char *entry_point;          /* entry name; NULL or "" for the default */
     int entry_argument_count;
-    const char **entry_arguments;     /* UTF-8; NULL when the count is 0 */
+    const char **entry_arguments; /* UTF-8; NULL when the count is 0 */
     int32_t engine_option_0;
     int32_t engine_option_1;
 } VeyraDesktopEngineProperties;

@@ -8,7 +8,6 @@
 
 using veyra::Engine;
 
-
 struct VeyraDesktopViewControllerState {
     VeyraDesktopEngineState *engine;
 };
@@ -135,7 +134,8 @@ VeyraDesktopMessengerRef VeyraDesktopPluginRegistrarGetMessenger(VeyraDesktopPlu
 {
     if (!registrar)
         return nullptr;
-    return reinterpret_cast<VeyraDesktopMessengerRef>(reinterpret_cast<veyra::PluginRegistrar *>(registrar)->messenger());
+    return reinterpret_cast<VeyraDesktopMessengerRef>(
+        reinterpret_cast<veyra::PluginRegistrar *>(registrar)->messenger());
 }
 
 unsigned int VeyraDesktopGetDpiForMonitor(void *)

@@ -9,8 +9,16 @@ namespace {
 
 // Wire tags. Integers and doubles are little-endian, sizes are LEB128 varints.
 enum Tag : quint8 {
-    TagNull = 0, TagFalse = 1, TagTrue = 2, TagInt = 3, TagDouble = 4,
-    TagString = 5, TagBytes = 6, TagList = 7, TagMap = 8, TagExt = 9,
+    TagNull = 0,
+    TagFalse = 1,
+    TagTrue = 2,
+    TagInt = 3,
+    TagDouble = 4,
+    TagString = 5,
+    TagBytes = 6,
+    TagList = 7,
+    TagMap = 8,
+    TagExt = 9,
 };
 
 QReadWriteLock &registryLock()
@@ -259,8 +267,7 @@ struct Reader {
             out = Value(x);
             return true;
         }
-        default:
-            return fail(QStringLiteral("unknown tag %1").arg(tag));
+        default: return fail(QStringLiteral("unknown tag %1").arg(tag));
         }
     }
 };
@@ -295,7 +302,9 @@ QByteArray Codec::encode(const Value &v) const
 std::optional<Value> Codec::decode(const QByteArray &bytes, QString *error) const
 {
     Reader r{reinterpret_cast<const uchar *>(bytes.constData()),
-             reinterpret_cast<const uchar *>(bytes.constData()) + bytes.size(), this, {}};
+             reinterpret_cast<const uchar *>(bytes.constData()) + bytes.size(),
+             this,
+             {}};
     Value v;
     if (r.value(v, 0)) {
         if (r.p == r.end)

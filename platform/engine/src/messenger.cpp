@@ -65,7 +65,9 @@ bool BinaryMessenger::hasHandler(const QString &channel) const
 }
 
 MessageLink::MessageLink(QObject *parent)
-    : QObject(parent), app_(new BinaryMessenger(this)), platform_(new BinaryMessenger(this))
+    : QObject(parent),
+      app_(new BinaryMessenger(this)),
+      platform_(new BinaryMessenger(this))
 {
     app_->peer_ = platform_;
     platform_->peer_ = app_;
@@ -160,7 +162,8 @@ void MethodResult::notImplemented()
 
 // ---- MethodChannel ---------------------------------------------------------
 
-MethodChannel::MethodChannel(BinaryMessenger *messenger, QString name) : messenger_(messenger), name_(std::move(name)) {}
+MethodChannel::MethodChannel(BinaryMessenger *messenger, QString name) : messenger_(messenger), name_(std::move(name))
+{}
 
 void MethodChannel::invokeMethod(const QString &method, const Value &args,
                                  std::function<void(const MethodResponse &)> done) const
@@ -168,8 +171,8 @@ void MethodChannel::invokeMethod(const QString &method, const Value &args,
     if (!messenger_) {
         // Never answer inside the caller: an awaiting coroutine is not suspended yet.
         if (done)
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [done] { done(envelope::decodeResponse({})); },
-                                      Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [done] { done(envelope::decodeResponse({})); }, Qt::QueuedConnection);
         return;
     }
     messenger_->send(name_, envelope::encodeCall(method, args), [done = std::move(done)](const QByteArray &reply) {
@@ -236,7 +239,9 @@ private:
 class ChannelSubscription : public EventChannel::Subscription {
 public:
     ChannelSubscription(BinaryMessenger *m, QString name, Value args, EventChannel::Listener listener)
-        : messenger_(m), name_(std::move(name)), args_(std::move(args)),
+        : messenger_(m),
+          name_(std::move(name)),
+          args_(std::move(args)),
           state_(std::make_shared<State>(State{std::move(listener), false}))
     {
         auto state = state_;
@@ -264,13 +269,14 @@ public:
                 break;
             }
         });
-        MethodChannel(messenger_, name_).invokeMethod(QStringLiteral("listen"), args_, [state](const MethodResponse &r) {
-            if (r.ok() || state->cancelled)
-                return;
-            state->cancelled = true;
-            if (state->listener.onError)
-                state->listener.onError(r.error);
-        });
+        MethodChannel(messenger_, name_)
+            .invokeMethod(QStringLiteral("listen"), args_, [state](const MethodResponse &r) {
+                if (r.ok() || state->cancelled)
+                    return;
+                state->cancelled = true;
+                if (state->listener.onError)
+                    state->listener.onError(r.error);
+            });
     }
     ~ChannelSubscription() override { cancel(); }
     void cancel() override
@@ -311,8 +317,8 @@ void EventChannel::setStreamHandler(std::shared_ptr<StreamHandler> handler) cons
     auto active = std::make_shared<std::shared_ptr<ChannelSink>>();
     QPointer<BinaryMessenger> m = messenger_;
     QString name = name_;
-    MethodChannel(messenger_, name_).setMethodCallHandler(
-        [handler, active, m, name](const MethodCall &call, std::shared_ptr<MethodResult> result) {
+    MethodChannel(messenger_, name_)
+        .setMethodCallHandler([handler, active, m, name](const MethodCall &call, std::shared_ptr<MethodResult> result) {
             if (call.method == QLatin1String("listen")) {
                 if (*active) {
                     (*active)->close();

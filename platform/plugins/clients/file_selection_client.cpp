@@ -38,8 +38,8 @@ std::optional<QList<PickedFile>> filesOf(const veyra::Value &answer)
 QCoro::Task<std::optional<QList<PickedFile>>> pickFiles(PickOptions options)
 {
     const veyra::Value args = argumentsOf(options);
-    const veyra::Value answer = co_await callPlugin(QString::fromLatin1("korvane/file_selection"),
-                                                    QString::fromLatin1("pickFiles"), args);
+    const veyra::Value answer =
+        co_await callPlugin(QString::fromLatin1("korvane/file_selection"), QString::fromLatin1("pickFiles"), args);
     co_return filesOf(answer);
 }
 

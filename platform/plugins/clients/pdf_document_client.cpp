@@ -14,7 +14,8 @@ QList<PdfBookmark> bookmarksOf(const veyra::Value &list)
     QList<PdfBookmark> out;
     for (const veyra::Value &v : list.list())
         out.append(PdfBookmark{v[QString::fromLatin1("title")].toString(), int(v[QString::fromLatin1("page")].toInt()),
-                               int(v[QString::fromLatin1("level")].toInt()), bookmarksOf(v[QString::fromLatin1("children")])});
+                               int(v[QString::fromLatin1("level")].toInt()),
+                               bookmarksOf(v[QString::fromLatin1("children")])});
     return out;
 }
 const QString kOpen = QString::fromLatin1("open");
@@ -71,7 +72,8 @@ QImage imageOf(const veyra::Value &r)
 
 QCoro::Task<std::shared_ptr<PdfDocumentClient>> PdfDocumentClient::open(QString key, QVariant value)
 {
-    const veyra::Value arg = key == QLatin1String("bytes") ? veyra::Value(value.toByteArray()) : veyra::Value(value.toString());
+    const veyra::Value arg =
+        key == QLatin1String("bytes") ? veyra::Value(value.toByteArray()) : veyra::Value(value.toString());
     const veyra::Value opened = co_await callPlugin(kChannel, kOpen, argument(key, arg));
     std::shared_ptr<PdfDocumentClient> doc(new PdfDocumentClient(opened[kId].toInt()));
     doc->pageSizes_ = pageSizesOf(opened);
@@ -91,8 +93,7 @@ QCoro::Task<std::shared_ptr<PdfDocumentClient>> PdfDocumentClient::openFile(QStr
 PdfDocumentClient::~PdfDocumentClient()
 {
     if (messenger())
-        veyra::MethodChannel(messenger(), kChannel)
-            .invokeMethod(QString::fromLatin1("close"), idArgs(id_), {});
+        veyra::MethodChannel(messenger(), kChannel).invokeMethod(QString::fromLatin1("close"), idArgs(id_), {});
 }
 
 QCoro::Task<QImage> PdfDocumentClient::renderPage(int page, double scale) const

@@ -14,13 +14,13 @@
 namespace korvane::plugins {
 
 struct PdfSearchHit {
-    int page = 0;          // from 0
-    QList<QRectF> rects;   // in points from the page's top left corner
+    int page = 0;         // from 0
+    QList<QRectF> rects;  // in points from the page's top left corner
 };
 
 struct PdfSearchResults {
     int total = 0;
-    QList<int> perPage;    // hits on each page
+    QList<int> perPage;        // hits on each page
     QList<PdfSearchHit> hits;  // in page order
 };
 

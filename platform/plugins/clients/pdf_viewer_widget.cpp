@@ -99,7 +99,10 @@ QCoro::Task<bool> PdfViewerWidget::openBytes(QByteArray bytes)
     return adopt(PdfDocumentClient::openBytes(std::move(bytes)));
 }
 
-QCoro::Task<bool> PdfViewerWidget::openFile(QString path) { return adopt(PdfDocumentClient::openFile(std::move(path))); }
+QCoro::Task<bool> PdfViewerWidget::openFile(QString path)
+{
+    return adopt(PdfDocumentClient::openFile(std::move(path)));
+}
 
 QCoro::Task<bool> PdfViewerWidget::adopt(QCoro::Task<std::shared_ptr<PdfDocumentClient>> opening)
 {
@@ -138,13 +141,12 @@ QCoro::Task<> PdfViewerWidget::loadBookmarks()
     QList<PdfBookmark> list;
     try {
         list = co_await doc->bookmarks();
-    } catch (const veyra::ChannelException &) {
-    }
+    } catch (const veyra::ChannelException &) {}
     if (!self || doc != document_)
         co_return;
     bookmarks_->clear();
     std::function<void(QTreeWidgetItem *, const QList<PdfBookmark> &)> add = [&](QTreeWidgetItem *parent,
-                                                                               const QList<PdfBookmark> &items) {
+                                                                                 const QList<PdfBookmark> &items) {
         for (const PdfBookmark &b : items) {
             auto *item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(bookmarks_);
             item->setText(0, b.title);
@@ -215,8 +217,7 @@ QCoro::Task<> PdfViewerWidget::renderPage(int page)
     QImage image;
     try {
         image = co_await doc->renderPage(page, scale_ * dpr);
-    } catch (const veyra::ChannelException &) {
-    }
+    } catch (const veyra::ChannelException &) {}
     if (!self || doc != document_)
         co_return;
     pending_.remove(page);
@@ -282,8 +283,7 @@ QCoro::Task<> PdfViewerWidget::searchText(QString text)
     PdfSearchResults found;
     try {
         found = co_await doc->search(text);
-    } catch (const veyra::ChannelException &) {
-    }
+    } catch (const veyra::ChannelException &) {}
     if (!self || doc != document_)
         co_return;
     results_ = found;

@@ -32,7 +32,8 @@ veyra::Value argument(const QString &key, const veyra::Value &value)
 QCoro::Task<veyra::Value> callPlugin(QString channel, QString method, veyra::Value args)
 {
     if (!messenger())
-        throw veyra::ChannelException({QString::fromLatin1("no-messenger"), QString::fromLatin1("The plug-ins are not connected")});
+        throw veyra::ChannelException(
+            {QString::fromLatin1("no-messenger"), QString::fromLatin1("The plug-ins are not connected")});
     co_return co_await veyra::call(veyra::MethodChannel(messenger(), channel), method, args);
 }
 

@@ -18,16 +18,20 @@ QHash<qint64, LayoutFunction> &jobs()
 
 veyra::Value toValue(const PageFormat &f)
 {
-    return veyra::ValueMap{{QString::fromLatin1("width"), f.width},           {QString::fromLatin1("height"), f.height},
-                           {QString::fromLatin1("marginTop"), f.marginTop},   {QString::fromLatin1("marginRight"), f.marginRight},
-                           {QString::fromLatin1("marginBottom"), f.marginBottom}, {QString::fromLatin1("marginLeft"), f.marginLeft}};
+    return veyra::ValueMap{{QString::fromLatin1("width"), f.width},
+                           {QString::fromLatin1("height"), f.height},
+                           {QString::fromLatin1("marginTop"), f.marginTop},
+                           {QString::fromLatin1("marginRight"), f.marginRight},
+                           {QString::fromLatin1("marginBottom"), f.marginBottom},
+                           {QString::fromLatin1("marginLeft"), f.marginLeft}};
 }
 
 PageFormat fromValue(const veyra::Value &v)
 {
-    return PageFormat{v[QString::fromLatin1("width")].toDouble(),       v[QString::fromLatin1("height")].toDouble(),
-                      v[QString::fromLatin1("marginTop")].toDouble(),   v[QString::fromLatin1("marginRight")].toDouble(),
-                      v[QString::fromLatin1("marginBottom")].toDouble(), v[QString::fromLatin1("marginLeft")].toDouble()};
+    return PageFormat{
+        v[QString::fromLatin1("width")].toDouble(),        v[QString::fromLatin1("height")].toDouble(),
+        v[QString::fromLatin1("marginTop")].toDouble(),    v[QString::fromLatin1("marginRight")].toDouble(),
+        v[QString::fromLatin1("marginBottom")].toDouble(), v[QString::fromLatin1("marginLeft")].toDouble()};
 }
 
 QCoro::Task<> answerLayout(LayoutFunction layout, PageFormat format, std::shared_ptr<veyra::MethodResult> result)

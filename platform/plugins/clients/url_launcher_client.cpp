@@ -10,7 +10,8 @@ const QString kChannel = QString::fromLatin1("korvane/url_launcher");
 
 QCoro::Task<bool> canLaunchUrl(QString url)
 {
-    const veyra::Value v = co_await callPlugin(kChannel, QString::fromLatin1("canLaunch"), argument(QString::fromLatin1("url"), url));
+    const veyra::Value v =
+        co_await callPlugin(kChannel, QString::fromLatin1("canLaunch"), argument(QString::fromLatin1("url"), url));
     co_return v.toBool();
 }
 

@@ -20,9 +20,9 @@ DialogAnswer &testAnswer()
     return answer;
 }
 
-const QStringList kImageExtensions = {QStringLiteral("jpg"),  QStringLiteral("jpeg"), QStringLiteral("png"),
-                                      QStringLiteral("bmp"),  QStringLiteral("webp"), QStringLiteral("gif"),
-                                      QStringLiteral("tif"),  QStringLiteral("tiff"), QStringLiteral("apng")};
+const QStringList kImageExtensions = {QStringLiteral("jpg"), QStringLiteral("jpeg"), QStringLiteral("png"),
+                                      QStringLiteral("bmp"), QStringLiteral("webp"), QStringLiteral("gif"),
+                                      QStringLiteral("tif"), QStringLiteral("tiff"), QStringLiteral("apng")};
 
 QStringList nameFilters(const veyra::Value &args)
 {
@@ -61,7 +61,8 @@ void answerWithFiles(const QStringList &paths, bool withData, std::shared_ptr<ve
                                  {QStringLiteral("size"), qint64(info.size())}};
             if (withData) {
                 QFile f(path);
-                file.insert(QStringLiteral("bytes"), f.open(QIODevice::ReadOnly) ? veyra::Value(f.readAll()) : veyra::Value());
+                file.insert(QStringLiteral("bytes"),
+                            f.open(QIODevice::ReadOnly) ? veyra::Value(f.readAll()) : veyra::Value());
             }
             files.append(file);
         }

@@ -68,11 +68,14 @@ private:
     {
         if (!thread_.isRunning())
             return;
-        QMetaObject::invokeMethod(context_, [this] {
-            documents.clear();
-            delete context_;
-            context_ = nullptr;
-        }, Qt::BlockingQueuedConnection);
+        QMetaObject::invokeMethod(
+            context_,
+            [this] {
+                documents.clear();
+                delete context_;
+                context_ = nullptr;
+            },
+            Qt::BlockingQueuedConnection);
         thread_.quit();
         thread_.wait();
     }
@@ -100,12 +103,14 @@ veyra::Value openDocument(const veyra::Value &args, QString &error)
     veyra::ValueList pages;
     for (int i = 0; i < open.document->pageCount(); ++i) {
         const QSizeF size = open.document->pagePointSize(i);
-        pages.append(veyra::ValueMap{{QStringLiteral("width"), size.width()}, {QStringLiteral("height"), size.height()}});
+        pages.append(
+            veyra::ValueMap{{QStringLiteral("width"), size.width()}, {QStringLiteral("height"), size.height()}});
     }
     const qint64 id = w.nextId++;
     const int count = open.document->pageCount();
     w.documents.emplace(id, std::move(open));
-    return veyra::ValueMap{{QStringLiteral("id"), id}, {QStringLiteral("pageCount"), count}, {QStringLiteral("pages"), pages}};
+    return veyra::ValueMap{
+        {QStringLiteral("id"), id}, {QStringLiteral("pageCount"), count}, {QStringLiteral("pages"), pages}};
 }
 
 veyra::Value render(QPdfDocument &doc, const veyra::Value &args)
@@ -119,11 +124,11 @@ veyra::Value render(QPdfDocument &doc, const veyra::Value &args)
     QImage image = doc.render(page, size).convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return {};
-    return veyra::ValueMap{{QStringLiteral("width"), image.width()},
-                           {QStringLiteral("height"), image.height()},
-                           {QStringLiteral("bytesPerLine"), qint64(image.bytesPerLine())},
-                           {QStringLiteral("pixels"), QByteArray(reinterpret_cast<const char *>(image.constBits()),
-                                                                 image.sizeInBytes())}};
+    return veyra::ValueMap{
+        {QStringLiteral("width"), image.width()},
+        {QStringLiteral("height"), image.height()},
+        {QStringLiteral("bytesPerLine"), qint64(image.bytesPerLine())},
+        {QStringLiteral("pixels"), QByteArray(reinterpret_cast<const char *>(image.constBits()), image.sizeInBytes())}};
 }
 
 veyra::Value search(QPdfDocument &doc, const QString &text)
@@ -148,7 +153,8 @@ veyra::Value search(QPdfDocument &doc, const QString &text)
         perPage.append(count);
         total += count;
     }
-    return veyra::ValueMap{{QStringLiteral("total"), total}, {QStringLiteral("perPage"), perPage}, {QStringLiteral("hits"), hits}};
+    return veyra::ValueMap{
+        {QStringLiteral("total"), total}, {QStringLiteral("perPage"), perPage}, {QStringLiteral("hits"), hits}};
 }
 
 veyra::ValueList bookmarksUnder(const QPdfBookmarkModel &model, const QModelIndex &parent)

@@ -30,9 +30,9 @@ QPageLayout layoutOf(const veyra::Value &format)
 {
     const double w = format[QStringLiteral("width")].toDouble();
     const double h = format[QStringLiteral("height")].toDouble();
-    const QMarginsF margins(format[QStringLiteral("marginLeft")].toDouble(), format[QStringLiteral("marginTop")].toDouble(),
-                            format[QStringLiteral("marginRight")].toDouble(),
-                            format[QStringLiteral("marginBottom")].toDouble());
+    const QMarginsF margins(
+        format[QStringLiteral("marginLeft")].toDouble(), format[QStringLiteral("marginTop")].toDouble(),
+        format[QStringLiteral("marginRight")].toDouble(), format[QStringLiteral("marginBottom")].toDouble());
     if (w <= 0 || h <= 0)
         return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
     const bool landscape = w > h;
@@ -44,7 +44,7 @@ veyra::Value formatOf(const QPageLayout &layout)
 {
     const QSizeF full = layout.fullRect(QPageLayout::Point).size();
     const QMarginsF m = layout.margins(QPageLayout::Point);
-    return veyra::ValueMap{{QStringLiteral("width"), full.width()},       {QStringLiteral("height"), full.height()},
+    return veyra::ValueMap{{QStringLiteral("width"), full.width()},      {QStringLiteral("height"), full.height()},
                            {QStringLiteral("marginTop"), m.top()},       {QStringLiteral("marginRight"), m.right()},
                            {QStringLiteral("marginBottom"), m.bottom()}, {QStringLiteral("marginLeft"), m.left()}};
 }

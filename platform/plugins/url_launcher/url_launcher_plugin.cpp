@@ -39,8 +39,8 @@ bool startOpener(const QString &target)
     if (testOpener())
         return testOpener()(program, {target});
 #ifdef Q_OS_WIN
-    const auto result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"open", reinterpret_cast<const wchar_t *>(target.utf16()), nullptr, nullptr, SW_SHOWNORMAL));
+    const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(
+        nullptr, L"open", reinterpret_cast<const wchar_t *>(target.utf16()), nullptr, nullptr, SW_SHOWNORMAL));
     return result > 32;
 #else
     return QProcess::startDetached(program, {target});

@@ -51,10 +51,7 @@ void DropDown::setUnknownLabel(std::function<QString(const veyra::Value &)> labe
     fill();
 }
 
-void DropDown::setHint(const QString &hint)
-{
-    setPlaceholderText(hint);
-}
+void DropDown::setHint(const QString &hint) { setPlaceholderText(hint); }
 
 void DropDown::setValue(const veyra::Value &value)
 {

@@ -32,7 +32,9 @@ void setPlaceholder(QWidget *editor, const QString &text)
 }  // namespace
 
 FieldBox::FieldBox(const QString &label, QWidget *editor, QWidget *parent)
-    : QWidget(parent), editor_(editor), label_(label)
+    : QWidget(parent),
+      editor_(editor),
+      label_(label)
 {
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -110,10 +112,7 @@ void FieldBox::setErrorText(const QString &text)
     refresh();
 }
 
-QString FieldBox::errorText() const
-{
-    return error_->text();
-}
+QString FieldBox::errorText() const { return error_->text(); }
 
 bool FieldBox::hasContent() const
 {
@@ -128,10 +127,7 @@ bool FieldBox::hasContent() const
     return true;
 }
 
-bool FieldBox::labelFloats() const
-{
-    return editor_->hasFocus() || hasContent();
-}
+bool FieldBox::labelFloats() const { return editor_->hasFocus() || hasContent(); }
 
 void FieldBox::refresh()
 {
@@ -170,10 +166,7 @@ PasswordField::PasswordField(const QString &label, QWidget *parent) : TextField(
     setShown(false);
 }
 
-bool PasswordField::textShown() const
-{
-    return lineEdit()->echoMode() == QLineEdit::Normal;
-}
+bool PasswordField::textShown() const { return lineEdit()->echoMode() == QLineEdit::Normal; }
 
 void PasswordField::setShown(bool shown)
 {

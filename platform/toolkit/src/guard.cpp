@@ -24,10 +24,7 @@ bool Guard::alive() const
     return screen_.isNull() ? !hadScreen_ : screen_->isOpen();
 }
 
-QString errorText(const std::exception &error)
-{
-    return QString::fromUtf8(error.what());
-}
+QString errorText(const std::exception &error) { return QString::fromUtf8(error.what()); }
 
 QString errorText(std::exception_ptr error)
 {
@@ -36,8 +33,7 @@ QString errorText(std::exception_ptr error)
             std::rethrow_exception(error);
     } catch (const std::exception &e) {
         return errorText(e);
-    } catch (...) {
-    }
+    } catch (...) {}
     return QStringLiteral("unknown error");
 }
 

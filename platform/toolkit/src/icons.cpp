@@ -26,12 +26,8 @@ QIcon icon(Icon kind, const QColor &color)
         p.drawLine(QPointF(13, 13), QPointF(35, 35));
         p.drawLine(QPointF(35, 13), QPointF(13, 35));
         break;
-    case Icon::ChevronLeft:
-        p.drawPolyline(QPolygonF({QPointF(29, 12), QPointF(17, 24), QPointF(29, 36)}));
-        break;
-    case Icon::ChevronRight:
-        p.drawPolyline(QPolygonF({QPointF(19, 12), QPointF(31, 24), QPointF(19, 36)}));
-        break;
+    case Icon::ChevronLeft: p.drawPolyline(QPolygonF({QPointF(29, 12), QPointF(17, 24), QPointF(29, 36)})); break;
+    case Icon::ChevronRight: p.drawPolyline(QPolygonF({QPointF(19, 12), QPointF(31, 24), QPointF(19, 36)})); break;
     case Icon::Calendar:
         p.drawRoundedRect(QRectF(9, 12, 30, 27), 3, 3);
         p.drawLine(QPointF(9, 20), QPointF(39, 20));
@@ -70,12 +66,8 @@ QIcon icon(Icon kind, const QColor &color)
         p.drawRoundedRect(QRectF(7, 12, 34, 24), 3, 3);
         p.drawPolyline(QPolygonF({QPointF(8, 14), QPointF(24, 26), QPointF(40, 14)}));
         break;
-    case Icon::ArrowDown:
-        p.drawPolyline(QPolygonF({QPointF(14, 19), QPointF(24, 29), QPointF(34, 19)}));
-        break;
-    case Icon::ArrowUp:
-        p.drawPolyline(QPolygonF({QPointF(14, 29), QPointF(24, 19), QPointF(34, 29)}));
-        break;
+    case Icon::ArrowDown: p.drawPolyline(QPolygonF({QPointF(14, 19), QPointF(24, 29), QPointF(34, 19)})); break;
+    case Icon::ArrowUp: p.drawPolyline(QPolygonF({QPointF(14, 29), QPointF(24, 19), QPointF(34, 29)})); break;
     case Icon::Error:
         p.setPen(Qt::NoPen);
         p.setBrush(color);

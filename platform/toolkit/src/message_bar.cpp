@@ -115,7 +115,8 @@ private:
         if (!bar_ || !host_)
             return;
         const int w = host_->width();
-        const int h = bar_->layout()->hasHeightForWidth() ? bar_->layout()->heightForWidth(w) : bar_->sizeHint().height();
+        const int h =
+            bar_->layout()->hasHeightForWidth() ? bar_->layout()->heightForWidth(w) : bar_->sizeHint().height();
         bar_->setGeometry(0, host_->height() - h, w, h);
     }
 
@@ -139,7 +140,6 @@ private:
     QColor background_;
     QTimer timer_;
 };
-
 
 }  // namespace
 

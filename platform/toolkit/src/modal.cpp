@@ -32,7 +32,6 @@ std::vector<QPointer<Modal>> &openModals()
     return list;
 }
 
-
 constexpr int dialogPadding = 24;
 
 }  // namespace
@@ -83,10 +82,7 @@ void Modal::close(std::any result)
     deleteLater();
 }
 
-Modal *Modal::of(QWidget *widget)
-{
-    return enclosing<Modal>(widget);
-}
+Modal *Modal::of(QWidget *widget) { return enclosing<Modal>(widget); }
 
 void Modal::paintEvent(QPaintEvent *)
 {
@@ -196,7 +192,8 @@ void Dialog::setContent(QWidget *content)
 
 QPushButton *Dialog::addButton(const QString &label, std::any result, ButtonVariant variant)
 {
-    return addActionButton(label, [this, result = std::move(result)] { close(result); }, variant);
+    return addActionButton(
+        label, [this, result = std::move(result)] { close(result); }, variant);
 }
 
 QPushButton *Dialog::addActionButton(const QString &label, std::function<void()> onClick, ButtonVariant variant)
@@ -218,18 +215,16 @@ void Dialog::place()
 {
     const int margin = 40;
     const int available = std::max(0, width() - 2 * margin);
-    const int w = std::clamp(panel()->sizeHint().width(), std::min(minWidth_, available), std::min(maxWidth_, available));
+    const int w =
+        std::clamp(panel()->sizeHint().width(), std::min(minWidth_, available), std::min(maxWidth_, available));
     const int maxH = std::max(0, height() - 2 * 24);
     const int h = std::min(panel()->layout()->heightForWidth(w) > 0 ? panel()->layout()->heightForWidth(w)
-                                                                   : panel()->sizeHint().height(),
+                                                                    : panel()->sizeHint().height(),
                            maxH);
     panel()->setGeometry((width() - w) / 2, (height() - h) / 2, w, h);
 }
 
-QCoro::Task<std::any> showDialog(QWidget *context, Dialog *dialog)
-{
-    return showModal(context, dialog);
-}
+QCoro::Task<std::any> showDialog(QWidget *context, Dialog *dialog) { return showModal(context, dialog); }
 
 // ---- BottomSheet ----
 
@@ -276,17 +271,15 @@ void BottomSheet::setCornerRadius(int radius)
     restyle();
 }
 
-void BottomSheet::setDragHandleVisible(bool visible)
-{
-    handle_->setVisible(visible);
-}
+void BottomSheet::setDragHandleVisible(bool visible) { handle_->setVisible(visible); }
 
 void BottomSheet::restyle()
 {
-    panel()->setStyleSheet(QStringLiteral("QFrame[toolkitRole=\"sheet\"] { background: %1; border-top-left-radius: %2px; "
-                                          "border-top-right-radius: %2px; }")
-                               .arg(background_.name())
-                               .arg(radius_));
+    panel()->setStyleSheet(
+        QStringLiteral("QFrame[toolkitRole=\"sheet\"] { background: %1; border-top-left-radius: %2px; "
+                       "border-top-right-radius: %2px; }")
+            .arg(background_.name())
+            .arg(radius_));
 }
 
 void BottomSheet::setDraggable(double initial, double minimum, double maximum)
@@ -348,17 +341,13 @@ bool BottomSheet::eventFilter(QObject *watched, QEvent *event)
                 return true;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return Modal::eventFilter(watched, event);
 }
 
-QCoro::Task<std::any> showBottomSheet(QWidget *context, BottomSheet *sheet)
-{
-    return showModal(context, sheet);
-}
+QCoro::Task<std::any> showBottomSheet(QWidget *context, BottomSheet *sheet) { return showModal(context, sheet); }
 
 // ---- confirm ----
 
@@ -368,13 +357,13 @@ QCoro::Task<bool> confirm(QWidget *context, const QString &title, const QString 
     auto *dialog = new Dialog(title);
     dialog->setText(text);
     dialog->addButton(noLabel.isEmpty() ? toolkit::text(Text::Cancel) : noLabel, std::any(false));
-    QPushButton *yes = dialog->addButton(yesLabel.isEmpty() ? toolkit::text(Text::Ok) : yesLabel, std::any(true),
-                                         options.yesVariant);
+    QPushButton *yes =
+        dialog->addButton(yesLabel.isEmpty() ? toolkit::text(Text::Ok) : yesLabel, std::any(true), options.yesVariant);
     if (options.yesColor.isValid())
         yes->setStyleSheet(QStringLiteral("QPushButton { color: %1; }").arg(options.yesColor.name()));
     const std::any answer = co_await showDialog(context, dialog);
     const bool *yesAnswer = std::any_cast<bool>(&answer);
-    co_return yesAnswer && *yesAnswer;
+    co_return yesAnswer &&*yesAnswer;
 }
 
 // ---- test seams ----
@@ -391,20 +380,11 @@ void dismissNext()
     answers().push_back([](Modal *m) { m->dismiss(); });
 }
 
-void handleNext(std::function<void(Modal *)> handler)
-{
-    answers().push_back(std::move(handler));
-}
+void handleNext(std::function<void(Modal *)> handler) { answers().push_back(std::move(handler)); }
 
-void clearAnswers()
-{
-    answers().clear();
-}
+void clearAnswers() { answers().clear(); }
 
-int pendingAnswers()
-{
-    return int(answers().size());
-}
+int pendingAnswers() { return int(answers().size()); }
 
 Modal *topModal()
 {

@@ -14,17 +14,13 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-
 namespace korvane::toolkit {
 
 namespace {
 
 using detail::awaitState;
 
-QCoro::Task<std::any> completed()
-{
-    co_return std::any{};
-}
+QCoro::Task<std::any> completed() { co_return std::any{}; }
 
 constexpr int appBarHeight = 56;
 constexpr int fabMargin = 16;
@@ -88,15 +84,9 @@ Screen::~Screen()
     }
 }
 
-void Screen::setTitle(const QString &title)
-{
-    titleLabel_->setText(title);
-}
+void Screen::setTitle(const QString &title) { titleLabel_->setText(title); }
 
-QString Screen::title() const
-{
-    return titleLabel_->text();
-}
+QString Screen::title() const { return titleLabel_->text(); }
 
 void Screen::setTitleWidget(QWidget *widget)
 {
@@ -108,15 +98,9 @@ void Screen::setTitleWidget(QWidget *widget)
         titleRow_->addWidget(widget);
 }
 
-void Screen::setAppBarVisible(bool visible)
-{
-    appBar_->setVisible(visible);
-}
+void Screen::setAppBarVisible(bool visible) { appBar_->setVisible(visible); }
 
-bool Screen::appBarVisible() const
-{
-    return !appBar_->isHidden();
-}
+bool Screen::appBarVisible() const { return !appBar_->isHidden(); }
 
 void Screen::setBackButtonAllowed(bool allowed)
 {
@@ -124,15 +108,9 @@ void Screen::setBackButtonAllowed(bool allowed)
     updateBackButton();
 }
 
-bool Screen::backButtonShown() const
-{
-    return !backButton_->isHidden();
-}
+bool Screen::backButtonShown() const { return !backButton_->isHidden(); }
 
-void Screen::updateBackButton()
-{
-    backButton_->setVisible(backAllowed_ && pushedAbove_);
-}
+void Screen::updateBackButton() { backButton_->setVisible(backAllowed_ && pushedAbove_); }
 
 QToolButton *Screen::addAction(const QIcon &actionIcon, const QString &tooltip, std::function<void()> onClick)
 {
@@ -221,10 +199,7 @@ void Screen::placeFloatingButton()
     fab_->raise();
 }
 
-Navigator *Screen::navigator() const
-{
-    return navigatorOf(const_cast<Screen *>(this));
-}
+Navigator *Screen::navigator() const { return navigatorOf(const_cast<Screen *>(this)); }
 
 void Screen::own(std::function<void()> cleanup)
 {
@@ -256,10 +231,7 @@ void Screen::closeScreen()
     deleteLater();
 }
 
-Screen *Screen::of(QWidget *widget)
-{
-    return enclosing<Screen>(widget);
-}
+Screen *Screen::of(QWidget *widget) { return enclosing<Screen>(widget); }
 
 // ---- SlotScreen ----
 
@@ -411,14 +383,10 @@ QCoro::Task<std::any> Navigator::replace(Screen *next, Screen *current)
 
 void Navigator::popUntilFirst()
 {
-    while (pop()) {
-    }
+    while (pop()) {}
 }
 
-Navigator *navigatorOf(QWidget *widget)
-{
-    return enclosing<Navigator>(widget);
-}
+Navigator *navigatorOf(QWidget *widget) { return enclosing<Navigator>(widget); }
 
 QWidget *overlayHost(QWidget *context)
 {

@@ -73,7 +73,9 @@ QDate clampedInitialDate(const QDate &initial, const QDate &first, const QDate &
 
 // ---- DatePicker ----
 
-DatePicker::DatePicker(DatePickerOptions options, QWidget *parent) : Dialog(QString(), parent), options_(std::move(options))
+DatePicker::DatePicker(DatePickerOptions options, QWidget *parent)
+    : Dialog(QString(), parent),
+      options_(std::move(options))
 {
     if (!options_.first.isValid())
         options_.first = QDate(1900, 1, 1);
@@ -86,7 +88,8 @@ DatePicker::DatePicker(DatePickerOptions options, QWidget *parent) : Dialog(QStr
     panel()->setStyleSheet(pickerStyle);
     setPanelWidthRange(328, 360);
     QVBoxLayout *column = nullptr;
-    QWidget *body = pickerBody(options_.helpText.isEmpty() ? toolkit::text(Text::SelectDate) : options_.helpText, column);
+    QWidget *body =
+        pickerBody(options_.helpText.isEmpty() ? toolkit::text(Text::SelectDate) : options_.helpText, column);
     headline_ = new QLabel(body);
     headline_->setProperty("toolkitRole", QStringLiteral("pickerHeadline"));
     column->addWidget(headline_);
@@ -129,7 +132,8 @@ DatePicker::DatePicker(DatePickerOptions options, QWidget *parent) : Dialog(QStr
     setContent(body);
 
     addButton(options_.cancelText.isEmpty() ? toolkit::text(Text::Cancel) : options_.cancelText, std::any{});
-    ok_ = addActionButton(options_.confirmText.isEmpty() ? toolkit::text(Text::Ok) : options_.confirmText, [this] { confirm(); });
+    ok_ = addActionButton(options_.confirmText.isEmpty() ? toolkit::text(Text::Ok) : options_.confirmText,
+                          [this] { confirm(); });
 
     if (isSelectable(options_.initial))
         selected_ = options_.initial;
@@ -248,7 +252,8 @@ TimePicker::TimePicker(TimePickerOptions options, QWidget *parent) : Dialog(QStr
     setContent(body);
 
     addButton(options.cancelText.isEmpty() ? toolkit::text(Text::Cancel) : options.cancelText, std::any{});
-    addActionButton(options.confirmText.isEmpty() ? toolkit::text(Text::Ok) : options.confirmText, [this] { close(std::any(time())); });
+    addActionButton(options.confirmText.isEmpty() ? toolkit::text(Text::Ok) : options.confirmText,
+                    [this] { close(std::any(time())); });
     setTime(options.initial.isValid() ? options.initial : QTime::currentTime());
 }
 

@@ -24,7 +24,8 @@ struct ResultState {
         if (waiter) {
             // Resume from the loop, never from inside the closing call.
             auto h = std::exchange(waiter, {});
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(), [h] { h.resume(); }, Qt::QueuedConnection);
         }
     }
 };

@@ -30,10 +30,7 @@ void Spinner::setStrokeWidth(qreal width)
     update();
 }
 
-QSize Spinner::sizeHint() const
-{
-    return {diameter_, diameter_};
-}
+QSize Spinner::sizeHint() const { return {diameter_, diameter_}; }
 
 void Spinner::paintEvent(QPaintEvent *)
 {

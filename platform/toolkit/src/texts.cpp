@@ -19,19 +19,19 @@ struct LocaleTexts {
     std::array<QString, 11> texts;
 };
 
-const LocaleTexts englishTexts{
-    QStringLiteral("en"), QStringLiteral("en_US"),
-    {QStringLiteral("OK"), QStringLiteral("Cancel"), QStringLiteral("Close"), QStringLiteral("Back"),
-     QStringLiteral("Select date"), QStringLiteral("Select time"), QStringLiteral("Hour"),
-     QStringLiteral("Minute"), QStringLiteral("Previous month"), QStringLiteral("Next month"),
-     QStringLiteral("Show password")}};
+const LocaleTexts englishTexts{QStringLiteral("en"),
+                               QStringLiteral("en_US"),
+                               {QStringLiteral("OK"), QStringLiteral("Cancel"), QStringLiteral("Close"),
+                                QStringLiteral("Back"), QStringLiteral("Select date"), QStringLiteral("Select time"),
+                                QStringLiteral("Hour"), QStringLiteral("Minute"), QStringLiteral("Previous month"),
+                                QStringLiteral("Next month"), QStringLiteral("Show password")}};
 
-const LocaleTexts sinhalaTexts{
-    QStringLiteral("si"), QStringLiteral("si_LK"),
-    {QStringLiteral("හරි"), QStringLiteral("අවලංගු කරන්න"), QStringLiteral("වසන්න"), QStringLiteral("ආපසු"),
-     QStringLiteral("දිනය තෝරන්න"), QStringLiteral("වේලාව තෝරන්න"), QStringLiteral("පැය"),
-     QStringLiteral("මිනිත්තු"), QStringLiteral("පෙර මාසය"), QStringLiteral("ඊළඟ මාසය"),
-     QStringLiteral("මුරපදය පෙන්වන්න")}};
+const LocaleTexts sinhalaTexts{QStringLiteral("si"),
+                               QStringLiteral("si_LK"),
+                               {QStringLiteral("හරි"), QStringLiteral("අවලංගු කරන්න"), QStringLiteral("වසන්න"),
+                                QStringLiteral("ආපසු"), QStringLiteral("දිනය තෝරන්න"), QStringLiteral("වේලාව තෝරන්න"),
+                                QStringLiteral("පැය"), QStringLiteral("මිනිත්තු"), QStringLiteral("පෙර මාසය"),
+                                QStringLiteral("ඊළඟ මාසය"), QStringLiteral("මුරපදය පෙන්වන්න")}};
 
 const LocaleTexts *current = &sinhalaTexts;
 
@@ -40,10 +40,7 @@ QString fromIcu(const icu::UnicodeString &s)
     return QString::fromUtf16(reinterpret_cast<const char16_t *>(s.getBuffer()), s.length());
 }
 
-icu::Locale icuLocale()
-{
-    return icu::Locale(current->icuLocale.toLatin1().constData());
-}
+icu::Locale icuLocale() { return icu::Locale(current->icuLocale.toLatin1().constData()); }
 
 }  // namespace
 
@@ -52,15 +49,9 @@ void setInterfaceLocale(const QString &languageCode)
     current = languageCode == englishTexts.code ? &englishTexts : &sinhalaTexts;
 }
 
-QString interfaceLocale()
-{
-    return current->code;
-}
+QString interfaceLocale() { return current->code; }
 
-QString text(Text id)
-{
-    return current->texts[size_t(id)];
-}
+QString text(Text id) { return current->texts[size_t(id)]; }
 
 QString monthName(int month)
 {
@@ -94,10 +85,7 @@ QString formatDate(const QDate &date, const char *skeleton)
     return fromIcu(out);
 }
 
-QString monthYearText(const QDate &date)
-{
-    return formatDate(QDate(date.year(), date.month(), 1), "yMMMM");
-}
+QString monthYearText(const QDate &date) { return formatDate(QDate(date.year(), date.month(), 1), "yMMMM"); }
 
 QStringList narrowWeekdays()
 {

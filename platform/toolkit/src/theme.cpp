@@ -152,10 +152,7 @@ void setButtonVariant(QPushButton *button, ButtonVariant variant)
     button->style()->polish(button);
 }
 
-QString buttonText(const QString &label)
-{
-    return QString(label).replace(QLatin1Char('&'), QStringLiteral("&&"));
-}
+QString buttonText(const QString &label) { return QString(label).replace(QLatin1Char('&'), QStringLiteral("&&")); }
 
 QPushButton *makeButton(const QString &label, ButtonVariant variant, QWidget *parent)
 {

@@ -19,7 +19,8 @@ TEST(AboutPage, TelephoneMailAndPageAddresses)
     EXPECT_EQ(QUrlQuery(mail).queryItemValue(QStringLiteral("subject")), QStringLiteral("Inquiry from Korvane App"));
 
     const QString host = QStringLiteral("www.example.org");
-    EXPECT_EQ(AboutAppPage::linkUrl(QStringLiteral("User Manual"), host), QStringLiteral("https://www.example.org/user-guide.html"));
+    EXPECT_EQ(AboutAppPage::linkUrl(QStringLiteral("User Manual"), host),
+              QStringLiteral("https://www.example.org/user-guide.html"));
     EXPECT_EQ(AboutAppPage::linkUrl(QStringLiteral("Privacy Policy"), host),
               QStringLiteral("https://www.example.org/privacy-policy.html"));
     EXPECT_EQ(AboutAppPage::linkUrl(QStringLiteral("Terms and Conditions"), host),

@@ -15,7 +15,7 @@ class StorageService;
 namespace korvane::test {
 
 std::shared_ptr<cloud::backend::StorageService> makeTestStorage(const QString &projectDir,
-                                                                 std::shared_ptr<cloud::backend::Identity> identity);
+                                                                std::shared_ptr<cloud::backend::Identity> identity);
 void registerStorageBridge(veyra::Engine &engine);
 // The open-file dialog answers with the paths (none: cancelled) instead of showing.
 void registerFileSelection(veyra::Engine &engine);

@@ -10,7 +10,7 @@
 namespace korvane::test {
 
 std::shared_ptr<cloud::backend::StorageService> makeTestStorage(const QString &projectDir,
-                                                                 std::shared_ptr<cloud::backend::Identity> identity)
+                                                                std::shared_ptr<cloud::backend::Identity> identity)
 {
     return cloud::local::makeLocalStorageService(projectDir, std::move(identity));
 }
@@ -30,8 +30,7 @@ void registerFileSelection(veyra::Engine &engine)
 
 void answerFileDialog(std::optional<QStringList> paths)
 {
-    file_selection::setDialogAnswerForTesting(
-        [paths](const file_selection::DialogRequest &) { return paths; });
+    file_selection::setDialogAnswerForTesting([paths](const file_selection::DialogRequest &) { return paths; });
 }
 
 void resetFileDialog()

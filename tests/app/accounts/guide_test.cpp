@@ -23,7 +23,8 @@ protected:
     }
     void add(const char *collection)
     {
-        write(QStringLiteral("users/%1/%2/x1").arg(uid, QString::fromLatin1(collection)), {{QStringLiteral("name"), QStringLiteral("x")}});
+        write(QStringLiteral("users/%1/%2/x1").arg(uid, QString::fromLatin1(collection)),
+              {{QStringLiteral("name"), QStringLiteral("x")}});
     }
 };
 

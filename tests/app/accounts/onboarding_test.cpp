@@ -30,14 +30,22 @@ protected:
     bool settled(const QPointer<OnboardingWizard> &w) { return !w || !w->isOpen() || !w->isLoading(); }
     void profile(const veyra::Value &fullName)
     {
-        write(QStringLiteral("users/") + uid, {{QStringLiteral("fullName"), fullName}, {QStringLiteral("userName"), QStringLiteral("n")}});
+        write(QStringLiteral("users/") + uid,
+              {{QStringLiteral("fullName"), fullName}, {QStringLiteral("userName"), QStringLiteral("n")}});
     }
-    void timetable() { write(QStringLiteral("users/%1/timetables/t1").arg(uid), {{QStringLiteral("name"), QStringLiteral("Main")}}); }
+    void timetable()
+    {
+        write(QStringLiteral("users/%1/timetables/t1").arg(uid), {{QStringLiteral("name"), QStringLiteral("Main")}});
+    }
     void calendar()
     {
-        write(QStringLiteral("users/%1/academic_calendars/c1").arg(uid), {{QStringLiteral("name"), QStringLiteral("2026")}});
+        write(QStringLiteral("users/%1/academic_calendars/c1").arg(uid),
+              {{QStringLiteral("name"), QStringLiteral("2026")}});
     }
-    bool completed() { return read(QStringLiteral("users/") + uid).data.value(QStringLiteral("onboardingCompleted")).toBool(); }
+    bool completed()
+    {
+        return read(QStringLiteral("users/") + uid).data.value(QStringLiteral("onboardingCompleted")).toBool();
+    }
 
     toolkit::SlotScreen *gate = nullptr;
 };

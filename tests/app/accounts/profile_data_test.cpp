@@ -42,7 +42,8 @@ TEST(OwnPhotoPath, OnlyObjectsDirectlyInTheTeachersOwnFolder)
         std::optional<QString> path;
     };
     const Case cases[] = {
-        {"http://127.0.0.1:4000/o/user_photos%2Ft1%2Fprofile_1.jpg?token=x", QStringLiteral("user_photos/t1/profile_1.jpg")},
+        {"http://127.0.0.1:4000/o/user_photos%2Ft1%2Fprofile_1.jpg?token=x",
+         QStringLiteral("user_photos/t1/profile_1.jpg")},
         {"https://firebasestorage.googleapis.com/v0/b/b.appspot.com/o/user_photos%2Ft1%2Fprofile_2.jpg?alt=media",
          QStringLiteral("user_photos/t1/profile_2.jpg")},
         {"http://127.0.0.1:4000/o/user_photos%2Ft2%2Fprofile_1.jpg?token=x", std::nullopt},  // another teacher
@@ -67,7 +68,8 @@ TEST(ProfileForm, ReadsTheDocumentWithTheAccountFillingTheGaps)
                          cloud::Timestamp::fromDateTime(QDateTime(QDate(1990, 3, 4), QTime(0, 0))).toValue()},
                         {QStringLiteral("teachingGrades_pref"), QStringLiteral("Pali (Praramba)")}};
     const auto form = accounts::profileFormFromDocument(
-        document(data), account(QStringLiteral("Nimali Perera"), QStringLiteral("https://x/p.jpg"), QStringLiteral("077")));
+        document(data),
+        account(QStringLiteral("Nimali Perera"), QStringLiteral("https://x/p.jpg"), QStringLiteral("077")));
     EXPECT_EQ(form.details.fullName, QStringLiteral("Nimali Perera"));
     EXPECT_EQ(form.details.userName, QStringLiteral("nimali"));
     EXPECT_EQ(form.details.gender, QStringLiteral("Female"));
@@ -83,7 +85,8 @@ TEST(ProfileForm, ReadsTheDocumentWithTheAccountFillingTheGaps)
     EXPECT_THROW(accounts::profileFormFromDocument(document({{QStringLiteral("schoolName"), 12}}), std::nullopt),
                  RecordError);
 
-    const auto fresh = accounts::profileFormFromAccount(account(QStringLiteral("Kamal"), {}, QStringLiteral("0771234567")));
+    const auto fresh =
+        accounts::profileFormFromAccount(account(QStringLiteral("Kamal"), {}, QStringLiteral("0771234567")));
     EXPECT_EQ(fresh.details.fullName, QStringLiteral("Kamal"));
     EXPECT_EQ(fresh.details.contactNumber, QStringLiteral("0771234567"));
     EXPECT_EQ(fresh.photoUrl, std::nullopt);
@@ -98,9 +101,9 @@ TEST(ProfileView, ValueTexts)
     EXPECT_EQ(ViewProfilePage::genderText(QStringLiteral("ස්ත්රී")), QStringLiteral("ස්ත්රී"));
     EXPECT_EQ(ViewProfilePage::genderText(QString()), QStringLiteral("නැත"));
     EXPECT_EQ(ViewProfilePage::dateText(Value()), QStringLiteral("නැත"));
-    EXPECT_EQ(ViewProfilePage::dateText(
-                  cloud::Timestamp::fromDateTime(QDateTime(QDate(2012, 1, 9), QTime(0, 0))).toValue()),
-              QStringLiteral("Jan 9, 2012"));
+    EXPECT_EQ(
+        ViewProfilePage::dateText(cloud::Timestamp::fromDateTime(QDateTime(QDate(2012, 1, 9), QTime(0, 0))).toValue()),
+        QStringLiteral("Jan 9, 2012"));
 }
 
 TEST(PublicProfile, SubjectsFromListOrCommaText)
@@ -108,8 +111,9 @@ TEST(PublicProfile, SubjectsFromListOrCommaText)
     using P = UserPublicProfilePage;
     EXPECT_EQ(P::subjects({{QStringLiteral("teachingSubjects"), QStringLiteral("Sinhala, History")}}),
               (QStringList{QStringLiteral("Sinhala"), QStringLiteral("History")}));
-    EXPECT_EQ(P::subjects({{QStringLiteral("teachingSubjects"), ValueList{QStringLiteral("Pali"), QStringLiteral("Art")}}}),
-              (QStringList{QStringLiteral("Pali"), QStringLiteral("Art")}));
+    EXPECT_EQ(
+        P::subjects({{QStringLiteral("teachingSubjects"), ValueList{QStringLiteral("Pali"), QStringLiteral("Art")}}}),
+        (QStringList{QStringLiteral("Pali"), QStringLiteral("Art")}));
     // An empty text gives no subjects, even with subjects in the other key.
     EXPECT_TRUE(P::subjects({{QStringLiteral("teachingSubjects"), QString()},
                              {QStringLiteral("teachingSubjects_pref"), QStringLiteral("Music")}})

@@ -99,7 +99,8 @@ TEST_F(EditProfileTest, FirstSaveCreatesTheDocumentAndReturnsToTheScreenBelow)
     EXPECT_EQ(doc.data.value(QStringLiteral("fullName")).toString(), QStringLiteral("Nimali Perera"));
     EXPECT_EQ(doc.data.value(QStringLiteral("whatsappNumber")).toString(), QString());
     EXPECT_TRUE(doc.data.value(QStringLiteral("schoolName")).isString());
-    for (const char *dropped : {"gender", "dateOfBirth", "firstAppointmentDate", "schoolType_pref", "photoUrl", "email"})
+    for (const char *dropped :
+         {"gender", "dateOfBirth", "firstAppointmentDate", "schoolType_pref", "photoUrl", "email"})
         EXPECT_FALSE(doc.data.contains(QString::fromLatin1(dropped))) << dropped;
     EXPECT_EQ(doc.data.size(), 14);
     EXPECT_TRUE(waitFor([&] { return alive.isNull() || !alive->isOpen(); }));
@@ -171,7 +172,8 @@ TEST_F(EditProfileTest, PublishingWritesTheFiveKeysAndUnpublishingDeletes)
 
 TEST_F(EditProfileTest, PhotoUploadAndTheReplacedPhotoGoesOnlyAfterASuccessfulSave)
 {
-    write(userPath(), {{QStringLiteral("fullName"), QStringLiteral("Nimali")}, {QStringLiteral("userName"), QStringLiteral("n")}});
+    write(userPath(),
+          {{QStringLiteral("fullName"), QStringLiteral("Nimali")}, {QStringLiteral("userName"), QStringLiteral("n")}});
     auto *page = openEditor();
     pick(page, photoFile("first.png", Qt::red));
     EXPECT_TRUE(page->hasPickedPhoto());

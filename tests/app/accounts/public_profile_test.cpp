@@ -40,7 +40,6 @@ TEST_F(PublicProfileTest, ShowsOnlyWhatTheTeacherPublishedWithHerActiveMaterials
     EXPECT_FALSE(showsText(page, QStringLiteral("Private School")));
     EXPECT_FALSE(showsText(page, QStringLiteral("ස්ත්රී")));
     EXPECT_TRUE(page->findChild<QWidget *>(QStringLiteral("noDetails")));
-
 }
 
 TEST_F(PublicProfileTest, AnUnpublishedTeacherShowsTheErrorWithGoBack)
@@ -48,7 +47,8 @@ TEST_F(PublicProfileTest, AnUnpublishedTeacherShowsTheErrorWithGoBack)
     documents->seed(QStringLiteral("users/hidden"), {{QStringLiteral("userName"), QStringLiteral("hidden")}});
     auto *page = openProfile(QStringLiteral("hidden"));
     ASSERT_TRUE(waitFor([page] { return page->findChild<QLabel *>(QStringLiteral("errorText")) != nullptr; }));
-    EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("errorText"))->text(), QStringLiteral("Error: Profile not found"));
+    EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("errorText"))->text(),
+              QStringLiteral("Error: Profile not found"));
     QPointer<UserPublicProfilePage> alive(page);
     page->findChild<QPushButton *>(QStringLiteral("goBack"))->click();
     EXPECT_TRUE(waitFor([&] { return !alive || !alive->isOpen(); }));
@@ -56,10 +56,12 @@ TEST_F(PublicProfileTest, AnUnpublishedTeacherShowsTheErrorWithGoBack)
 
 TEST_F(PublicProfileTest, AFailedMaterialsQueryOffersRetry)
 {
-    documents->seed(QStringLiteral("public_user_profiles/other"), {{QStringLiteral("userName"), QStringLiteral("kamala")}});
+    documents->seed(QStringLiteral("public_user_profiles/other"),
+                    {{QStringLiteral("userName"), QStringLiteral("kamala")}});
     documents->failListens(true);
     auto *page = openProfile(QStringLiteral("other"));
-    ASSERT_TRUE(waitFor([page] { return page->findChild<QPushButton *>(QStringLiteral("retryMaterials")) != nullptr; }));
+    ASSERT_TRUE(
+        waitFor([page] { return page->findChild<QPushButton *>(QStringLiteral("retryMaterials")) != nullptr; }));
     EXPECT_TRUE(showsText(page, QStringLiteral("Error loading materials")));
     EXPECT_TRUE(showsText(page, QStringLiteral("kamala")));
     // Retry subscribes anew: a spinner first, then the answer of the new query.

@@ -28,7 +28,10 @@ accounts::TokenRequest requestFor(Script &s)
     return r;
 }
 
-QString fail() { throw cloud::CloudException(QStringLiteral("messaging"), QStringLiteral("unavailable"), QStringLiteral("no token")); }
+QString fail()
+{
+    throw cloud::CloudException(QStringLiteral("messaging"), QStringLiteral("unavailable"), QStringLiteral("no token"));
+}
 
 }  // namespace
 

@@ -33,7 +33,8 @@ TEST_F(AccountsFixture, Screenshots)
            {QStringLiteral("schoolName"), QStringLiteral("ශ්රී සුමංගල විද්යාලය")},
            {QStringLiteral("schoolType_pref"), QStringLiteral("Government")},
            {QStringLiteral("teachingSubjects_pref"), QStringLiteral("Sociology, Pali, History")}});
-    write(QStringLiteral("users/%1/timetables/t1").arg(uid), {{QStringLiteral("name"), QStringLiteral("මගේ ප්රධාන කාලසටහන")}});
+    write(QStringLiteral("users/%1/timetables/t1").arg(uid),
+          {{QStringLiteral("name"), QStringLiteral("මගේ ප්රධාන කාලසටහන")}});
 
     auto *editor = open(new EditProfilePage);
     ASSERT_TRUE(waitFor([&] { return !editor->isLoading(); }));
@@ -57,15 +58,18 @@ TEST_F(AccountsFixture, Screenshots)
     shot("onboarding");
     navigator->pop();
     documents->seed(QStringLiteral("public_user_profiles/other"),
-                    {{QStringLiteral("userName"), QStringLiteral("kamala")}, {QStringLiteral("email"), QStringLiteral("kamala@school.lk")}});
+                    {{QStringLiteral("userName"), QStringLiteral("kamala")},
+                     {QStringLiteral("email"), QStringLiteral("kamala@school.lk")}});
     auto *pub = open(new UserPublicProfilePage(QStringLiteral("other")));
     ASSERT_TRUE(waitFor([&] { return pub->isLoaded(); }));
     shot("public_profile");
     navigator->pop();
     MakerDetails maker;
-    maker.addressLines = {QStringLiteral("Example Learning (Pvt) Ltd"), QStringLiteral("Example Town"), QStringLiteral("Sri Lanka")};
+    maker.addressLines = {QStringLiteral("Example Learning (Pvt) Ltd"), QStringLiteral("Example Town"),
+                          QStringLiteral("Sri Lanka")};
     maker.postalCode = QStringLiteral("00000");
-    maker.phones = {QStringLiteral("+94 00 000 0000"), QStringLiteral("+94 00 000 0001"), QStringLiteral("+94 00 000 0002")};
+    maker.phones = {QStringLiteral("+94 00 000 0000"), QStringLiteral("+94 00 000 0001"),
+                    QStringLiteral("+94 00 000 0002")};
     maker.emails = {QStringLiteral("info@example.org"), QStringLiteral("help@example.org")};
     maker.webSite = QStringLiteral("https://www.example.org");
     maker.webHost = QStringLiteral("www.example.org");

@@ -35,7 +35,8 @@ TEST_F(SettingsTest, TheDocumentsDefaultTimetableBeatsTheLocalOne)
 {
     timetable(QStringLiteral("t1"), QStringLiteral("Main"));
     timetable(QStringLiteral("t2"), QStringLiteral("Second"));
-    write(userPath(), {{QStringLiteral("preferences"), veyra::ValueMap{{QStringLiteral("defaultTimetableId"), QStringLiteral("t2")}}}});
+    write(userPath(), {{QStringLiteral("preferences"),
+                        veyra::ValueMap{{QStringLiteral("defaultTimetableId"), QStringLiteral("t2")}}}});
     runTask(Preferences::instance().setString(QStringLiteral("defaultTimetableId"), QStringLiteral("t1")));
     auto *page = openSettings();
     EXPECT_EQ(page->timetables().size(), 2);
@@ -50,12 +51,14 @@ TEST_F(SettingsTest, ChoosingATimetableMergesIntoPreferencesAndConfirmsForOneSec
 {
     timetable(QStringLiteral("t1"), QStringLiteral("Main"));
     write(userPath(), {{QStringLiteral("fullName"), QStringLiteral("Nimali")},
-                       {QStringLiteral("preferences"), veyra::ValueMap{{QStringLiteral("defaultTimetableId"), QStringLiteral("gone")},
-                                                                       {QStringLiteral("theme"), QStringLiteral("dark")}}}});
+                       {QStringLiteral("preferences"),
+                        veyra::ValueMap{{QStringLiteral("defaultTimetableId"), QStringLiteral("gone")},
+                                        {QStringLiteral("theme"), QStringLiteral("dark")}}}});
     auto *page = openSettings();
     EXPECT_FALSE(page->findChild<QRadioButton *>(QStringLiteral("timetable_t1"))->isChecked());
     page->findChild<QRadioButton *>(QStringLiteral("timetable_t1"))->click();
-    ASSERT_TRUE(waitFor([] { return toolkit::testing::currentMessage() == QStringLiteral("සාමාන්ය කාලසටහන ලෙස සුරකිණි!"); }));
+    ASSERT_TRUE(
+        waitFor([] { return toolkit::testing::currentMessage() == QStringLiteral("සාමාන්ය කාලසටහන ලෙස සුරකිණි!"); }));
     const auto doc = read(userPath());
     const veyra::ValueMap prefs = doc.data.value(QStringLiteral("preferences")).map();
     EXPECT_EQ(prefs.value(QStringLiteral("defaultTimetableId")).toString(), QStringLiteral("t1"));
@@ -119,7 +122,8 @@ TEST_F(SettingsTest, DesktopTokenRefreshTriesThreeTimesThenReportsInOrange)
 
 TEST_F(SettingsTest, AFailedTimetableReadStillShowsThePage)
 {
-    write(QStringLiteral("users/%1/timetables/bad").arg(uid), {{QStringLiteral("periodsPerDay"), QStringLiteral("eight")}});
+    write(QStringLiteral("users/%1/timetables/bad").arg(uid),
+          {{QStringLiteral("periodsPerDay"), QStringLiteral("eight")}});
     auto *page = openSettings();
     EXPECT_TRUE(toolkit::testing::currentMessage().startsWith(QStringLiteral("Failed to load timetables: ")));
     EXPECT_TRUE(page->findChild<QWidget *>(QStringLiteral("noTimetables")));

@@ -118,7 +118,8 @@ protected:
     void putPublicHoliday(const QString &id, QDate date, const QString &name)
     {
         const veyra::Value when = localMidnight(date.year(), date.month(), date.day());
-        put(QStringLiteral("public_holidays/LK/years/%1/holidays/").arg(date.year()) + id, {{"date", when}, {"name", name}});
+        put(QStringLiteral("public_holidays/LK/years/%1/holidays/").arg(date.year()) + id,
+            {{"date", when}, {"name", name}});
         put("public_holidays/" + id, {{"date", when}, {"name", name}, {"year", date.year()}});
         put("public_holidays_lk/" + id, {{"date", when}, {"name", name}, {"year", date.year()}});
     }

@@ -53,7 +53,9 @@ protected:
             return;
         test::spin(600);
         QDir().mkpath(QString::fromLocal8Bit(dir));
-        (widget ? widget : nav_.window())->grab().save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
+        (widget ? widget : nav_.window())
+            ->grab()
+            .save(QString::fromLocal8Bit(dir) + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
     template <typename T>
     static QList<T *> named(QWidget *root, const char *name)
@@ -114,7 +116,8 @@ TEST_F(CalendarPages, YearCalendarWithTheSummaryCard)
 TEST_F(CalendarPages, SummaryShowsTotalTermsAndWeekdays)
 {
     auto *page = open(new WorkingDaysSummaryPage(uid));
-    ASSERT_TRUE(test::waitFor([&] { return !page->state()->loading() && !named<QWidget>(page, "totalCard").isEmpty(); }));
+    ASSERT_TRUE(
+        test::waitFor([&] { return !page->state()->loading() && !named<QWidget>(page, "totalCard").isEmpty(); }));
     EXPECT_EQ(page->title(), QStringLiteral("2025 වැඩකරන දින සාරාංශය"));
     EXPECT_EQ(named<QLabel>(page, "totalCount").value(0)->text(), "212");
     EXPECT_EQ(named<QLabel>(page, "calendarName").value(0)->text(), "2025 Calendar");
@@ -135,7 +138,8 @@ TEST_F(CalendarPages, SummaryShowsTotalTermsAndWeekdays)
 TEST_F(CalendarPages, ListNumbersEveryWorkingDay)
 {
     auto *page = open(new WorkingDaysListPage(uid));
-    ASSERT_TRUE(test::waitFor([&] { return !page->state()->loading() && !named<QWidget>(page, "workingDayRow").isEmpty(); }));
+    ASSERT_TRUE(
+        test::waitFor([&] { return !page->state()->loading() && !named<QWidget>(page, "workingDayRow").isEmpty(); }));
     EXPECT_EQ(page->title(), QStringLiteral("2025 Calendar වැඩකරන දින"));
     const auto rows = named<QWidget>(page, "workingDayRow");
     EXPECT_EQ(rows.size(), 212);

@@ -17,9 +17,9 @@ TEST(DayNumbers, MatchCalendarDatesAndWeekdays)
     EXPECT_EQ(dayNumberOf(QDate(2024, 2, 29)), dayNumberOf(2024, 2, 29));
     EXPECT_EQ(dateOf(dayNumberOf(2025, 12, 31)), QDate(2025, 12, 31));
     EXPECT_EQ(dayKeyOf(dayNumberOf(2025, 3, 5)), QDateTime(QDate(2025, 3, 5), QTime(0, 0), Qt::UTC));
-    EXPECT_EQ(weekdayOf(dayNumberOf(2025, 1, 6)), 1);   // Monday
-    EXPECT_EQ(weekdayOf(dayNumberOf(2025, 1, 5)), 7);   // Sunday
-    EXPECT_EQ(weekdayOf(dayNumberOf(1969, 12, 31)), 3); // before the epoch
+    EXPECT_EQ(weekdayOf(dayNumberOf(2025, 1, 6)), 1);    // Monday
+    EXPECT_EQ(weekdayOf(dayNumberOf(2025, 1, 5)), 7);    // Sunday
+    EXPECT_EQ(weekdayOf(dayNumberOf(1969, 12, 31)), 3);  // before the epoch
     // A local date-time counts by its local date.
     const QDateTime lateEvening(QDate(2025, 5, 11), QTime(23, 30), Qt::LocalTime);
     EXPECT_EQ(dayNumberOf(lateEvening), dayNumberOf(2025, 5, 11));
@@ -104,8 +104,8 @@ TEST(WorkingDayRule, PreparedYearSingleDays)
         {{2025, 12, 25}, false, "outside terms"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(isWorkingDay(in, dayNumberOf(c.date)), c.working) << c.date.toString(Qt::ISODate).toStdString()
-                                                                    << " " << c.why;
+        EXPECT_EQ(isWorkingDay(in, dayNumberOf(c.date)), c.working)
+            << c.date.toString(Qt::ISODate).toStdString() << " " << c.why;
 }
 
 TEST(WorkingDayRule, SaturdaysAsSchoolDays)

@@ -67,13 +67,12 @@ TEST(YearCalendarCells, ColoursDotsAndMarkers)
         bool inTerm;
         DayMarker marker;
     } cases[] = {
-        {{2025, 6, 10}, kWorking, true, DayMarker::None},         // in the break: still blue with the dot
-        {{2025, 4, 11}, kWorking, true, DayMarker::None},         // a term's last day
-        {{2025, 4, 15}, kNonWorking, false, DayMarker::None},     // between terms
-        {{2025, 3, 8}, kNonWorking, true, DayMarker::None},       // Saturday in a term
-        {{2025, 1, 2}, kWorking, true, DayMarker::Vacation},      // vacation does not change the colour
-        {{2025, 2, 4}, kHoliday, true, DayMarker::Leave},
-        {{2025, 10, 11}, kNonWorking, true, DayMarker::Vacation},
+        {{2025, 6, 10}, kWorking, true, DayMarker::None},      // in the break: still blue with the dot
+        {{2025, 4, 11}, kWorking, true, DayMarker::None},      // a term's last day
+        {{2025, 4, 15}, kNonWorking, false, DayMarker::None},  // between terms
+        {{2025, 3, 8}, kNonWorking, true, DayMarker::None},    // Saturday in a term
+        {{2025, 1, 2}, kWorking, true, DayMarker::Vacation},   // vacation does not change the colour
+        {{2025, 2, 4}, kHoliday, true, DayMarker::Leave},     {{2025, 10, 11}, kNonWorking, true, DayMarker::Vacation},
     };
     for (const auto &c : cases) {
         const DayCell cell = dayCell(in, dayNumberOf(c.date));
@@ -108,13 +107,13 @@ TEST(DaySheet, Descriptions)
         const char *text;
     } cases[] = {
         {{2025, 6, 10}, "Working Day\nTerm: Term 2\n(Mid-Term Break)"},
-        {{2025, 2, 4}, "Leave: Casual\nTerm: Term 1"},          // leave on a public holiday
+        {{2025, 2, 4}, "Leave: Casual\nTerm: Term 1"},  // leave on a public holiday
         {{2025, 10, 10}, "Vacation: Exams\nTerm: Term 3"},
-        {{2025, 5, 12}, "Holiday: School Day\nTerm: Term 2"},   // own and public holiday
+        {{2025, 5, 12}, "Holiday: School Day\nTerm: Term 2"},  // own and public holiday
         {{2025, 12, 25}, "Public Holiday: Christmas"},
-        {{2025, 4, 15}, "Working Day"},                         // outside every term
-        {{2025, 3, 8}, "Non-Working Day\nTerm: Term 1"},        // Saturday inside a term
-        {{2025, 3, 12}, "Working Day\nTerm: Term 1"},           // the first of two terms
+        {{2025, 4, 15}, "Working Day"},                   // outside every term
+        {{2025, 3, 8}, "Non-Working Day\nTerm: Term 1"},  // Saturday inside a term
+        {{2025, 3, 12}, "Working Day\nTerm: Term 1"},     // the first of two terms
     };
     for (const auto &c : cases)
         EXPECT_EQ(dayDescription(in, dayNumberOf(c.date)), QString::fromUtf8(c.text))

@@ -40,8 +40,9 @@ protected:
         const qsizetype before = page->terms().size();
         EditTermDialog *dialog = nullptr;
         testing::handleNext([&](toolkit::Modal *m) { dialog = qobject_cast<EditTermDialog *>(m); });
-        test::EditorFixture::find<QPushButton>(page, [](QPushButton *b) { return b->objectName() == u"addTermButton"_s; })
-            ->click();
+        test::EditorFixture::find<QPushButton>(page, [](QPushButton *b) {
+            return b->objectName() == u"addTermButton"_s;
+        })->click();
         ASSERT_TRUE(test::waitFor([&] { return dialog != nullptr; }));
         dialog->nameField()->setText(name);
         testing::answerNext(start);
@@ -71,9 +72,8 @@ TEST_F(AcademicCalendarTest, SaveReplacesEveryTermInOneBatchAndKeepsStoredBreaks
                                     {u"timetableId"_s, Value(u"tt1"_s)},
                                     {u"timetableName"_s, Value(u"Main"_s)},
                                     {u"note"_s, Value(u"kept"_s)}});
-    const Value breaks(ValueList{Value(ValueMap{
-        {u"start"_s, test::ts(QDateTime(QDate(2025, 2, 10), QTime(8, 30)))},
-        {u"end"_s, test::ts(QDateTime(QDate(2025, 2, 14), QTime(17, 0)))}})});
+    const Value breaks(ValueList{Value(ValueMap{{u"start"_s, test::ts(QDateTime(QDate(2025, 2, 10), QTime(8, 30)))},
+                                                {u"end"_s, test::ts(QDateTime(QDate(2025, 2, 14), QTime(17, 0)))}})});
     seedTerm(u"cal1"_s, u"old1"_s, u"Term 2"_s, {{u"midTermBreaks"_s, breaks}});
     seedTerm(u"cal1"_s, u"old2"_s, u"Term 10"_s);
 
@@ -185,7 +185,8 @@ TEST_F(AcademicCalendarTest, SavingAgainAfterAFailedTermWriteKeepsOneCalendar)
     // More terms than one batch may hold: the calendar is added, its terms fail.
     QList<cloud::wire::Write> writes;
     for (int i = 0; i < 501; ++i) {
-        writes.append({cloud::wire::Write::Kind::Set, u"public_academic_calendars/LK/years/2025/terms/t%1"_s.arg(i),
+        writes.append({cloud::wire::Write::Kind::Set,
+                       u"public_academic_calendars/LK/years/2025/terms/t%1"_s.arg(i),
                        {{u"termName"_s, Value(u"T%1"_s.arg(i, 3, 10, QChar(u'0')))},
                         {u"startDate"_s, utcDay(2025, 1, 2)},
                         {u"endDate"_s, utcDay(2025, 1, 3)}}});
@@ -205,7 +206,8 @@ TEST_F(AcademicCalendarTest, SavingAgainAfterAFailedTermWriteKeepsOneCalendar)
     EXPECT_TRUE(page->isOpen());
     ASSERT_EQ(docsOf(calendars()).size(), 1);
 
-    auto *bin = find<QToolButton>(page, [](QToolButton *b) { return b->parentWidget()->objectName() == u"termCard"_s; });
+    auto *bin =
+        find<QToolButton>(page, [](QToolButton *b) { return b->parentWidget()->objectName() == u"termCard"_s; });
     ASSERT_TRUE(bin);
     bin->click();
     ASSERT_EQ(page->terms().size(), 500);
@@ -266,9 +268,8 @@ TEST_F(AcademicCalendarTest, TermDialogDateRules)
 TEST_F(AcademicCalendarTest, ListShowsNewestFirstAndDeletesACalendarWithItsTerms)
 {
     seed(calendars() + u"/old"_s, {{u"name"_s, Value(u"2024 Calendar"_s)}, {u"year"_s, Value(2024)}});
-    seed(calendars() + u"/new"_s, {{u"name"_s, Value(u"2025 Calendar"_s)},
-                                   {u"year"_s, Value(2025)},
-                                   {u"timetableName"_s, Value(u"Main"_s)}});
+    seed(calendars() + u"/new"_s,
+         {{u"name"_s, Value(u"2025 Calendar"_s)}, {u"year"_s, Value(2025)}, {u"timetableName"_s, Value(u"Main"_s)}});
     seedTerm(u"new"_s, u"a"_s, u"Term 1"_s);
     seedTerm(u"new"_s, u"b"_s, u"Term 2"_s);
 

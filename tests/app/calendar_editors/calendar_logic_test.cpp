@@ -21,10 +21,7 @@ Value ts(const QDateTime &dt) { return Timestamp::fromDateTime(dt).toValue(); }
 QDateTime utc(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(0, 0), Qt::UTC); }
 QDateTime local(int y, int m, int d, int h = 0, int min = 0) { return QDateTime(QDate(y, m, d), QTime(h, min)); }
 
-cloud::DocumentSnapshot doc(const QString &id, const ValueMap &data)
-{
-    return {id, u"x/"_s + id, true, data};
-}
+cloud::DocumentSnapshot doc(const QString &id, const ValueMap &data) { return {id, u"x/"_s + id, true, data}; }
 
 SchoolTerm term(const QString &name)
 {
@@ -55,8 +52,8 @@ TEST(AcademicCalendarTerms, SortsByCharacterCodeKeepingEqualNamesInOrder)
 TEST(AcademicCalendarTerms, YearMustBeAWholeNumber)
 {
     const std::vector<std::pair<QString, std::optional<qint64>>> cases = {
-        {u"2025"_s, 2025}, {u" 2025 "_s, 2025}, {u"+2026"_s, 2026}, {u"2025a"_s, std::nullopt},
-        {u""_s, std::nullopt}, {u"  "_s, std::nullopt}, {u"-"_s, std::nullopt}, {u"20 25"_s, std::nullopt},
+        {u"2025"_s, 2025},           {u" 2025 "_s, 2025},       {u"+2026"_s, 2026},     {u"2025a"_s, std::nullopt},
+        {u""_s, std::nullopt},       {u"  "_s, std::nullopt},   {u"-"_s, std::nullopt}, {u"20 25"_s, std::nullopt},
         {u"2025.0"_s, std::nullopt}, {u"٢٠٢٥"_s, std::nullopt},
     };
     for (const auto &[text, year] : cases)
@@ -82,11 +79,13 @@ TEST(AcademicCalendarTerms, TermDocumentHoldsExactlyItsFourKeysAndKeepsBreaks)
 TEST(AcademicCalendarTerms, PublicTermsSkipDocumentsMissingAField)
 {
     const QList<cloud::DocumentSnapshot> docs = {
-        doc(u"a"_s, {{u"termName"_s, Value(u"Term 1"_s)}, {u"startDate"_s, ts(local(2025, 1, 2))},
+        doc(u"a"_s, {{u"termName"_s, Value(u"Term 1"_s)},
+                     {u"startDate"_s, ts(local(2025, 1, 2))},
                      {u"endDate"_s, ts(local(2025, 4, 4))}}),
         doc(u"b"_s, {{u"termName"_s, Value(u"Term 2"_s)}, {u"startDate"_s, ts(local(2025, 4, 21))}}),
         doc(u"c"_s, {{u"startDate"_s, ts(local(2025, 5, 1))}, {u"endDate"_s, ts(local(2025, 6, 1))}}),
-        doc(u"d"_s, {{u"termName"_s, Value(u"Term 3"_s)}, {u"startDate"_s, Value(u"2025-09-01"_s)},
+        doc(u"d"_s, {{u"termName"_s, Value(u"Term 3"_s)},
+                     {u"startDate"_s, Value(u"2025-09-01"_s)},
                      {u"endDate"_s, ts(local(2025, 12, 5))}}),
     };
     const QList<SchoolTerm> terms = publicTerms(docs);
@@ -157,7 +156,7 @@ TEST(HolidayImport, SkipsKnownDatesRepeatedDatesAndIncompleteDocuments)
 {
     Commits commits;
     const QList<cloud::DocumentSnapshot> docs = {
-        publicHoliday(1, local(2025, 1, 13, 9)),            // already held (another time of that day)
+        publicHoliday(1, local(2025, 1, 13, 9)),  // already held (another time of that day)
         publicHoliday(2, local(2025, 2, 4)),
         publicHoliday(3, local(2025, 2, 4, 18)),            // same date as the one before
         doc(u"n"_s, {{u"date"_s, ts(local(2025, 3, 1))}}),  // no name
@@ -171,8 +170,8 @@ TEST(HolidayImport, SkipsKnownDatesRepeatedDatesAndIncompleteDocuments)
     EXPECT_EQ(commits.batches[0][0][u"name"_s], Value(u"Poya 2"_s));
 
     Commits again;
-    const HolidayImportCount none = runTask(importHolidays(daysOf2025(3), holidayDays(daysOf2025(3)), u"u1"_s, 2025,
-                                                           again.commit()));
+    const HolidayImportCount none =
+        runTask(importHolidays(daysOf2025(3), holidayDays(daysOf2025(3)), u"u1"_s, 2025, again.commit()));
     EXPECT_EQ(none, (HolidayImportCount{0, 3}));
     EXPECT_TRUE(again.batches.isEmpty());
     EXPECT_EQ(holidayImportMessage(none), u"නව නිවාඩු කිසිවක් ලබාගන්නා නොලැබුණි. 3 ක් අත්හැර දමන ලදි."_s);
@@ -206,8 +205,8 @@ SchoolEvent event(const QString &name, int month, int day, const QString &type =
 
 TEST(SchoolEventsGrouping, GroupsByMonthInOrderOfFirstEvent)
 {
-    const auto groups = groupEventsByMonth(
-        {event(u"a"_s, 1, 5), event(u"b"_s, 3, 1), event(u"c"_s, 3, 10), event(u"d"_s, 3, 28)});
+    const auto groups =
+        groupEventsByMonth({event(u"a"_s, 1, 5), event(u"b"_s, 3, 1), event(u"c"_s, 3, 10), event(u"d"_s, 3, 28)});
     ASSERT_EQ(groups.size(), 2);
     EXPECT_EQ(groups[0].month, 1);
     EXPECT_EQ(groups[0].events.size(), 1);

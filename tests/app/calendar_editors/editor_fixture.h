@@ -99,7 +99,10 @@ protected:
         seed({cloud::wire::Write{cloud::wire::Write::Kind::Set, path, data}});
     }
 
-    QList<cloud::DocumentSnapshot> docsOf(const QString &collection) { return runTask(db().collection(collection).get()).docs; }
+    QList<cloud::DocumentSnapshot> docsOf(const QString &collection)
+    {
+        return runTask(db().collection(collection).get()).docs;
+    }
 
     template <typename S>
     S *open(S *screen)
@@ -143,7 +146,8 @@ protected:
     // Whether a visible label shows the text, waited for like the buttons.
     static bool showsText(QWidget *root, const QString &text)
     {
-        return waitFor([&] { return find<QLabel>(root, [&](QLabel *l) { return l->text() == text && l->isVisible(); }); });
+        return waitFor(
+            [&] { return find<QLabel>(root, [&](QLabel *l) { return l->text() == text && l->isVisible(); }); });
     }
     static bool waitMessage(const QString &text)
     {

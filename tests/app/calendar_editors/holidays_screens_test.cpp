@@ -42,7 +42,8 @@ TEST_F(HolidaysTest, ImportsTwoHundredFiftyNewHolidaysOnceAndThenNone)
     QList<cloud::wire::Write> writes;
     const QDateTime firstDay(QDate(2025, 1, 1), QTime(12, 0));
     for (int i = 0; i < 250; ++i) {
-        writes.append({cloud::wire::Write::Kind::Set, publicHolidays(2025) + u"h%1"_s.arg(i),
+        writes.append({cloud::wire::Write::Kind::Set,
+                       publicHolidays(2025) + u"h%1"_s.arg(i),
                        {{u"name"_s, Value(u"Holiday %1"_s.arg(i))}, {u"date"_s, test::ts(firstDay.addDays(i))}}});
     }
     seed(writes);
@@ -207,7 +208,8 @@ TEST_F(HolidaysTest, EditorRefusesAMissingDateAndBoundsItsPickerToTheYear)
     ASSERT_TRUE(waitMessage(u"සාර්ථකව එකතු කරන ලදි!"_s));
     const auto own = docsOf(holidays());
     ASSERT_EQ(own.size(), 1);
-    EXPECT_EQ(own[0].data, (ValueMap{{u"name"_s, Value(u""_s)}, {u"date"_s, utcDay(2025, 8, 1)}, {u"userId"_s, Value(uid)}}))
+    EXPECT_EQ(own[0].data,
+              (ValueMap{{u"name"_s, Value(u""_s)}, {u"date"_s, utcDay(2025, 8, 1)}, {u"userId"_s, Value(uid)}}))
         << "a name of blanks passes and is stored empty";
 }
 

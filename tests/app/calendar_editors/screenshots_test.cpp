@@ -37,13 +37,16 @@ TEST_F(CalendarScreenshots, Screenshots)
     const int year = QDate::currentDate().year();
     seed(userPath(u"timetables/tt1"_s), {{u"name"_s, Value(u"ප්‍රධාන කාලසටහන"_s)}});
     seed(userPath(u"timetables/tt2"_s), {{u"name"_s, Value(u"Grade 10"_s)}});
-    seed(userPath(u"academic_calendars/c1"_s), {{u"name"_s, Value(u"2025 දින දර්ශනය"_s)}, {u"year"_s, Value(2025)},
-                                               {u"timetableId"_s, Value(u"tt1"_s)},
-                                               {u"timetableName"_s, Value(u"ප්‍රධාන කාලසටහන"_s)}});
+    seed(userPath(u"academic_calendars/c1"_s),
+         {{u"name"_s, Value(u"2025 දින දර්ශනය"_s)},
+          {u"year"_s, Value(2025)},
+          {u"timetableId"_s, Value(u"tt1"_s)},
+          {u"timetableName"_s, Value(u"ප්‍රධාන කාලසටහන"_s)}});
     seed(userPath(u"academic_calendars/c0"_s), {{u"name"_s, Value(u"2024 Calendar"_s)}, {u"year"_s, Value(2024)}});
     const auto term = [&](const QString &id, const QString &name, int m1, int d1, int m2, int d2) {
-        seed(userPath(u"academic_calendars/c1/terms/"_s + id),
-             {{u"termName"_s, Value(name)}, {u"startDate"_s, utcDay(2025, m1, d1)}, {u"endDate"_s, utcDay(2025, m2, d2)}});
+        seed(userPath(u"academic_calendars/c1/terms/"_s + id), {{u"termName"_s, Value(name)},
+                                                                {u"startDate"_s, utcDay(2025, m1, d1)},
+                                                                {u"endDate"_s, utcDay(2025, m2, d2)}});
     };
     term(u"a"_s, u"Term 1"_s, 1, 2, 4, 11);
     term(u"b"_s, u"Term 2"_s, 4, 21, 8, 1);
@@ -52,15 +55,20 @@ TEST_F(CalendarScreenshots, Screenshots)
     for (int i = 0; i < holidays.size(); ++i)
         seed(userPath(u"holidays/h%1"_s.arg(i)),
              {{u"name"_s, Value(holidays[i])}, {u"date"_s, utcDay(2025, 1 + 2 * i, 13)}, {u"userId"_s, Value(uid)}});
-    seed(userPath(u"vacations/v1"_s), {{u"name"_s, Value(u"1 වන වාර නිවාඩු"_s)}, {u"startDate"_s, utcDay(2025, 4, 12)},
-                                       {u"endDate"_s, utcDay(2025, 4, 20)}, {u"timetableId"_s, Value(u"tt1"_s)},
+    seed(userPath(u"vacations/v1"_s), {{u"name"_s, Value(u"1 වන වාර නිවාඩු"_s)},
+                                       {u"startDate"_s, utcDay(2025, 4, 12)},
+                                       {u"endDate"_s, utcDay(2025, 4, 20)},
+                                       {u"timetableId"_s, Value(u"tt1"_s)},
                                        {u"timetableName"_s, Value(u"ප්‍රධාන කාලසටහන"_s)}});
-    seed(userPath(u"vacations/v2"_s), {{u"name"_s, Value(u"2 වන වාර නිවාඩු"_s)}, {u"startDate"_s, utcDay(2025, 8, 2)},
+    seed(userPath(u"vacations/v2"_s), {{u"name"_s, Value(u"2 වන වාර නිවාඩු"_s)},
+                                       {u"startDate"_s, utcDay(2025, 8, 2)},
                                        {u"endDate"_s, utcDay(2025, 8, 24)}});
     const auto event = [&](const QString &id, const QString &name, int m, int d, const QString &type, bool teach,
                            const QString &description) {
-        seed(userPath(u"school_events/"_s + id), {{u"eventName"_s, Value(name)}, {u"eventDate"_s, utcDay(year, m, d)},
-                                                  {u"eventType"_s, Value(type)}, {u"canTeach"_s, Value(teach)},
+        seed(userPath(u"school_events/"_s + id), {{u"eventName"_s, Value(name)},
+                                                  {u"eventDate"_s, utcDay(year, m, d)},
+                                                  {u"eventType"_s, Value(type)},
+                                                  {u"canTeach"_s, Value(teach)},
                                                   {u"description"_s, Value(description)}});
     };
     event(u"e1"_s, u"වාර්ෂික ක්රීඩා දිනය"_s, 2, 20, u"ක්රීඩා දිනය"_s, false, u"සියලු පන්ති සහභාගී වේ"_s);

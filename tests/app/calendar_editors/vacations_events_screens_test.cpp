@@ -26,9 +26,12 @@ protected:
     int rows(QWidget *page) { return int(page->findChildren<ListRow *>(u"vacationRow"_s).size()); }
     ValueMap vacation(const QString &name, const Value &start, const Value &end, const QString &timetableId = {})
     {
-        return {{u"name"_s, Value(name)},     {u"startDate"_s, start},
-                {u"endDate"_s, end},          {u"userId"_s, Value(uid)},
-                {u"timetableId"_s, Value(timetableId)}, {u"timetableName"_s, Value(timetableId.isEmpty() ? u""_s : u"Main"_s)}};
+        return {{u"name"_s, Value(name)},
+                {u"startDate"_s, start},
+                {u"endDate"_s, end},
+                {u"userId"_s, Value(uid)},
+                {u"timetableId"_s, Value(timetableId)},
+                {u"timetableName"_s, Value(timetableId.isEmpty() ? u""_s : u"Main"_s)}};
     }
 };
 
@@ -39,7 +42,8 @@ TEST_F(VacationsTest, ListFollowsTheDatabaseAndDeletesAfterConfirmation)
     ASSERT_TRUE(test::waitFor([&] { return showsText(page, u"මෙම වසර සඳහා කිසිදු නිවාඩු කාලයක් එකතු කර නොමැත."_s); }))
         << "a vacation that starts in the year before is not listed";
 
-    test::runTask(db().collection(vacations()).add(vacation(u"Term 1 break"_s, utcDay(2025, 4, 7), utcDay(2025, 4, 18), u"tt1"_s)));
+    test::runTask(db().collection(vacations())
+                      .add(vacation(u"Term 1 break"_s, utcDay(2025, 4, 7), utcDay(2025, 4, 18), u"tt1"_s)));
     ASSERT_TRUE(test::waitFor([&] { return rows(page) == 1; }));
     auto *row = page->findChildren<ListRow *>(u"vacationRow"_s)[0];
     EXPECT_TRUE(showsText(row, u"4/7/2025 - 4/18/2025"_s));
@@ -144,8 +148,11 @@ protected:
     QString events() const { return userPath(u"school_events"_s); }
     ValueMap event(const QString &name, const Value &date, const QString &type, bool canTeach)
     {
-        return {{u"eventName"_s, Value(name)}, {u"eventDate"_s, date}, {u"eventType"_s, Value(type)},
-                {u"canTeach"_s, Value(canTeach)}, {u"description"_s, Value(u""_s)}};
+        return {{u"eventName"_s, Value(name)},
+                {u"eventDate"_s, date},
+                {u"eventType"_s, Value(type)},
+                {u"canTeach"_s, Value(canTeach)},
+                {u"description"_s, Value(u""_s)}};
     }
     QList<QFrame *> cards(QWidget *page) { return page->findChildren<QFrame *>(u"monthCard"_s); }
 };
@@ -186,9 +193,7 @@ TEST_F(SchoolEventsTest, GroupsTheYearByMonthAndFollowsNewEvents)
     EXPECT_EQ(page->yearChooser()->itemText(0), QString::number(year - 2));
 
     page->setYear(year - 2);
-    ASSERT_TRUE(test::waitFor([&] {
-        return showsText(page, QString::number(year - 2) + u" සඳහා පාසල් සිදුවීම් නැත"_s);
-    }));
+    ASSERT_TRUE(test::waitFor([&] { return showsText(page, QString::number(year - 2) + u" සඳහා පාසල් සිදුවීම් නැත"_s); }));
 }
 
 TEST_F(SchoolEventsTest, DeletesAfterConfirmation)

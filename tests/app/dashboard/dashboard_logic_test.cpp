@@ -45,12 +45,30 @@ TEST(Navigation, MenuAndBarInOrder)
     QStringList values;
     for (const auto &e : homeMenuEntries())
         values << e.value;
-    EXPECT_EQ(values, (QStringList{"full_timetable", "teaching_summary", "term_plans", "my_schedules", "leave_report",
-                                   "year_calendar", "working_days_list", "all_lessons", "future_lessons",
-                                   "my_lesson_plans", "custom_activities", "daily_report", "covering_lessons",
-                                   "student_assessment", "appointments_responsibilities", "notifications_page",
-                                   "teachers_community", "resource_bank", "performance_analytics", "marketplace",
-                                   "getting_started_guide", "settings", "about_app", "sign_out"}));
+    EXPECT_EQ(values, (QStringList{"full_timetable",
+                                   "teaching_summary",
+                                   "term_plans",
+                                   "my_schedules",
+                                   "leave_report",
+                                   "year_calendar",
+                                   "working_days_list",
+                                   "all_lessons",
+                                   "future_lessons",
+                                   "my_lesson_plans",
+                                   "custom_activities",
+                                   "daily_report",
+                                   "covering_lessons",
+                                   "student_assessment",
+                                   "appointments_responsibilities",
+                                   "notifications_page",
+                                   "teachers_community",
+                                   "resource_bank",
+                                   "performance_analytics",
+                                   "marketplace",
+                                   "getting_started_guide",
+                                   "settings",
+                                   "about_app",
+                                   "sign_out"}));
     QStringList dividers;
     for (const auto &e : homeMenuEntries())
         if (e.dividerBefore)
@@ -59,8 +77,7 @@ TEST(Navigation, MenuAndBarInOrder)
     QStringList labels;
     for (const auto &item : toolBarItems())
         labels << item.label;
-    EXPECT_EQ(labels, (QStringList{"කාලසටහන", "දින දර්ශකය", "AI සහායකයා", "කාර්ය සාධන විශ්ලේෂණ", "මගේ බාගැනීම්",
-                                   "වෙලඳපොළ"}));
+    EXPECT_EQ(labels, (QStringList{"කාලසටහන", "දින දර්ශකය", "AI සහායකයා", "කාර්ය සාධන විශ්ලේෂණ", "මගේ බාගැනීම්", "වෙලඳපොළ"}));
 }
 
 TEST(Reminders, TipOfTheDay)
@@ -82,7 +99,7 @@ TEST(Reminders, GreetingByHourAndName)
         const char *greeting;
         const char *emoji;
     } cases[] = {
-        {0, "සුභ උදෑසනක් Nimali!", "🌅"},   {11, "සුභ උදෑසනක් Nimali!", "🌅"}, {12, "සුභ දහවලක් Nimali!", "☀️"},
+        {0, "සුභ උදෑසනක් Nimali!", "🌅"},      {11, "සුභ උදෑසනක් Nimali!", "🌅"},  {12, "සුභ දහවලක් Nimali!", "☀️"},
         {16, "සුභ දහවලක් Nimali!", "☀️"}, {17, "සුභ සන්ධ්යාවක් Nimali!", "🌙"}, {23, "සුභ සන්ධ්යාවක් Nimali!", "🌙"},
     };
     for (const auto &c : cases) {

@@ -131,17 +131,15 @@ TEST_F(Dashboard, ListTexts)
 {
     storeProfile();
     auto *home = openHome();
-    EXPECT_TRUE(waitFor([&] {
-        return home->listMessage() == QStringLiteral("කාලසටහනක් තවම සකසා නැති බැවින් තෝරා ගැනීමට නොහැක.");
-    }));
+    EXPECT_TRUE(
+        waitFor([&] { return home->listMessage() == QStringLiteral("කාලසටහනක් තවම සකසා නැති බැවින් තෝරා ගැනීමට නොහැක."); }));
     storeTimetable(QStringLiteral("T1"), 6);
     now = QDateTime(QDate(2025, 3, 9), QTime(9, 0));  // a Sunday
     home->checkForDayChange();
     runTask(home->fetchMasterTimetables());
     EXPECT_EQ(home->todayTitle()->text(), QStringLiteral("අද දින කාලසටහන (Sunday)"));
     EXPECT_TRUE(waitFor([&] {
-        return home->listMessage() ==
-               QStringLiteral("අද දිනය තාලසටහනට අනුව විවේක දිනයක් බැවින් අද දිනට පාඩම් සැලසුම් කොට නැත. ");
+        return home->listMessage() == QStringLiteral("අද දිනය තාලසටහනට අනුව විවේක දිනයක් බැවින් අද දිනට පාඩම් සැලසුම් කොට නැත. ");
     }));
     // Without slot times every card reads "Time not set" and nothing runs.
     now = QDateTime(QDate(2025, 3, 10), QTime(9, 0));
@@ -183,7 +181,8 @@ TEST_F(Dashboard, TimetablesTimeOutKeepsThePreviousList)
     shorten([](HomeTimings &t) { t.timetablesLimitMs = 200; });
     intercepted->hold(userPath() + QStringLiteral("/timetables"));
     runTask(home->fetchMasterTimetables());
-    EXPECT_EQ(toolkit::testing::currentMessage(), QStringLiteral("Failed to load timetables: Timetables fetch timed out"));
+    EXPECT_EQ(toolkit::testing::currentMessage(),
+              QStringLiteral("Failed to load timetables: Timetables fetch timed out"));
     EXPECT_EQ(home->timetables().size(), 1);
     EXPECT_FALSE(home->timetablesLoading());
 }
@@ -211,18 +210,20 @@ TEST_F(Dashboard, RefusedReadsAreOnlyLogged)
 TEST_F(Dashboard, ProfileGate)
 {
     const QString editor = QStringLiteral("ඔබේ ගිණුම සංස්කරණය කරන්න");
-    const QString onboarding = QStringLiteral(
-        "Korvane Index වෙත ඔබව සාදරයෙන් පිළිගනිමු! ඔබේ වෘත්තීය ගුරු ජීවිතය පෙරළිකාර වෙනස දැන් ආරම්භ කරමු");
+    const QString onboarding =
+        QStringLiteral("Korvane Index වෙත ඔබව සාදරයෙන් පිළිගනිමු! ඔබේ වෘත්තීය ගුරු ජීවිතය පෙරළිකාර වෙනස දැන් ආරම්භ කරමු");
     const struct {
         std::optional<QString> fullName;  // none: no user document
         bool onboarded;
         QString opens;  // empty: the dashboard stays
     } cases[] = {
-        {std::nullopt, true, editor}, {QStringLiteral(""), true, editor},       {QStringLiteral(" "), true, {}},
-        {QStringLiteral("Nimali"), false, onboarding}, {QStringLiteral("Nimali"), true, {}},
+        {std::nullopt, true, editor},         {QStringLiteral(""), true, editor},
+        {QStringLiteral(" "), true, {}},      {QStringLiteral("Nimali"), false, onboarding},
+        {QStringLiteral("Nimali"), true, {}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.fullName.value_or(QStringLiteral("no document")).toStdString() + (c.onboarded ? " onboarded" : ""));
+        SCOPED_TRACE(c.fullName.value_or(QStringLiteral("no document")).toStdString() +
+                     (c.onboarded ? " onboarded" : ""));
         if (c.fullName)
             storeProfile(*c.fullName, c.onboarded);
         else

@@ -7,13 +7,13 @@ namespace {
 
 // Slot texts in the forms the stored maps hold.
 const SlotTimeMap kDay{
-    {"1", QStringLiteral("7:50\u202FAM - 8:30\u202FAM")},        // "jm" with U+202F
-    {"2", QStringLiteral("8:30  AM   -  9:10 AM")},              // runs of blanks
-    {"3", QStringLiteral("09:10 - 09:50")},                      // 24-hour
-    {"4", QStringLiteral("9:50am - 10:10am")},                   // the regular-expression form
-    {"5", QStringLiteral("10:10\u00A0AM - 10:50\u2009AM")},      // U+00A0 and U+2009
+    {"1", QStringLiteral("7:50\u202FAM - 8:30\u202FAM")},    // "jm" with U+202F
+    {"2", QStringLiteral("8:30  AM   -  9:10 AM")},          // runs of blanks
+    {"3", QStringLiteral("09:10 - 09:50")},                  // 24-hour
+    {"4", QStringLiteral("9:50am - 10:10am")},               // the regular-expression form
+    {"5", QStringLiteral("10:10\u00A0AM - 10:50\u2009AM")},  // U+00A0 and U+2009
     {"6", QStringLiteral("not a time")},
-    {"7", QStringLiteral("23:30 - 00:15")},                      // over midnight
+    {"7", QStringLiteral("23:30 - 00:15")},  // over midnight
 };
 
 struct Case {
@@ -37,19 +37,18 @@ TEST_P(RunningSlotTable, FindsTheRunningSlot)
     EXPECT_DOUBLE_EQ(r.progress, c.progress);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Day, RunningSlotTable,
-    ::testing::Values(Case{"before_school", QTime(7, 49, 59), std::nullopt, 0, 0, 0},
-                      Case{"exact_start", QTime(7, 50), 1, 0, 40, 0},
-                      Case{"half_way", QTime(8, 10, 30), 1, 20, 20, 0.5},
-                      Case{"exact_end_is_next_slot", QTime(8, 30), 2, 0, 40, 0},
-                      Case{"twenty_four_hour_form", QTime(9, 30), 3, 20, 20, 0.5},
-                      Case{"am_without_blank", QTime(10, 0), 4, 10, 10, 0.5},
-                      Case{"no_break_space_forms", QTime(10, 49, 59), 5, 39, 1, 39.0 / 40},
-                      Case{"after_school", QTime(12, 0), std::nullopt, 0, 0, 0},
-                      Case{"over_midnight_before", QTime(23, 45), 7, 15, 30, 15.0 / 45},
-                      Case{"over_midnight_after", QTime(0, 10), std::nullopt, 0, 0, 0}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Day, RunningSlotTable,
+                         ::testing::Values(Case{"before_school", QTime(7, 49, 59), std::nullopt, 0, 0, 0},
+                                           Case{"exact_start", QTime(7, 50), 1, 0, 40, 0},
+                                           Case{"half_way", QTime(8, 10, 30), 1, 20, 20, 0.5},
+                                           Case{"exact_end_is_next_slot", QTime(8, 30), 2, 0, 40, 0},
+                                           Case{"twenty_four_hour_form", QTime(9, 30), 3, 20, 20, 0.5},
+                                           Case{"am_without_blank", QTime(10, 0), 4, 10, 10, 0.5},
+                                           Case{"no_break_space_forms", QTime(10, 49, 59), 5, 39, 1, 39.0 / 40},
+                                           Case{"after_school", QTime(12, 0), std::nullopt, 0, 0, 0},
+                                           Case{"over_midnight_before", QTime(23, 45), 7, 15, 30, 15.0 / 45},
+                                           Case{"over_midnight_after", QTime(0, 10), std::nullopt, 0, 0, 0}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(RunningSlot, EdgeForms)
 {
@@ -72,9 +71,9 @@ TEST(RunningSlot, EdgeForms)
 TEST(RunningSlot, ParsesTimeTexts)
 {
     const std::vector<std::pair<QString, std::optional<QTime>>> cases{
-        {"7:50 AM", QTime(7, 50)},  {"07:50 PM", QTime(19, 50)}, {"13:05", QTime(13, 5)},
-        {"7:50am", QTime(7, 50)},   {"12:00 AM", QTime(0, 0)},   {"12:30 PM", QTime(12, 30)},
-        {"12:15am", QTime(0, 15)},  {"nine", std::nullopt},      {"", std::nullopt},
+        {"7:50 AM", QTime(7, 50)}, {"07:50 PM", QTime(19, 50)}, {"13:05", QTime(13, 5)},
+        {"7:50am", QTime(7, 50)},  {"12:00 AM", QTime(0, 0)},   {"12:30 PM", QTime(12, 30)},
+        {"12:15am", QTime(0, 15)}, {"nine", std::nullopt},      {"", std::nullopt},
     };
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(tryParseTime(text), expected) << text.toStdString();

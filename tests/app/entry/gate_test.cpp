@@ -36,7 +36,8 @@ TEST_F(GateTest, SignOutBringsTheSignInScreenBackOnceTheScreensAboveAreClosed)
 {
     createAccount(QStringLiteral("t@school.lk"), QStringLiteral("secret1"));
     start();
-    runTask(cloud::Auth::instance().signInWithEmailAndPassword(QStringLiteral("t@school.lk"), QStringLiteral("secret1")));
+    runTask(
+        cloud::Auth::instance().signInWithEmailAndPassword(QStringLiteral("t@school.lk"), QStringLiteral("secret1")));
     ASSERT_TRUE(waitFor([&] { return dashboardShown(); }));
     QPointer<HomePage> home = shown<HomePage>();
 

@@ -17,10 +17,9 @@ namespace tt = korvane::toolkit::testing;
 
 namespace {
 
-const QString kWrongCredentials = QStringLiteral(
-    "ඊමේල් ලිපිනය හෝ මුරපදය වැරදියි.\n\nඔබට ගිණුමක් නොමැතිනම්, කරුණාකර පළමුව ලියාපදිංචි වන්න.");
-const QString kConnectionError =
-    QStringLiteral("සම්බන්ධතා දෝෂයක්. කරුණාකර ඔබගේ අන්තර්ජාලය පරීක්ෂා කර නැවත උත්සාහ කරන්න.");
+const QString kWrongCredentials =
+    QStringLiteral("ඊමේල් ලිපිනය හෝ මුරපදය වැරදියි.\n\nඔබට ගිණුමක් නොමැතිනම්, කරුණාකර පළමුව ලියාපදිංචි වන්න.");
+const QString kConnectionError = QStringLiteral("සම්බන්ධතා දෝෂයක්. කරුණාකර ඔබගේ අන්තර්ජාලය පරීක්ෂා කර නැවත උත්සාහ කරන්න.");
 
 class LoginPageTest : public ProgramFixture {
 protected:
@@ -179,8 +178,7 @@ TEST_F(PasswordResetTest, SendsTheMailToTheTrimmedAddress)
     EXPECT_EQ(field->text(), QStringLiteral("t@school.lk"));
     ASSERT_TRUE(waitFor([&] { return field->lineEdit()->hasFocus(); }));
     button(dialog, QStringLiteral("සබැඳිය යවන්න"))->click();
-    ASSERT_TRUE(messageShown(
-        QStringLiteral("මුරපදය යළි සකසීමේ ඊමේල් පණිවිඩය යවා ඇත. කරුණාකර ඔබගේ ඉන්බොක්ස් පරීක්ෂා කරන්න.")));
+    ASSERT_TRUE(messageShown(QStringLiteral("මුරපදය යළි සකසීමේ ඊමේල් පණිවිඩය යවා ඇත. කරුණාකර ඔබගේ ඉන්බොක්ස් පරීක්ෂා කරන්න.")));
     EXPECT_FALSE(page()->busy());
     EXPECT_EQ(outbox(QStringLiteral("resetPassword")).size(), 1);
 }

@@ -59,8 +59,8 @@ protected:
               std::pair{"CloudAuthPlugin", &CloudAuthPluginRegisterWithRegistrar},
               std::pair{"CloudAppPlugin", &CloudAppPluginRegisterWithRegistrar},
               std::pair{"CloudStoragePlugin", &CloudStoragePluginRegisterWithRegistrar}})
-            registration(reinterpret_cast<VeyraDesktopPluginRegistrarRef>(
-                engine->registrar(QString::fromLatin1(name))));
+            registration(
+                reinterpret_cast<VeyraDesktopPluginRegistrarRef>(engine->registrar(QString::fromLatin1(name))));
         cloud::local::LocalAuthOptions options;
         options.autoVerifyEmail = false;  // so that sign-up writes a verification mail
         auth = cloud::local::makeLocalAuthService(projectDir, options);

@@ -21,8 +21,8 @@ namespace tt = korvane::toolkit::testing;
 
 namespace {
 
-const QString kSignedUp = QStringLiteral(
-    "ලියාපදිංචිය සාර්ථකයි. තහවුරු කිරීමේ ඊමේල් පණිවිඩයක් යවා ඇත. කරුණාකර ඔබගේ ඊමේල් පණිවිඩ පෙට්ටිය හෝ ස්පෑම් පරීක්ෂා කරන්න.");
+const QString kSignedUp =
+    QStringLiteral("ලියාපදිංචිය සාර්ථකයි. තහවුරු කිරීමේ ඊමේල් පණිවිඩයක් යවා ඇත. කරුණාකර ඔබගේ ඊමේල් පණිවිඩ පෙට්ටිය හෝ ස්පෑම් පරීක්ෂා කරන්න.");
 
 // Local accounts whose Google sign-in signs in one prepared e-mail account,
 // as a cloud project's Google sign-in would hand back an account.
@@ -32,11 +32,13 @@ class GoogleAsAccount : public cloud::backend::AuthService {
 
 public:
     GoogleAsAccount(std::shared_ptr<cloud::backend::AuthService> inner, QString email, QString password)
-        : inner_(std::move(inner)), email_(std::move(email)), password_(std::move(password))
-    {
-    }
+        : inner_(std::move(inner)),
+          email_(std::move(email)),
+          password_(std::move(password))
+    {}
     QString currentUid() const override { return inner_->currentUid(); }
-    void signInWithEmailAndPassword(const QString &e, const QString &p, Callback<cloud::backend::AuthSession> d) override
+    void signInWithEmailAndPassword(const QString &e, const QString &p,
+                                    Callback<cloud::backend::AuthSession> d) override
     {
         inner_->signInWithEmailAndPassword(e, p, std::move(d));
     }
@@ -53,12 +55,18 @@ public:
     {
         inner_->sendPasswordResetEmail(e, std::move(d));
     }
-    void sendEmailVerification(Callback<cloud::backend::Done> d) override { inner_->sendEmailVerification(std::move(d)); }
+    void sendEmailVerification(Callback<cloud::backend::Done> d) override
+    {
+        inner_->sendEmailVerification(std::move(d));
+    }
     void reload(Callback<std::optional<cloud::backend::AuthUser>> d) override { inner_->reload(std::move(d)); }
     void getIdToken(bool f, Callback<QString> d) override { inner_->getIdToken(f, std::move(d)); }
     void signOut(Callback<cloud::backend::Done> d) override { inner_->signOut(std::move(d)); }
     std::optional<cloud::backend::AuthUser> currentUser() const override { return inner_->currentUser(); }
-    quint64 addStateListener(cloud::backend::AuthStateListener l) override { return inner_->addStateListener(std::move(l)); }
+    quint64 addStateListener(cloud::backend::AuthStateListener l) override
+    {
+        return inner_->addStateListener(std::move(l));
+    }
     void removeStateListener(quint64 id) override { inner_->removeStateListener(id); }
 
 private:
@@ -178,7 +186,8 @@ TEST_F(SignUpPageTest, EmailSignUpWritesTheWholeDocumentThenSendsTheMail)
         {QStringLiteral("contactNumber"), e},
         {QStringLiteral("whatsappNumber"), e},
         {QStringLiteral("gender"), QStringLiteral("Female")},
-        {QStringLiteral("dateOfBirth"), cloud::Timestamp::fromDateTime(QDateTime(QDate(1985, 3, 5), QTime(0, 0))).toValue()},
+        {QStringLiteral("dateOfBirth"),
+         cloud::Timestamp::fromDateTime(QDateTime(QDate(1985, 3, 5), QTime(0, 0))).toValue()},
         {QStringLiteral("teacherRegisterNumber"), e},
         {QStringLiteral("currentGrade"), e},
         {QStringLiteral("firstAppointmentDate"), veyra::Value()},
@@ -221,9 +230,8 @@ TEST_F(SignUpPageTest, AFailedMailKeepsTheDocumentAndSaysSo)
     fillAccount(page, QStringLiteral("Nimal"), QStringLiteral("nimal@school.lk"), QStringLiteral("secret1"),
                 QStringLiteral("secret1"));
     page->createAccountButton()->click();
-    ASSERT_TRUE(waitFor([&] {
-        return tt::currentMessage().startsWith(QStringLiteral("ගිණුම සාදන ලදී, නමුත් තහවුරු කිරීමේ ඊමේල් පණිවිඩය"));
-    }));
+    ASSERT_TRUE(waitFor(
+        [&] { return tt::currentMessage().startsWith(QStringLiteral("ගිණුම සාදන ලදී, නමුත් තහවුරු කිරීමේ ඊමේල් පණිවිඩය")); }));
     ASSERT_TRUE(closedToTheDashboard());
     const cloud::DocumentSnapshot doc = stored(QStringLiteral("users/") + signedInUid());
     ASSERT_TRUE(doc.exists);
@@ -239,8 +247,8 @@ TEST_F(SignUpPageTest, AFailedWriteClaimsNoSuccessAndSendsNoMail)
     fillAccount(page, QStringLiteral("Nimal"), QStringLiteral("nimal@school.lk"), QStringLiteral("secret1"),
                 QStringLiteral("secret1"));
     page->createAccountButton()->click();
-    ASSERT_TRUE(waitFor(
-        [&] { return tt::currentMessage().startsWith(QStringLiteral("An unexpected error occurred: ")); }));
+    ASSERT_TRUE(
+        waitFor([&] { return tt::currentMessage().startsWith(QStringLiteral("An unexpected error occurred: ")); }));
     EXPECT_FALSE(page->busy());
     EXPECT_EQ(navigator()->top(), page);
     EXPECT_TRUE(outbox(QStringLiteral("verifyEmail")).isEmpty());
@@ -265,8 +273,7 @@ TEST_F(SignUpPageTest, GoogleOnTheLocalProjectIsRefusedAndTheButtonStays)
     start();
     SignUpPage *page = open();
     page->googleButton()->click();
-    ASSERT_TRUE(
-        waitFor([&] { return tt::currentMessage().startsWith(QStringLiteral("Google ලියාපදිංචිය අසාර්ථකයි: ")); }));
+    ASSERT_TRUE(waitFor([&] { return tt::currentMessage().startsWith(QStringLiteral("Google ලියාපදිංචිය අසාර්ථකයි: ")); }));
     EXPECT_TRUE(tt::currentMessage().contains(QStringLiteral("local project")));
     EXPECT_EQ(tt::currentMessageBackground(), toolkit::barColors::red);
     EXPECT_FALSE(page->busy());

@@ -81,9 +81,9 @@ protected:
         return run;
     }
 
-    const cloud::AppOptions options{QStringLiteral("key"), QStringLiteral("1:2:web:3"), QStringLiteral("42"),
-                                    QStringLiteral("project"), QStringLiteral("project.example"),
-                                    QStringLiteral("project.bucket")};
+    const cloud::AppOptions options{
+        QStringLiteral("key"),     QStringLiteral("1:2:web:3"),       QStringLiteral("42"),
+        QStringLiteral("project"), QStringLiteral("project.example"), QStringLiteral("project.bucket")};
     veyra::Engine engine;
     std::unique_ptr<FakeAppBridge> bridge;
 };
@@ -92,7 +92,8 @@ const QString kSuccess = QStringLiteral("✅ Firebase initialized successfully")
 
 TEST_F(StartUpTest, DuplicateAppOnTheFirstAttemptCountsAsSuccess)
 {
-    const StartUpRun run = start({{QStringLiteral("duplicate-app"), QStringLiteral("An app named \"[DEFAULT]\" already exists")}});
+    const StartUpRun run =
+        start({{QStringLiteral("duplicate-app"), QStringLiteral("An app named \"[DEFAULT]\" already exists")}});
     EXPECT_EQ(run.log, QStringList{kSuccess});
     EXPECT_TRUE(run.waits.isEmpty());
     EXPECT_EQ(bridge->calls, 1);
@@ -165,7 +166,8 @@ TEST_F(StartUpTest, BackgroundHandlerInitialisesOnceMoreAndLogsTheMessageId)
                                 QStringLiteral("Handling background message: null")}));
 
     // One attempt, and its failure goes back to the messaging client.
-    bridge = std::make_unique<FakeAppBridge>(engine, QList<Failure>{{QStringLiteral("unavailable"), QStringLiteral("x")}});
+    bridge =
+        std::make_unique<FakeAppBridge>(engine, QList<Failure>{{QStringLiteral("unavailable"), QStringLiteral("x")}});
     EXPECT_THROW(test::runTask(run.handler(cloud::RemoteMessage{})), cloud::CloudException);
     EXPECT_EQ(bridge->calls, 1);
 }

@@ -52,7 +52,9 @@ TEST(CalendarRecords, CalendarDatesTakeTheLocalDayInEveryZone)
 TEST(CalendarRecords, SchoolTermFullAndEmpty)
 {
     const QDateTime s = local(2025, 1, 2), e = local(2025, 4, 4), bs = local(2025, 2, 10), be = local(2025, 2, 14, 12);
-    const ValueMap full{{"termName", "First"}, {"startDate", ts(s)}, {"endDate", ts(e)},
+    const ValueMap full{{"termName", "First"},
+                        {"startDate", ts(s)},
+                        {"endDate", ts(e)},
                         {"midTermBreaks", ValueList{ValueMap{{"start", ts(bs)}, {"end", ts(be)}}}}};
     EXPECT_EQ(SchoolTerm::fromFirestore(doc(full)), (SchoolTerm{"First", s, e, {{bs, be}}}));
 
@@ -78,13 +80,20 @@ TEST(CalendarRecords, FullAndDefaultHolidayVacationEvent)
               (Holiday{"h", utcMidnight(2025, 3, 5), "Poya"}));
     EXPECT_EQ(Holiday::fromFirestore(doc({{"date", ts(day)}}, "h")).name, "");
 
-    EXPECT_EQ(VacationPeriod::fromFirestore(doc({{"startDate", ts(day)}, {"endDate", ts(day)}, {"name", "V"},
-                                                 {"timetableId", "t"}, {"timetableName", "T"}, {"userId", "u"}},
+    EXPECT_EQ(VacationPeriod::fromFirestore(doc({{"startDate", ts(day)},
+                                                 {"endDate", ts(day)},
+                                                 {"name", "V"},
+                                                 {"timetableId", "t"},
+                                                 {"timetableName", "T"},
+                                                 {"userId", "u"}},
                                                 "v")),
               (VacationPeriod{"v", utcMidnight(2025, 3, 5), utcMidnight(2025, 3, 5), "V", "t", "T"}));
 
-    EXPECT_EQ(SchoolEvent::fromFirestore(doc({{"eventName", "Sports"}, {"eventDate", ts(day)}, {"eventType", "Sport"},
-                                              {"canTeach", true}, {"description", "meet"}},
+    EXPECT_EQ(SchoolEvent::fromFirestore(doc({{"eventName", "Sports"},
+                                              {"eventDate", ts(day)},
+                                              {"eventType", "Sport"},
+                                              {"canTeach", true},
+                                              {"description", "meet"}},
                                              "e")),
               (SchoolEvent{"e", "Sports", utcMidnight(2025, 3, 5), "Sport", true, "meet"}));
     EXPECT_EQ(SchoolEvent::fromFirestore(doc({{"eventDate", ts(day)}}, "e")),

@@ -90,7 +90,8 @@ using Item = MenuItem<QString>;
 TEST(Dropdowns, DedupeKeepsFirstOfEachValueAndEveryItemWithoutValue)
 {
     const QList<Item> items{{"A", "a1"}, {"B", "b"}, {"A", "a2"}, {std::nullopt, "h1"}, {std::nullopt, "h2"}};
-    EXPECT_EQ(dedupeMenuItems(items), (QList<Item>{{"A", "a1"}, {"B", "b"}, {std::nullopt, "h1"}, {std::nullopt, "h2"}}));
+    EXPECT_EQ(dedupeMenuItems(items),
+              (QList<Item>{{"A", "a1"}, {"B", "b"}, {std::nullopt, "h1"}, {std::nullopt, "h2"}}));
 }
 
 TEST(Dropdowns, ValidateSelected)

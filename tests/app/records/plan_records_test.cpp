@@ -8,15 +8,27 @@ using namespace korvane::test;
 
 TEST(UserTermPlanRecord, FullDocument)
 {
-    const ValueMap data{{"name", "Science T1"}, {"year", 2025}, {"term", 2}, {"subjectName", "Science"},
-                        {"gradeName", "06"},
-                        {"lessons", ValueList{ValueMap{{"id", "17-0"}, {"title", "Plants"}, {"description", "d"},
-                                                       {"requiredPeriods", 2}},
-                                              ValueMap{}}},
-                        {"timetableId", "tt-1"}, {"timetableName", "Main"}};
+    const ValueMap data{
+        {"name", "Science T1"},
+        {"year", 2025},
+        {"term", 2},
+        {"subjectName", "Science"},
+        {"gradeName", "06"},
+        {"lessons",
+         ValueList{ValueMap{{"id", "17-0"}, {"title", "Plants"}, {"description", "d"}, {"requiredPeriods", 2}},
+                   ValueMap{}}},
+        {"timetableId", "tt-1"},
+        {"timetableName", "Main"}};
     const UserTermPlan p = UserTermPlan::fromFirestore(doc(data, "p1"));
-    EXPECT_EQ(p, (UserTermPlan{"p1", "Science T1", 2025, 2, "Science", "06",
-                               {{"17-0", "Plants", "d", 2}, {"", "", "", 1}}, "tt-1", "Main"}));
+    EXPECT_EQ(p, (UserTermPlan{"p1",
+                               "Science T1",
+                               2025,
+                               2,
+                               "Science",
+                               "06",
+                               {{"17-0", "Plants", "d", 2}, {"", "", "", 1}},
+                               "tt-1",
+                               "Main"}));
 }
 
 TEST(UserTermPlanRecord, EmptyDocument)
@@ -60,13 +72,19 @@ TEST(UserLessonRecord, MapRoundTrip)
 TEST(UserScheduleRecord, FullAndEmpty)
 {
     const QDateTime placed = local(2025, 6, 2);
-    const ValueMap data{{"userTimetableId", "tt-1"}, {"userTimetableName", "Main"}, {"termPlanId", "p1"},
+    const ValueMap data{{"userTimetableId", "tt-1"},
+                        {"userTimetableName", "Main"},
+                        {"termPlanId", "p1"},
                         {"scheduled_lessons", ValueMap{{"a-b-2", ValueMap{{"date", ts(placed)}, {"period", 3}}}}},
-                        {"planName", "Plan"}, {"subjectName", "Maths"}, {"gradeName", "07"},
-                        {"scheduleType", "manual"}, {"lastUpdatedAt", ts(placed)}};
+                        {"planName", "Plan"},
+                        {"subjectName", "Maths"},
+                        {"gradeName", "07"},
+                        {"scheduleType", "manual"},
+                        {"lastUpdatedAt", ts(placed)}};
     const UserSchedule s = UserSchedule::fromFirestore(doc(data, "s1"));
-    EXPECT_EQ(s, (UserSchedule{"s1", "tt-1", "Main", "p1", {{"a-b-2", ScheduleEntry{placed, 3}}}, "Plan", "Maths",
-                               "07", "manual"}));
+    EXPECT_EQ(s,
+              (UserSchedule{
+                  "s1", "tt-1", "Main", "p1", {{"a-b-2", ScheduleEntry{placed, 3}}}, "Plan", "Maths", "07", "manual"}));
     EXPECT_EQ(s.scheduledLessons["a-b-2"].date.timeSpec(), Qt::LocalTime);
     EXPECT_EQ(splitLessonPartKey(s.scheduledLessons.firstKey()), (LessonPart{"a-b", "2"}));
 

@@ -12,31 +12,53 @@ const QDateTime kTo = local(2025, 6, 4, 13, 15);
 
 TEST(StaffRecords, FullDocuments)
 {
-    EXPECT_EQ(LeaveRecord::fromFirestore(doc({{"timetableId", "t"}, {"timetableName", "T"}, {"leaveDateFrom", ts(kFrom)},
-                                              {"leaveDateTo", ts(kTo)}, {"leaveDays", 3}, {"leaveReason", "flu"},
-                                              {"leaveType", "Medical"}, {"coveragePlan", "relief"},
-                                              {"medicalReportUrl", "https://m"}, {"userId", "u1"}},
+    EXPECT_EQ(LeaveRecord::fromFirestore(doc({{"timetableId", "t"},
+                                              {"timetableName", "T"},
+                                              {"leaveDateFrom", ts(kFrom)},
+                                              {"leaveDateTo", ts(kTo)},
+                                              {"leaveDays", 3},
+                                              {"leaveReason", "flu"},
+                                              {"leaveType", "Medical"},
+                                              {"coveragePlan", "relief"},
+                                              {"medicalReportUrl", "https://m"},
+                                              {"userId", "u1"}},
                                              "l")),
               (LeaveRecord{"l", "t", "T", kFrom, kTo, 3, "flu", "Medical", "relief", "https://m"}));
-    EXPECT_EQ(Appointment::fromFirestore(doc({{"title", "Meeting"}, {"date", ts(kFrom)}, {"startTime", "9:00 AM"},
-                                              {"notes", "n"}, {"type", "Staff"}},
-                                             "a")),
-              (Appointment{"a", "Meeting", kFrom, "9:00 AM", "n", "Staff"}));
+    EXPECT_EQ(
+        Appointment::fromFirestore(doc(
+            {{"title", "Meeting"}, {"date", ts(kFrom)}, {"startTime", "9:00 AM"}, {"notes", "n"}, {"type", "Staff"}},
+            "a")),
+        (Appointment{"a", "Meeting", kFrom, "9:00 AM", "n", "Staff"}));
     EXPECT_EQ(Responsibility::fromFirestore(doc({{"roleName", "Sports"}, {"description", "d"}}, "r")),
               (Responsibility{"r", "Sports", "d"}));
-    EXPECT_EQ(ReliefDuty::fromFirestore(doc({{"date", ts(kFrom)}, {"period", "3"}, {"grade", "07"}, {"className", "B"},
-                                             {"lessonOrDuty", "Maths"}, {"description", "d"}},
+    EXPECT_EQ(ReliefDuty::fromFirestore(doc({{"date", ts(kFrom)},
+                                             {"period", "3"},
+                                             {"grade", "07"},
+                                             {"className", "B"},
+                                             {"lessonOrDuty", "Maths"},
+                                             {"description", "d"}},
                                             "rd")),
               (ReliefDuty{"rd", kFrom, "3", "07", "B", "Maths", "d"}));
-    EXPECT_EQ(LessonCoveragePlan::fromFirestore(
-                  doc({{"originalScheduledDate", ts(kFrom)}, {"originalScheduleId", "s1"}, {"coverageMethod", "extra"},
-                       {"suggestedDate", ts(kTo)}, {"suggestedTime", "2 PM"}, {"description", "d"},
-                       {"lessonTitle", "Plants"}, {"subjectName", "Science"}, {"gradeName", "06"},
-                       {"originalPeriod", "4"}, {"incompleteLessonPartKey", "L-1"}, {"status", "planned"}},
-                      "c")),
+    EXPECT_EQ(LessonCoveragePlan::fromFirestore(doc({{"originalScheduledDate", ts(kFrom)},
+                                                     {"originalScheduleId", "s1"},
+                                                     {"coverageMethod", "extra"},
+                                                     {"suggestedDate", ts(kTo)},
+                                                     {"suggestedTime", "2 PM"},
+                                                     {"description", "d"},
+                                                     {"lessonTitle", "Plants"},
+                                                     {"subjectName", "Science"},
+                                                     {"gradeName", "06"},
+                                                     {"originalPeriod", "4"},
+                                                     {"incompleteLessonPartKey", "L-1"},
+                                                     {"status", "planned"}},
+                                                    "c")),
               (LessonCoveragePlan{"c", kFrom, "s1", "extra", kTo, "2 PM", "d", "Plants", "Science", "06", "4"}));
-    EXPECT_EQ(Student::fromFirestore(doc({{"name", "Kasun"}, {"admissionNumber", "A1"}, {"grade", "06"},
-                                          {"className", "A"}, {"dob", ts(local(2014, 2, 3))}, {"guardianName", "G"},
+    EXPECT_EQ(Student::fromFirestore(doc({{"name", "Kasun"},
+                                          {"admissionNumber", "A1"},
+                                          {"grade", "06"},
+                                          {"className", "A"},
+                                          {"dob", ts(local(2014, 2, 3))},
+                                          {"guardianName", "G"},
                                           {"contactNumber", "077"}},
                                          "st")),
               (Student{"st", "Kasun", "A1", "06", "A", local(2014, 2, 3), "G", "077"}));
@@ -51,9 +73,10 @@ TEST(StaffRecords, DefaultsOfMinimalDocuments)
     EXPECT_EQ(Responsibility::fromFirestore(doc({}, "r")), (Responsibility{"r", "No Role Name", std::nullopt}));
     EXPECT_EQ(ReliefDuty::fromFirestore(doc({{"date", ts(kFrom)}}, "rd")),
               (ReliefDuty{"rd", kFrom, "N/A", "N/A", "N/A", "N/A", std::nullopt}));
-    EXPECT_EQ(LessonCoveragePlan::fromFirestore(doc({{"originalScheduledDate", ts(kFrom)}, {"suggestedDate", ts(kTo)}}, "c")),
-              (LessonCoveragePlan{"c", kFrom, "", "other", kTo, std::nullopt, std::nullopt, "Unknown Lesson",
-                                  "Unknown Subject", "Unknown Grade", "?"}));
+    EXPECT_EQ(
+        LessonCoveragePlan::fromFirestore(doc({{"originalScheduledDate", ts(kFrom)}, {"suggestedDate", ts(kTo)}}, "c")),
+        (LessonCoveragePlan{"c", kFrom, "", "other", kTo, std::nullopt, std::nullopt, "Unknown Lesson",
+                            "Unknown Subject", "Unknown Grade", "?"}));
     const Student s = Student::fromFirestore(doc({}, "st"));
     EXPECT_EQ(s, (Student{.id = "st"}));
     EXPECT_FALSE(s.dob.has_value());
@@ -83,13 +106,14 @@ TEST(CommunityRecords, ChatMessageRoundTripKeepsTheMilliseconds)
 TEST(CommunityRecords, MarketplaceItemReadsAndWrites)
 {
     const QDateTime up = local(2025, 6, 2, 10, 11).addMSecs(123);
-    const MarketplaceItem item{"m1", "Notes", "Desc", "papers", "Maths", "10", "local", "u1", "Nimali", 500.0,
-                               "https://f", "https://t", 7, 4.5, 2, up, false, {"algebra"}, {"https://s1"}};
+    const MarketplaceItem item{"m1", "Notes",  "Desc", "papers",    "Maths",       "10", "local",
+                               "u1", "Nimali", 500.0,  "https://f", "https://t",   7,    4.5,
+                               2,    up,       false,  {"algebra"}, {"https://s1"}};
     const ValueMap m = item.toFirestore();
-    EXPECT_EQ(keysOf(m), (QSet<QString>{"title", "description", "category", "subject", "grade", "syllabus",
-                                        "uploaderId", "uploaderName", "price", "fileUrl", "thumbnailUrl",
-                                        "downloadCount", "rating", "reviewCount", "uploadedAt", "isActive", "tags",
-                                        "screenshotUrls", "lastUpdatedAt"}));
+    EXPECT_EQ(keysOf(m),
+              (QSet<QString>{"title", "description", "category", "subject", "grade", "syllabus", "uploaderId",
+                             "uploaderName", "price", "fileUrl", "thumbnailUrl", "downloadCount", "rating",
+                             "reviewCount", "uploadedAt", "isActive", "tags", "screenshotUrls", "lastUpdatedAt"}));
     EXPECT_TRUE(m["price"].isDouble());
     EXPECT_TRUE(cloud::Timestamp::isTimestamp(m["uploadedAt"]));
     EXPECT_TRUE(isServerTime(m["lastUpdatedAt"]));

@@ -28,8 +28,10 @@ ValueMap fullTimetable()
 TEST(TimetableRecord, FullDocument)
 {
     const Timetable t = Timetable::fromFirestore(doc(fullTimetable(), "tt-1"));
-    const Timetable expected{"tt-1", "Main", 8, {"Monday", "Tuesday"}, {"4"}, 40, "07:30", {"1"}, 15, {"2"}, 25,
-                             {{"2", 45}, {"3", -2}, {"5", 50}}, {{"4", 15}}};
+    const Timetable expected{"tt-1",     "Main", 8,       {"Monday", "Tuesday"},
+                             {"4"},      40,     "07:30", {"1"},
+                             15,         {"2"},  25,      {{"2", 45}, {"3", -2}, {"5", 50}},
+                             {{"4", 15}}};
     EXPECT_EQ(t, expected);
 }
 
@@ -48,9 +50,13 @@ TEST(TimetableRecord, EmptyAndNullKeysTakeDefaults)
 
 TEST(TimetableRecord, SlotDurationAndType)
 {
-    Timetable t{.periodsPerDay = 8, .breakPeriods = {"1", "4"}, .periodDuration = 40,
-                .attendancePeriods = {"1", "3"}, .attendanceDuration = 10,
-                .assemblyPeriods = {"3", "6"}, .assemblyDuration = 20};
+    Timetable t{.periodsPerDay = 8,
+                .breakPeriods = {"1", "4"},
+                .periodDuration = 40,
+                .attendancePeriods = {"1", "3"},
+                .attendanceDuration = 10,
+                .assemblyPeriods = {"3", "6"},
+                .assemblyDuration = 20};
     struct Row {
         int slot;
         QMap<QString, qint64> slotDurations;
@@ -58,11 +64,11 @@ TEST(TimetableRecord, SlotDurationAndType)
         qint64 duration;
         const char *type;
     } rows[] = {
-        {4, {}, {}, 40, "break"},                 // break without its own length
+        {4, {}, {}, 40, "break"},  // break without its own length
         {4, {}, {{"4", 15}}, 15, "break"},
         {4, {{"4", 5}}, {{"4", 15}}, 5, "break"},  // slotDurations wins over every list
         {1, {}, {{"1", 15}}, 10, "break"},         // break and attendance: typed break, attendance length
-        {3, {}, {}, 10, "attendance"},            // attendance before assembly in both orders
+        {3, {}, {}, 10, "attendance"},             // attendance before assembly in both orders
         {6, {}, {}, 20, "assembly"},
         {2, {}, {}, 40, "period"},
         {0, {}, {}, 40, "period"},
@@ -80,7 +86,7 @@ TEST(TimetableRecord, SlotDurationAndType)
 
 TEST(TimetableEntryRecord, FullAndEmpty)
 {
-    const ValueMap full{{"day", "Monday"}, {"periodNumber", "3"}, {"subject", "Science"}, {"grade", "06-A"},
+    const ValueMap full{{"day", "Monday"},   {"periodNumber", "3"},   {"subject", "Science"},   {"grade", "06-A"},
                         {"activity", "Lab"}, {"timetableId", "tt-1"}, {"timetableName", "Main"}};
     EXPECT_EQ(TimetableEntry::fromFirestore(doc(full, "tt-1-Monday-3")),
               (TimetableEntry{"tt-1-Monday-3", "Monday", "3", "Science", "06-A", "Lab", "tt-1"}));
@@ -89,10 +95,20 @@ TEST(TimetableEntryRecord, FullAndEmpty)
 
 TEST(LessonRecord, FullAndEmpty)
 {
-    const char *optional[] = {"competencyLevelId", "unit", "learningOutcomesCognitive", "learningOutcomesAffective",
-                              "learningOutcomesPsychomotor", "teachingTechniques", "teachingMaterials",
-                              "plannedApproach", "plannedTeacherActivities", "plannedStudentActivities",
-                              "plannedSummary", "plannedEvaluation", "plannedHomework", "plannedAttachments",
+    const char *optional[] = {"competencyLevelId",
+                              "unit",
+                              "learningOutcomesCognitive",
+                              "learningOutcomesAffective",
+                              "learningOutcomesPsychomotor",
+                              "teachingTechniques",
+                              "teachingMaterials",
+                              "plannedApproach",
+                              "plannedTeacherActivities",
+                              "plannedStudentActivities",
+                              "plannedSummary",
+                              "plannedEvaluation",
+                              "plannedHomework",
+                              "plannedAttachments",
                               "lessonPlan"};
     ValueMap full{{"title", "Plants"}, {"description", "Parts"}, {"requiredPeriods", 3}};
     for (const char *k : optional)
@@ -121,8 +137,12 @@ TEST(CatalogueRecords, FullAndEmpty)
     EXPECT_EQ(ZideveviSubject::fromFirestore(doc({{"name", "Maths"}, {"syllabusId", "s1"}}, "m")),
               (ZideveviSubject{"m", "Maths", "s1"}));
     EXPECT_EQ(ZideveviSubject::fromFirestore(doc({}, "m")), (ZideveviSubject{"m", "", ""}));
-    EXPECT_EQ(ZideveviTermPlan::fromFirestore(doc({{"name", "T1"}, {"year", 2025}, {"term", 2}, {"subjectId", "m"},
-                                                   {"gradeId", "g6"}, {"lessonIds", ValueList{"a", "b"}}})),
+    EXPECT_EQ(ZideveviTermPlan::fromFirestore(doc({{"name", "T1"},
+                                                   {"year", 2025},
+                                                   {"term", 2},
+                                                   {"subjectId", "m"},
+                                                   {"gradeId", "g6"},
+                                                   {"lessonIds", ValueList{"a", "b"}}})),
               (ZideveviTermPlan{"T1", 2025, 2, "m", "g6", {"a", "b"}}));
     EXPECT_EQ(ZideveviTermPlan::fromFirestore(doc({})), ZideveviTermPlan{});
     EXPECT_EQ(Syllabus::fromFirestore(doc({{"name", "Local"}, {"order", 1}}, "s1")), (Syllabus{"s1", "Local"}));
@@ -131,7 +151,7 @@ TEST(CatalogueRecords, FullAndEmpty)
 
 TEST(UserProfileRecord, FullAndEmpty)
 {
-    const ValueMap full{{"fullName", "Nimali Perera"}, {"userName", "nimali"}, {"email", "n@example.lk"},
+    const ValueMap full{{"fullName", "Nimali Perera"},   {"userName", "nimali"},        {"email", "n@example.lk"},
                         {"photoUrl", "https://x/p.jpg"}, {"onboardingCompleted", true}, {"isAdmin", true},
                         {"schoolName", "ignored"}};
     EXPECT_EQ(UserProfile::fromFirestore(doc(full, "u1")),

@@ -7,9 +7,9 @@ using namespace korvane;
 using namespace korvane::test;
 
 namespace {
-const QStringList kTextFields{"privateAddress", "contactNumber", "whatsappNumber", "teacherRegisterNumber",
-                              "currentGrade", "appointedSubject", "schoolName", "schoolAddress", "schoolRegNo",
-                              "schoolCensusNo"};
+const QStringList kTextFields{"privateAddress", "contactNumber",    "whatsappNumber", "teacherRegisterNumber",
+                              "currentGrade",   "appointedSubject", "schoolName",     "schoolAddress",
+                              "schoolRegNo",    "schoolCensusNo"};
 QSet<QString> set(const QStringList &l) { return QSet<QString>(l.begin(), l.end()); }
 }  // namespace
 
@@ -20,9 +20,9 @@ TEST(UserDocuments, EmailSignUpWritesNineteenKeys)
     form.email = " n@example.lk ";
     form.details.schoolName = "  Royal  ";
     const ValueMap m = emailSignUpDocument(form);
-    EXPECT_EQ(keysOf(m), set(kTextFields + QStringList{"fullName", "userName", "email", "gender", "dateOfBirth",
-                                                     "firstAppointmentDate", "teachingSubjects", "photoUrl",
-                                                     "createdAt"}));
+    EXPECT_EQ(keysOf(m),
+              set(kTextFields + QStringList{"fullName", "userName", "email", "gender", "dateOfBirth",
+                                            "firstAppointmentDate", "teachingSubjects", "photoUrl", "createdAt"}));
     EXPECT_EQ(m.size(), 19);
     EXPECT_EQ(m["userName"], Value("nimali"));
     EXPECT_EQ(m["email"], Value("n@example.lk"));
@@ -44,8 +44,8 @@ TEST(UserDocuments, GoogleSignUpWritesTwentyKeys)
     const ValueMap m = googleSignUpDocument(QStringLiteral("Nimali"), QStringLiteral("n@gmail.com"), std::nullopt);
     EXPECT_EQ(m.size(), 20);
     EXPECT_EQ(keysOf(m), set(kTextFields + QStringList{"fullName", "userName", "email", "profilePicUrl", "photoUrl",
-                                                     "teachingSubjects", "gender", "dateOfBirth",
-                                                     "firstAppointmentDate", "createdAt"}));
+                                                       "teachingSubjects", "gender", "dateOfBirth",
+                                                       "firstAppointmentDate", "createdAt"}));
     EXPECT_EQ(m["fullName"], Value("Nimali"));
     EXPECT_EQ(m["userName"], Value("Nimali"));
     EXPECT_EQ(m["photoUrl"], Value(""));
@@ -55,7 +55,8 @@ TEST(UserDocuments, GoogleSignUpWritesTwentyKeys)
     EXPECT_TRUE(m["gender"].isNull() && m["dateOfBirth"].isNull() && m["firstAppointmentDate"].isNull());
     EXPECT_TRUE(isServerTime(m["createdAt"]));
     // What the profile reads back from it.
-    EXPECT_EQ(UserProfile::fromFirestore(doc(m, "u1")), (UserProfile{"u1", "Nimali", "Nimali", "n@gmail.com", "", false}));
+    EXPECT_EQ(UserProfile::fromFirestore(doc(m, "u1")),
+              (UserProfile{"u1", "Nimali", "Nimali", "n@gmail.com", "", false}));
 }
 
 TEST(UserDocuments, ProfileSaveDropsNullEntriesOnly)
@@ -64,8 +65,8 @@ TEST(UserDocuments, ProfileSaveDropsNullEntriesOnly)
     form.details.fullName = " Nimali Perera ";
     form.details.schoolName = "   ";
     ValueMap m = profileSaveDocument(form);
-    EXPECT_EQ(keysOf(m), set(kTextFields + QStringList{"fullName", "userName", "teachingSubjects_pref",
-                                                     "teachingGrades_pref"}));
+    EXPECT_EQ(keysOf(m),
+              set(kTextFields + QStringList{"fullName", "userName", "teachingSubjects_pref", "teachingGrades_pref"}));
     EXPECT_EQ(m["fullName"], Value("Nimali Perera"));
     EXPECT_EQ(m["schoolName"], Value(""));  // an emptied field overwrites
 
@@ -107,9 +108,15 @@ TEST(UserDocuments, SingleKeyWritesPhotoPathAndGender)
     EXPECT_EQ(profilePhotoPath("u1", 1717300123456), "user_photos/u1/profile_1717300123456.jpg");
 
     const std::pair<Value, std::optional<QString>> genders[] = {
-        {"Male", "Male"}, {"Female", "Female"}, {"Other", "Other"},
-        {QStringLiteral("පුරුෂ"), "Male"}, {QStringLiteral("ස්ත්රී"), "Female"}, {QStringLiteral("වෙනත්"), "Other"},
-        {"male", std::nullopt}, {Value(), std::nullopt}, {1, std::nullopt},
+        {"Male", "Male"},
+        {"Female", "Female"},
+        {"Other", "Other"},
+        {QStringLiteral("පුරුෂ"), "Male"},
+        {QStringLiteral("ස්ත්රී"), "Female"},
+        {QStringLiteral("වෙනත්"), "Other"},
+        {"male", std::nullopt},
+        {Value(), std::nullopt},
+        {1, std::nullopt},
     };
     for (const auto &[stored, choice] : genders)
         EXPECT_EQ(genderChoice(stored), choice) << stored.debugString().toStdString();

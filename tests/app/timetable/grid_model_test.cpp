@@ -37,9 +37,9 @@ TEST(GridModel, StatusCountsOnlyTeachingCellsOfSchoolDays)
     const Timetable t = week();
     const GridEntries entries = gridEntries({
         cell("Monday", "2"), cell("Monday", "3"), cell("Tuesday", "6"),
-        cell("Monday", "1"),    // assembly slot: not counted
-        cell("Sunday", "2"),    // not a school day
-        cell("Monday", "7"),    // beyond the day
+        cell("Monday", "1"),           // assembly slot: not counted
+        cell("Sunday", "2"),           // not a school day
+        cell("Monday", "7"),           // beyond the day
         cell("Monday", "2", "Music"),  // same cell again: later one wins, counted once
     });
     const TimetableStats stats = calculateTimetableStats(&t, entries);
@@ -74,8 +74,7 @@ TEST(GridModel, AFullWeekTurnsBlueWhenOneCellGoes)
             cells.append(cell(day, slot));
     GridEntries entries = gridEntries(cells);
     EXPECT_TRUE(barComplete(calculateTimetableStats(&t, entries)));
-    EXPECT_EQ(completionLine(calculateTimetableStats(&t, entries)),
-              QStringLiteral("100.0% ක් සම්පූර්ණයි (8න් 8 ක් පිරී ඇත)"));
+    EXPECT_EQ(completionLine(calculateTimetableStats(&t, entries)), QStringLiteral("100.0% ක් සම්පූර්ණයි (8න් 8 ක් පිරී ඇත)"));
     entries.remove("Tuesday-6");
     const TimetableStats stats = calculateTimetableStats(&t, entries);
     EXPECT_FALSE(barComplete(stats));

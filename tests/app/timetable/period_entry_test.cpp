@@ -9,12 +9,9 @@ using veyra::ValueMap;
 TEST(PeriodEntry, SubjectValidation)
 {
     const QStringList subjects = subjectList({"English", "Mathematics", "Art", "Arts", "Drama & Theatre"});
-    const QString pattern =
-        QStringLiteral("විෂයය ඉංග්රීසියෙන් පමණක් ඇතුළත් කළ යුතු අතර කැපිටල් අකුරින් ආරම්භ විය යුතුය.");
+    const QString pattern = QStringLiteral("විෂයය ඉංග්රීසියෙන් පමණක් ඇතුළත් කළ යුතු අතර කැපිටල් අකුරින් ආරම්භ විය යුතුය.");
     const QString noMatch = QStringLiteral("විෂය නම නොගැලපේ. කරුණාකර නැවත ඇතුළත් කරන්න.");
-    auto suggest = [](const char *name) {
-        return QStringLiteral("ඔබ යොදන්නට උත්සහ කරන්නේ මේ විෂය : ") + name + "?";
-    };
+    auto suggest = [](const char *name) { return QStringLiteral("ඔබ යොදන්නට උත්සහ කරන්නේ මේ විෂය : ") + name + "?"; };
     const std::pair<const char *, std::optional<QString>> cases[] = {
         {"", QStringLiteral("කරුණාකර විෂයයක් ඇතුළත් කරන්න")},
         {"   ", QStringLiteral("කරුණාකර විෂයයක් ඇතුළත් කරන්න")},
@@ -36,12 +33,13 @@ TEST(PeriodEntry, SubjectValidation)
 
 TEST(PeriodEntry, GradeForms)
 {
-    for (const char *ok : {"1", "02", "13", "G3", "G03", "Grade 04", "Grade4", "Prarmba", "Prarmba -A", "PrarmbaB",
-                           "Prarmba-A", "5 -A", "6 -B", "13-A", "7C", "10-A", "Pracheena 01", "Pracheena\t03",
-                           "Privert **", " 6 -B "})
+    for (const char *ok :
+         {"1",          "02",        "13",   "G3",   "G03",  "Grade 04", "Grade4", "Prarmba",      "Prarmba -A",
+          "PrarmbaB",   "Prarmba-A", "5 -A", "6 -B", "13-A", "7C",       "10-A",   "Pracheena 01", "Pracheena\t03",
+          "Privert **", " 6 -B "})
         EXPECT_EQ(validateGrade(QString::fromUtf8(ok)), std::nullopt) << ok;
-    for (const char *bad : {"A1", "12.A", "1_c", "1.1", "14", "0", "Prarmba -a", "Grade  4", "Pracheena 04",
-                            "Privert", "5 - A"})
+    for (const char *bad :
+         {"A1", "12.A", "1_c", "1.1", "14", "0", "Prarmba -a", "Grade  4", "Pracheena 04", "Privert", "5 - A"})
         EXPECT_NE(validateGrade(QString::fromUtf8(bad)), std::nullopt) << bad;
     EXPECT_EQ(validateGrade(""), QStringLiteral("කරුණාකර ශ්රේණිය සහ පන්තිය ඇතුළත් කරන්න."));
 }
@@ -82,8 +80,8 @@ TEST(PeriodEntry, DocumentHoldsExactlySixTexts)
     Timetable t;
     t.id = QStringLiteral("abc123");
     t.name = QStringLiteral("Main");
-    const ValueMap expected{{"day", "Monday"},   {"periodNumber", "3"},   {"subject", "English"},
-                            {"grade", "10-A"},   {"timetableId", "abc123"}, {"timetableName", "Main"}};
+    const ValueMap expected{{"day", "Monday"}, {"periodNumber", "3"},     {"subject", "English"},
+                            {"grade", "10-A"}, {"timetableId", "abc123"}, {"timetableName", "Main"}};
     EXPECT_EQ(Value(periodDocument(t, "Monday", "3", " English ", " 10 a ")), Value(expected));
     EXPECT_EQ(periodDocument(t, "Monday", "3", "Art", "Prarmba-A")["grade"], Value("Prarmba-A"));
     EXPECT_EQ(periodDocument(t, "Monday", "3", "Art", "Grade 4")["grade"], Value("04"));

@@ -79,7 +79,8 @@ TEST(SlotLayout, OwnLengthEqualToTheDefaultGetsNoSlotDuration)
 
 TEST(SlotLayout, DefaultLengthInputReadsAsWholeNumberOr40)
 {
-    const std::pair<const char *, int> cases[] = {{"0", 0}, {"abc", 40}, {"", 40}, {"45", 45}, {" 35 ", 35}, {"4.5", 40}};
+    const std::pair<const char *, int> cases[] = {{"0", 0},   {"abc", 40},  {"", 40},
+                                                  {"45", 45}, {" 35 ", 35}, {"4.5", 40}};
     for (const auto &[text, expected] : cases)
         EXPECT_EQ(defaultDurationOf(QString::fromUtf8(text)), expected) << text;
     SlotLayout layout = SlotLayout::newDay();
@@ -114,8 +115,7 @@ TEST(SlotLayout, DraggingSlotOneBelowSlotThreeRenumbersAndPreviewsFollow)
     EXPECT_EQ(layout.entries()[1].type, SlotKind::Period);
     EXPECT_EQ(layout.entries()[2].type, SlotKind::Assembly);
     const QString nb = QString(QChar(0x202F));
-    EXPECT_EQ(layout.previewTime(2, QTime(7, 30), 40),
-              "8:20" + nb + "AM - 8:40" + nb + "AM");
+    EXPECT_EQ(layout.previewTime(2, QTime(7, 30), 40), "8:20" + nb + "AM - 8:40" + nb + "AM");
     EXPECT_EQ(layout.previewTime(0, std::nullopt, 40), QString());
 }
 
@@ -127,12 +127,9 @@ TEST(SlotLayout, StoredStartTimeByEachEditorsRule)
         std::optional<QTime> edit;
     };
     const Case cases[] = {
-        {"07:30", QTime(7, 30), QTime(7, 30)},
-        {"7:30:00", std::nullopt, QTime(7, 30)},
-        {"ab:cd", QTime(7, 30), std::nullopt},
-        {"", std::nullopt, std::nullopt},
-        {"8:xx", QTime(8, 30), std::nullopt},
-        {"25:00", std::nullopt, std::nullopt},
+        {"07:30", QTime(7, 30), QTime(7, 30)}, {"7:30:00", std::nullopt, QTime(7, 30)},
+        {"ab:cd", QTime(7, 30), std::nullopt}, {"", std::nullopt, std::nullopt},
+        {"8:xx", QTime(8, 30), std::nullopt},  {"25:00", std::nullopt, std::nullopt},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(storedStartTime(c.stored, LayoutRules::Settings), c.settings) << c.stored;
@@ -154,15 +151,13 @@ TEST(SlotLayout, LoadingAStoredTimetableByEachEditorsRule)
     t.slotDurations = {{"2", 5}, {"4", 50}};
 
     const SlotLayout settings = SlotLayout::fromTimetable(t, LayoutRules::Settings);
-    EXPECT_EQ(settings.entries(), (QList<SlotEntry>{{SlotKind::Attendance, 12},
-                                                  {SlotKind::Break, 5},
-                                                  {SlotKind::Break, 25},
-                                                  {SlotKind::Period, 50}}));
+    EXPECT_EQ(settings.entries(),
+              (QList<SlotEntry>{
+                  {SlotKind::Attendance, 12}, {SlotKind::Break, 5}, {SlotKind::Break, 25}, {SlotKind::Period, 50}}));
     const SlotLayout edit = SlotLayout::fromTimetable(t, LayoutRules::Edit);
-    EXPECT_EQ(edit.entries(), (QList<SlotEntry>{{SlotKind::Attendance, 12},
-                                              {SlotKind::Break, 15},
-                                              {SlotKind::Break, 25},
-                                              {SlotKind::Period, 50}}));
+    EXPECT_EQ(edit.entries(),
+              (QList<SlotEntry>{
+                  {SlotKind::Attendance, 12}, {SlotKind::Break, 15}, {SlotKind::Break, 25}, {SlotKind::Period, 50}}));
     EXPECT_EQ(TimetableForm::fromTimetable(t, LayoutRules::Edit).schoolDays, (QStringList{"Monday", "Friday"}));
 
     t.periodsPerDay = 0;

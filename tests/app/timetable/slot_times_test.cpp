@@ -39,9 +39,8 @@ TEST(SlotTimes, ChainedFromTheStartTimeByteForByte)
 {
     const SlotTimes times = computeSlotTimes(sampleTimetable(), parseStartTime("07:30"));
     const std::pair<const char *, QString> expected[] = {
-        {"1", range("7:30_AM", "7:50_AM")},  {"2", range("7:50_AM", "8:00_AM")},
-        {"3", range("8:00_AM", "8:40_AM")},  {"4", range("8:40_AM", "9:20_AM")},
-        {"5", range("9:20_AM", "10:00_AM")}, {"6", range("10:00_AM", "10:15_AM")},
+        {"1", range("7:30_AM", "7:50_AM")},   {"2", range("7:50_AM", "8:00_AM")},  {"3", range("8:00_AM", "8:40_AM")},
+        {"4", range("8:40_AM", "9:20_AM")},   {"5", range("9:20_AM", "10:00_AM")}, {"6", range("10:00_AM", "10:15_AM")},
         {"7", range("10:15_AM", "10:55_AM")},
     };
     ASSERT_EQ(times.size(), 7);
@@ -82,10 +81,9 @@ TEST(SlotTimes, JsonKeepsSlotOrderAndTheNarrowSpace)
 TEST(SlotTimes, StartTimeParsing)
 {
     const std::pair<const char *, QTime> readable[] = {
-        {"07:30", QTime(7, 30)},           {" 7:30 AM", QTime(7, 30)},       {"7:30\u202FAM", QTime(7, 30)},
-        {"13:00", QTime(13, 0)},
-        {"7:30:00", QTime(7, 30)},
-        {"1:05\u00A0PM", QTime(1, 5)},  // text after the minutes is ignored
+        {"07:30", QTime(7, 30)},        {" 7:30 AM", QTime(7, 30)},
+        {"7:30\u202FAM", QTime(7, 30)}, {"13:00", QTime(13, 0)},
+        {"7:30:00", QTime(7, 30)},      {"1:05\u00A0PM", QTime(1, 5)},  // text after the minutes is ignored
     };
     for (const auto &[text, time] : readable)
         EXPECT_EQ(parseStartTime(QString::fromUtf8(text)), time) << text;

@@ -13,9 +13,9 @@ using namespace cloud::backend;
 class FailingDocuments : public DocumentService, public TestDocuments {
 public:
     FailingDocuments(std::shared_ptr<DocumentService> inner, std::shared_ptr<DocumentService> admin)
-        : inner_(std::move(inner)), admin_(std::move(admin))
-    {
-    }
+        : inner_(std::move(inner)),
+          admin_(std::move(admin))
+    {}
 
     void failCommitsUnder(const QString &prefix) override
     {
@@ -37,7 +37,10 @@ public:
     }
     std::shared_ptr<DocumentService> service() override { return self_.lock(); }
 
-    void get(const QString &path, Callback<cloud::DocumentSnapshot> done) override { inner_->get(path, std::move(done)); }
+    void get(const QString &path, Callback<cloud::DocumentSnapshot> done) override
+    {
+        inner_->get(path, std::move(done));
+    }
     void query(const cloud::wire::QuerySpec &q, Callback<QList<cloud::DocumentSnapshot>> done) override
     {
         inner_->query(q, std::move(done));
@@ -64,7 +67,7 @@ public:
             QMutexLocker lock(&mutex_);
             if (failListens_) {
                 on(Outcome<QList<cloud::DocumentSnapshot>>::failure(QStringLiteral("permission-denied"),
-                                                                     QStringLiteral("listening is refused")));
+                                                                    QStringLiteral("listening is refused")));
                 return 0;
             }
         }

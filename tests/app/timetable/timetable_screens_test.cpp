@@ -30,10 +30,7 @@ namespace {
 
 const QString NB = QString(QChar(0x202F));
 
-ValueMap defaultDocument()
-{
-    return defaultTimetableDocument();
-}
+ValueMap defaultDocument() { return defaultTimetableDocument(); }
 
 template <typename T>
 T *findNamed(QWidget *root, const char *name)
@@ -55,9 +52,14 @@ protected:
 
     void storeCell(const QString &timetableId, const QString &day, const QString &slot, const QString &subject)
     {
-        runTask(db().collection(timetableEntriesPath(uid)).doc(timetableId + "-" + day + "-" + slot).set(ValueMap{
-            {"day", day}, {"periodNumber", slot}, {"subject", subject}, {"grade", "10-A"},
-            {"timetableId", timetableId}, {"timetableName", "A"}}));
+        runTask(db().collection(timetableEntriesPath(uid))
+                    .doc(timetableId + "-" + day + "-" + slot)
+                    .set(ValueMap{{"day", day},
+                                  {"periodNumber", slot},
+                                  {"subject", subject},
+                                  {"grade", "10-A"},
+                                  {"timetableId", timetableId},
+                                  {"timetableName", "A"}}));
     }
 
     // A stored times document that no layout gives.
@@ -146,9 +148,9 @@ TEST_F(TimetableScreens, SlotTimesAreStoredInTheDocumentAndThePreferenceByteForB
     EXPECT_EQ(toolkit::testing::currentMessage(), "කාලසටහනේ වේලා ගණනය කර සුරක්ෂිත කරන ලදි!");
 
     const char *expected[][2] = {
-        {"1", "7:30_AM - 7:50_AM"},   {"2", "7:50_AM - 8:00_AM"},   {"3", "8:00_AM - 8:40_AM"},
-        {"4", "8:40_AM - 9:20_AM"},   {"5", "9:20_AM - 10:00_AM"},  {"6", "10:00_AM - 10:40_AM"},
-        {"7", "10:40_AM - 10:55_AM"}, {"8", "10:55_AM - 11:35_AM"}, {"9", "11:35_AM - 12:15_PM"},
+        {"1", "7:30_AM - 7:50_AM"},    {"2", "7:50_AM - 8:00_AM"},   {"3", "8:00_AM - 8:40_AM"},
+        {"4", "8:40_AM - 9:20_AM"},    {"5", "9:20_AM - 10:00_AM"},  {"6", "10:00_AM - 10:40_AM"},
+        {"7", "10:40_AM - 10:55_AM"},  {"8", "10:55_AM - 11:35_AM"}, {"9", "11:35_AM - 12:15_PM"},
         {"10", "12:15_PM - 12:55_PM"}, {"11", "12:55_PM - 1:35_PM"},
     };
     const auto doc = read(timetableTimesPath(uid) + "/T1");
@@ -281,9 +283,9 @@ TEST_F(TimetableScreens, GridStatusCardAndTimes)
     const Timetable t = storeTimetable("T1");
     storeCell("T1", "Monday", "3", "English");
     storeCell("T1", "Friday", "11", "Art");
-    storeCell("T1", "Monday", "7", "Art");    // a break: shown as the break, not counted
-    storeCell("T1", "Sunday", "3", "Art");    // not a school day
-    storeCell("T2", "Monday", "4", "Art");    // another timetable
+    storeCell("T1", "Monday", "7", "Art");  // a break: shown as the break, not counted
+    storeCell("T1", "Sunday", "3", "Art");  // not a school day
+    storeCell("T2", "Monday", "4", "Art");  // another timetable
     // A stored times document that differs: the usable start time wins.
     storeOtherTimes("T1");
 
@@ -299,8 +301,8 @@ TEST_F(TimetableScreens, GridStatusCardAndTimes)
     QStringList values;
     for (auto *v : page->findChildren<QLabel *>("statValue"))
         values.append(v->text());
-    EXPECT_EQ(values, (QStringList{"5", "11", "5 × 11 = 55", "1 × 5 දින = 5", "1 × 5 දින = 5", "1 × 5 දින = 5",
-                                   "40", "2", "38"}));
+    EXPECT_EQ(values,
+              (QStringList{"5", "11", "5 × 11 = 55", "1 × 5 දින = 5", "1 × 5 දින = 5", "1 × 5 දින = 5", "40", "2", "38"}));
 
     toolkit::testing::answerNext(true);
     runTask(page->deleteTimetableEntry("T1-Monday-3"));
@@ -368,8 +370,12 @@ TEST_F(TimetableScreens, PeriodEditorStoresSixKeysUnderTheCellIdAndMovesCells)
     EXPECT_EQ(toolkit::testing::currentMessage(), "කාලච්ඡේදය සාර්ථකව සුරකිණි!");
     const auto cell = read(timetableEntriesPath(uid) + "/T1-Monday-3");
     ASSERT_TRUE(cell.exists);
-    EXPECT_EQ(Value(cell.data), Value(ValueMap{{"day", "Monday"}, {"periodNumber", "3"}, {"subject", "English"},
-                                                {"grade", "10-A"}, {"timetableId", "T1"}, {"timetableName", "A"}}));
+    EXPECT_EQ(Value(cell.data), Value(ValueMap{{"day", "Monday"},
+                                               {"periodNumber", "3"},
+                                               {"subject", "English"},
+                                               {"grade", "10-A"},
+                                               {"timetableId", "T1"},
+                                               {"timetableName", "A"}}));
 
     // Edited onto another slot: the old cell goes in the same write.
     auto *edit = open(new AddEditPeriodPage({t}, t, std::nullopt, std::nullopt, TimetableEntry::fromFirestore(cell)));
@@ -411,9 +417,11 @@ TEST_F(TimetableScreens, PeriodEditorShowsNoSelectionForValuesItDoesNotOffer)
 
 TEST_F(TimetableScreens, SubjectsComeFromTheSyllabusesAndTheSharedList)
 {
-    const std::pair<const char *, const char *> catalogue[] = {
-        {"syllabuses/s1", "Local"}, {"syllabuses/s1/subjects/a", "Zoology"}, {"syllabuses/s1/subjects/b", ""},
-        {"subjects/c", "Art"},      {"subjects/d", "Zoology"}};
+    const std::pair<const char *, const char *> catalogue[] = {{"syllabuses/s1", "Local"},
+                                                               {"syllabuses/s1/subjects/a", "Zoology"},
+                                                               {"syllabuses/s1/subjects/b", ""},
+                                                               {"subjects/c", "Art"},
+                                                               {"subjects/d", "Zoology"}};
     for (const auto &[path, name] : catalogue) {
         ValueMap doc;
         doc.insert("name", Value(name));

@@ -107,8 +107,7 @@ public:
 
     QCoro::Task<QuerySnapshot> get() const;
     QCoro::Task<qint64> count() const;
-    ListenerRegistration snapshots(std::function<void(const QuerySnapshot &)> onNext,
-                                   ErrorCallback onError = {}) const;
+    ListenerRegistration snapshots(std::function<void(const QuerySnapshot &)> onNext, ErrorCallback onError = {}) const;
 
     const wire::QuerySpec &spec() const { return spec_; }
 

@@ -14,10 +14,10 @@ using veyra::ValueList;
 using veyra::ValueMap;
 
 // Extension names on the wire.
-inline const QString kTimestampExt = QStringLiteral("cloud.timestamp");       // [seconds, nanos]
-inline const QString kFieldValueExt = QStringLiteral("cloud.fieldValue");     // [kind, args...]
-inline const QString kDocumentRefExt = QStringLiteral("cloud.documentRef");   // [path]
-inline const QString kGeoPointExt = QStringLiteral("cloud.geoPoint");         // [lat, lng]
+inline const QString kTimestampExt = QStringLiteral("cloud.timestamp");      // [seconds, nanos]
+inline const QString kFieldValueExt = QStringLiteral("cloud.fieldValue");    // [kind, args...]
+inline const QString kDocumentRefExt = QStringLiteral("cloud.documentRef");  // [path]
+inline const QString kGeoPointExt = QStringLiteral("cloud.geoPoint");        // [lat, lng]
 
 // Registers the extension names above with the standard codec (idempotent).
 void registerCloudExtensions();

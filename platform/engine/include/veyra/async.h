@@ -13,8 +13,7 @@ namespace veyra {
 // A failed channel call, thrown into the awaiting coroutine.
 class ChannelException : public std::runtime_error {
 public:
-    explicit ChannelException(ChannelError e)
-        : std::runtime_error(e.what().toStdString()), error_(std::move(e)) {}
+    explicit ChannelException(ChannelError e) : std::runtime_error(e.what().toStdString()), error_(std::move(e)) {}
     const ChannelError &error() const { return error_; }
     const QString &code() const { return error_.code; }
     QString message() const { return error_.message; }
@@ -46,7 +45,8 @@ private:
 };
 
 // Calls a method and returns its raw response.
-inline CallbackAwaiter<MethodResponse> callRaw(const MethodChannel &channel, const QString &method, const Value &args = {})
+inline CallbackAwaiter<MethodResponse> callRaw(const MethodChannel &channel, const QString &method,
+                                               const Value &args = {})
 {
     return CallbackAwaiter<MethodResponse>([channel, method, args](std::function<void(MethodResponse)> done) {
         channel.invokeMethod(method, args, [done](const MethodResponse &r) { done(r); });

@@ -17,7 +17,8 @@ namespace veyra {
 inline void registerUnimplementedChannel(PluginRegistrar *registrar, const QString &channel)
 {
     MethodChannel(registrar->messenger(), channel)
-        .setMethodCallHandler([](const MethodCall &, std::shared_ptr<MethodResult> result) { result->notImplemented(); });
+        .setMethodCallHandler(
+            [](const MethodCall &, std::shared_ptr<MethodResult> result) { result->notImplemented(); });
 }
 
 }  // namespace veyra

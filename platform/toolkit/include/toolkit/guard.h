@@ -63,8 +63,8 @@ void launch(QObject *owner, F &&body, const QString &what = QStringLiteral("task
 }  // namespace korvane::toolkit
 
 // Ends the running coroutine when the guard's object has gone or its screen closed.
-#define KORVANE_RETURN_IF_GONE(guard) \
-    do {                              \
-        if (!(guard))                 \
-            co_return;                \
+#define KORVANE_RETURN_IF_GONE(guard)                                                                                  \
+    do {                                                                                                               \
+        if (!(guard))                                                                                                  \
+            co_return;                                                                                                 \
     } while (false)

@@ -6,7 +6,22 @@
 
 namespace korvane::toolkit {
 
-enum class Icon { Back, Close, ChevronLeft, ChevronRight, Calendar, Eye, EyeOff, Clock, Person, Lock, Email, ArrowDown, ArrowUp, Error };
+enum class Icon {
+    Back,
+    Close,
+    ChevronLeft,
+    ChevronRight,
+    Calendar,
+    Eye,
+    EyeOff,
+    Clock,
+    Person,
+    Lock,
+    Email,
+    ArrowDown,
+    ArrowUp,
+    Error
+};
 
 QIcon icon(Icon kind, const QColor &color);
 

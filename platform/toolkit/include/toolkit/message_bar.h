@@ -22,7 +22,8 @@ struct MessageOptions {
 void showMessage(QWidget *context, const QString &text, const MessageOptions &options = {});
 // `what` followed by the error's text, e.g. showFailure(this, "Error deleting holiday: ", error).
 void showFailure(QWidget *context, const QString &what, std::exception_ptr error, const MessageOptions &options = {});
-void showFailure(QWidget *context, const QString &what, const std::exception &error, const MessageOptions &options = {});
+void showFailure(QWidget *context, const QString &what, const std::exception &error,
+                 const MessageOptions &options = {});
 // Hides the bar on screen now; the next queued one follows.
 void hideCurrentMessage(QWidget *context);
 

@@ -19,11 +19,11 @@ namespace korvane::toolkit {
 struct DatePickerOptions {
     QDate first;
     QDate last;
-    QDate initial;  // clamped into [first, last]; invalid reads as today
+    QDate initial;                                  // clamped into [first, last]; invalid reads as today
     std::function<bool(const QDate &)> selectable;  // none: every day in range
-    QString helpText;     // default: the toolkit's "Select date"
-    QString cancelText;   // default: Cancel
-    QString confirmText;  // default: OK
+    QString helpText;                               // default: the toolkit's "Select date"
+    QString cancelText;                             // default: Cancel
+    QString confirmText;                            // default: OK
 };
 
 // The initial date of a picker: today when invalid, then clamped into the range.
