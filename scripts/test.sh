@@ -7,4 +7,4 @@ here=$(cd "$(dirname "$0")" && pwd)
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
 chmod 700 "$XDG_RUNTIME_DIR"
 cd "$here/../build"
-ctest --output-on-failure -j "$(nproc)" "$@"
+ctest --output-on-failure -j "${KORVANE_JOBS:-$(nproc)}" "$@"
