@@ -32,3 +32,7 @@ add_dependencies(documents_admin_tool_test korvane_admin)
 korvane_test(documents_index_test LABEL cloud
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/documents_index_test.cpp
   LIBS cloud_local_documents)
+
+korvane_test(documents_limits_test LABEL cloud
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/documents_limits_test.cpp ${CMAKE_CURRENT_LIST_DIR}/documents_fixture.h
+  LIBS ${KORVANE_DOCUMENTS_TEST_LIBS})

@@ -245,13 +245,27 @@ public:
           state_(std::make_shared<State>(State{std::move(listener), false}))
     {
         auto state = state_;
-        messenger_->setHandler(name_, [state](const QByteArray &bytes, BinaryReply reply) {
+        messenger_->setHandler(name_, [state, self = messenger_, name = name_, args = args_](const QByteArray &bytes,
+                                                                                      BinaryReply reply) {
             reply({});
             if (state->cancelled)
                 return;
-            auto v = Codec::standard().decode(bytes);
-            if (!v || !v->isList() || v->list().isEmpty())
+            QString why;
+            auto v = Codec::standard().decode(bytes, &why);
+            if (!v || !v->isList() || v->list().isEmpty()) {
+                // An event that cannot be read ends the stream, with an error to the listener.
+                state->cancelled = true;
+                if (self) {
+                    self->setHandler(name, {});
+                    MethodChannel(self, name).invokeMethod(QStringLiteral("cancel"), args, {});
+                }
+                if (state->listener.onError)
+                    state->listener.onError(ChannelError{
+                        QStringLiteral("bad-event"),
+                        QStringLiteral("undecodable event: ") + (why.isEmpty() ? QStringLiteral("not an event") : why),
+                        {}});
                 return;
+            }
             const ValueList &l = v->list();
             switch (l[0].toInt(-1)) {
             case EventValue:
