@@ -12,6 +12,14 @@
 
 #include <memory>
 
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+using NativeSocket = SOCKET;
+#else
+#include <sys/socket.h>
+using NativeSocket = int;
+#endif
+
 namespace cloud::local {
 
 namespace {
@@ -49,8 +57,14 @@ public:
     }
 
 private:
+    // At once, with a reset: what the system still holds for the client is
+    // thrown away rather than sent before a close.
     void drop()
     {
+        const linger now{1, 0};
+        if (socket_->socketDescriptor() != -1)
+            ::setsockopt(NativeSocket(socket_->socketDescriptor()), SOL_SOCKET, SO_LINGER,
+                         reinterpret_cast<const char *>(&now), sizeof now);
         socket_->abort();
         socket_->deleteLater();
     }
