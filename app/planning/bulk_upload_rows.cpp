@@ -37,7 +37,10 @@ QString bulkTemplateText()
            QStringLiteral("\nSinhala,1,1,1,Sample Competency,Level 1,Main Lesson,Sub Lesson,1\n");
 }
 
-QString trimBulkField(QStringView text)
+namespace {
+
+// The bounds of the text left after trimming.
+std::pair<qsizetype, qsizetype> trimmedBounds(QStringView text)
 {
     qsizetype begin = 0;
     qsizetype end = text.size();
@@ -45,6 +48,23 @@ QString trimBulkField(QStringView text)
         ++begin;
     while (end > begin && isTrimmed(text[end - 1]))
         --end;
+    return {begin, end};
+}
+
+bool isBlank(QStringView text) { return trimmedBounds(text).first == text.size(); }
+
+// Shares the field's text when there is nothing to trim.
+QString trimmed(const QString &field)
+{
+    const auto [begin, end] = trimmedBounds(field);
+    return begin == 0 && end == field.size() ? field : field.sliced(begin, end - begin);
+}
+
+}  // namespace
+
+QString trimBulkField(QStringView text)
+{
+    const auto [begin, end] = trimmedBounds(text);
     return text.sliced(begin, end - begin).toString();
 }
 
@@ -75,7 +95,7 @@ veyra::ValueMap BulkRow::document() const
 BulkRows checkBulkRows(const QString &text)
 {
     const QString emptyMessage = QStringLiteral("CSV ගොනුව හිස්ය. කරුණාකර පාඩම් දත්ත එකතු කරන්න.");
-    if (trimBulkField(text).isEmpty())
+    if (isBlank(text))
         throw BulkFormatError(emptyMessage);
     const QList<QStringList> rows = csv::readRows(text);
     if (rows.isEmpty())
@@ -88,7 +108,7 @@ BulkRows checkBulkRows(const QString &text)
                               QStringLiteral("ක් අපේක්ෂා කළත් පේළි ") + QString::number(header.size()) +
                               QStringLiteral("ක් සාපුණි.\n\nඅවශ්ය පේළි:\n") + names.join(QStringLiteral(", ")));
     for (qsizetype c = 0; c < names.size(); ++c) {
-        const QString found = trimBulkField(header[c]);
+        const QString found = trimmed(header[c]);
         if (found != names[c])
             throw BulkFormatError(kInvalidFormat + QStringLiteral("පේළිය ") + QString::number(c + 1) +
                                   QStringLiteral(" \"") + names[c] + QStringLiteral("\" විය යුතුය, \"") + QChar(0x200D) +
@@ -102,7 +122,7 @@ BulkRows checkBulkRows(const QString &text)
         const QStringList &row = rows[k];
         bool allEmpty = true;
         for (const QString &field : row) {
-            if (!trimBulkField(field).isEmpty()) {
+            if (!isBlank(field)) {
                 allEmpty = false;
                 break;
             }
@@ -115,7 +135,7 @@ BulkRows checkBulkRows(const QString &text)
         accepted.index = int(k);
         accepted.fields.reserve(names.size());
         for (qsizetype i = 0; i < names.size(); ++i)
-            accepted.fields.append(trimBulkField(row[i]));
+            accepted.fields.append(trimmed(row[i]));
         out.rows.append(std::move(accepted));
     }
     return out;
