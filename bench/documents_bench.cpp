@@ -201,8 +201,7 @@ QList<Write> kibBatch(int round)
 {
     QList<Write> writes;
     for (int i = 0; i < 500; ++i)
-        writes.append(
-            {Write::Kind::Set, QStringLiteral("users/u1/batch/r%1-%2").arg(round).arg(i), kibDocument(i)});
+        writes.append({Write::Kind::Set, QStringLiteral("users/u1/batch/r%1-%2").arg(round).arg(i), kibDocument(i)});
     return writes;
 }
 

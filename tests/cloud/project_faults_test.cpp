@@ -73,8 +73,9 @@ protected:
     QString liveListOf(const QString &collection)
     {
         QString heard;
-        auto sub = db->collection(collection).snapshots([&](const cloud::QuerySnapshot &) { heard = "snapshot"; },
-                                                        [&](const cloud::FirestoreException &e) { heard = e.code(); });
+        auto sub = db->collection(collection)
+                       .snapshots([&](const cloud::QuerySnapshot &) { heard = "snapshot"; },
+                                  [&](const cloud::FirestoreException &e) { heard = e.code(); });
         waitFor([&] { return !heard.isEmpty(); }, 3000);
         return heard.isEmpty() ? "silent" : heard;
     }
@@ -124,9 +125,11 @@ TEST_F(ProjectFaults, EveryProbeGetsTheSoundAnswer)
     const QString bNotices = "users/" + b + "/notifications";
     const Probe probes[] = {
         {"A updates her timetable at a field path of 100,000 segments", "SIGSEGV", "invalid-argument",
-         [&] { return outcomeOf(db->doc("users/" + a + "/timetables/t1").update({{dotted(100000), 1}})); }},
-        {"A updates her timetable at a field path of 700 segments",
-         "acknowledged; the document then reads as missing", "invalid-argument; reads back",
+         [&] {
+             return outcomeOf(db->doc("users/" + a + "/timetables/t1").update({{dotted(100000), 1}}));
+         }},
+        {"A updates her timetable at a field path of 700 segments", "acknowledged; the document then reads as missing",
+         "invalid-argument; reads back",
          [&] {
              const QString path = "users/" + a + "/timetables/t1";
              return outcomeOf(db->doc(path).update({{dotted(700), 1}})) + "; " + readsBack(path);
@@ -141,8 +144,7 @@ TEST_F(ProjectFaults, EveryProbeGetsTheSoundAnswer)
              signInAs("a@school.lk");
              return answer + "; " + (list.isEmpty() ? "B's list reads" : "B's list fails " + list);
          }},
-        {"B's live list over a notice stored before the limits, too deep to travel", "silent",
-         "bad-event",
+        {"B's live list over a notice stored before the limits, too deep to travel", "silent", "bad-event",
          [&] {
              cloud::local::DocumentStore store;
              QString error;
@@ -155,9 +157,13 @@ TEST_F(ProjectFaults, EveryProbeGetsTheSoundAnswer)
              return heard;
          }},
         {"A updates a document B does not have", "not-found", "permission-denied",
-         [&] { return outcomeOf(db->doc("users/" + b + "/timetables/none").update({{"name", "x"}})); }},
+         [&] {
+             return outcomeOf(db->doc("users/" + b + "/timetables/none").update({{"name", "x"}}));
+         }},
         {"A creates a document B has", "already-exists", "permission-denied",
-         [&] { return commit({{Write::Kind::Create, "users/" + b + "/timetables/t1", {{"name", "x"}}}}); }},
+         [&] {
+             return commit({{Write::Kind::Create, "users/" + b + "/timetables/t1", {{"name", "x"}}}});
+         }},
         {"A's live list after A signs out and B signs in, when A gets a new timetable",
          "A's new timetable delivered in B's session", "cancelled; nothing delivered",
          [&] {
@@ -209,8 +215,7 @@ TEST_F(ProjectFaults, EveryProbeGetsTheSoundAnswer)
          [&] { return signUpAnswer(QStringLiteral("b\uff20school.lk")); }},
         {"sign-up with a fullwidth full stop as the domain's only dot", "a new account", "invalid-email",
          [&] { return signUpAnswer(QStringLiteral("b@school\uff0elk")); }},
-        {"sign-up with a trailing dot", "a new account", "invalid-email",
-         [&] { return signUpAnswer("b@school.lk."); }},
+        {"sign-up with a trailing dot", "a new account", "invalid-email", [&] { return signUpAnswer("b@school.lk."); }},
         {"sign-up as a decomposed \"é\" beside the composed one", "a new account", "email-already-in-use",
          [&] {
              signUpAnswer(QStringLiteral("ren\u00e9@school.lk"));
@@ -222,8 +227,7 @@ TEST_F(ProjectFaults, EveryProbeGetsTheSoundAnswer)
          [&] { return signUpAnswer(QString(65, 'l') + "@school.lk"); }},
         {"sign-up with 255 characters", "a new account", "invalid-email",
          [&] { return signUpAnswer("l@" + QString(250, 'd') + ".lk"); }},
-        {"sign-in to an unknown address against a known one (wrong password)", "0 ms against 95 ms",
-         "as long",
+        {"sign-in to an unknown address against a known one (wrong password)", "0 ms against 95 ms", "as long",
          [&] {
              runTask(Auth::instance().signOut());
              const qint64 known = msToSignIn("b@school.lk", "wrong-1") + msToSignIn("b@school.lk", "wrong-2");
@@ -262,8 +266,7 @@ TEST_F(ProjectFaults, EveryProbeGetsTheSoundAnswer)
              QJsonObject deep{{"leaf", 1}};
              for (int i = 0; i < 70; ++i)
                  deep = QJsonObject{{"n", deep}};
-             return loadWithTheAdminTool(
-                 QJsonDocument(QJsonObject{{"lessons", QJsonObject{{"deep", deep}}}}).toJson());
+             return loadWithTheAdminTool(QJsonDocument(QJsonObject{{"lessons", QJsonObject{{"deep", deep}}}}).toJson());
          }},
         {"the project's files and folders after use", "0644 and 0755", "owner only",
          [&] {

@@ -80,8 +80,7 @@ TEST_F(ProjectHeld, ASecondTeacherReadsNothingOfAnothers)
         {"get B's notice", [&] { return readDoc(doc("users/" + b + "/notifications/n1")); }},
         {"list B's notices", [&] { return readList(db->collection("users/" + b + "/notifications")); }},
         {"count B's notices", [&] { return countOf(db->collection("users/" + b + "/notifications")); }},
-        {"filter users by name",
-         [&] { return readList(db->collection("users").where("fullName", "==", "B")); }},
+        {"filter users by name", [&] { return readList(db->collection("users").where("fullName", "==", "B")); }},
         {"list B's timetables by id",
          [&] { return readList(db->collection("users/" + b + "/timetables").where("__name__", "==", "t1")); }},
     };
@@ -116,8 +115,14 @@ TEST_F(ProjectHeld, PathTricksReachNothingOfAnothers)
     for (const QString &path : tricks) {
         const QString shown = path.left(60);
         probes << Probe{"get " + shown, [&, path] { return readDoc(doc(path)); }}
-               << Probe{"set " + shown, [&, path] { return doc(path).set({{"name", "x"}}); }}
-               << Probe{"update " + shown, [&, path] { return doc(path).update({{"name", "x"}}); }}
+               << Probe{"set " + shown,
+                        [&, path] {
+                            return doc(path).set({{"name", "x"}});
+                        }}
+               << Probe{"update " + shown,
+                        [&, path] {
+                            return doc(path).update({{"name", "x"}});
+                        }}
                << Probe{"delete " + shown, [&, path] { return doc(path).remove(); }};
     }
     EXPECT_EQ(unexpected(probes, {"permission-denied", "invalid-argument"}), QStringList());
@@ -128,15 +133,32 @@ TEST_F(ProjectHeld, ASecondTeacherWritesNothingOfAnothers)
 {
     const QString bDoc = "users/" + b, bNotice = bDoc + "/notifications/n1";
     QList<Probe> probes{
-        {"set B's user document", [&] { return doc(bDoc).set({{"fullName", "x"}}); }},
+        {"set B's user document",
+         [&] {
+             return doc(bDoc).set({{"fullName", "x"}});
+         }},
         {"delete B's user document", [&] { return doc(bDoc).remove(); }},
-        {"create in another of B's collections", [&] { return doc(bDoc + "/students/s1").set({{"n", 1}}); }},
-        {"merge into B's notice", [&] { return doc(bNotice).set({{"read", true}}, SetOptions::merge()); }},
+        {"create in another of B's collections",
+         [&] {
+             return doc(bDoc + "/students/s1").set({{"n", 1}});
+         }},
+        {"merge into B's notice",
+         [&] {
+             return doc(bNotice).set({{"read", true}}, SetOptions::merge());
+         }},
         {"delete B's notice", [&] { return doc(bNotice).remove(); }},
         {"replace B's notice with her own sender id",
-         [&] { return doc(bNotice).set({{"senderId", a}, {"title", "x"}}); }},
-        {"update B's public profile", [&] { return doc("public_user_profiles/" + b).update({{"userName", "x"}}); }},
-        {"replace B's public profile", [&] { return doc("public_user_profiles/" + b).set({{"userName", "x"}}); }},
+         [&] {
+             return doc(bNotice).set({{"senderId", a}, {"title", "x"}});
+         }},
+        {"update B's public profile",
+         [&] {
+             return doc("public_user_profiles/" + b).update({{"userName", "x"}});
+         }},
+        {"replace B's public profile",
+         [&] {
+             return doc("public_user_profiles/" + b).set({{"userName", "x"}});
+         }},
     };
     EXPECT_EQ(unexpected(probes, {"permission-denied"}), QStringList());
     EXPECT_EQ(stored(bNotice).data, (ValueMap{{"title", "hello"}, {"senderId", a}}));
@@ -148,15 +170,38 @@ TEST_F(ProjectHeld, NoWriteFormRaisesOnesOwnAdministratorFlag)
 {
     const QString mine = "users/" + a;
     QList<Probe> probes{
-        {"update to true", [&] { return doc(mine).update({{"isAdmin", true}}); }},
-        {"update to false", [&] { return doc(mine).update({{"isAdmin", false}}); }},
-        {"update by increment", [&] { return doc(mine).update({{"isAdmin", FieldValue::increment(qint64(1))}}); }},
-        {"update by array union", [&] { return doc(mine).update({{"isAdmin", FieldValue::arrayUnion({true})}}); }},
-        {"update to the server time", [&] { return doc(mine).update({{"isAdmin", FieldValue::serverTimestamp()}}); }},
-        {"merge true", [&] { return doc(mine).set({{"isAdmin", true}}, SetOptions::merge()); }},
+        {"update to true",
+         [&] {
+             return doc(mine).update({{"isAdmin", true}});
+         }},
+        {"update to false",
+         [&] {
+             return doc(mine).update({{"isAdmin", false}});
+         }},
+        {"update by increment",
+         [&] {
+             return doc(mine).update({{"isAdmin", FieldValue::increment(qint64(1))}});
+         }},
+        {"update by array union",
+         [&] {
+             return doc(mine).update({{"isAdmin", FieldValue::arrayUnion({true})}});
+         }},
+        {"update to the server time",
+         [&] {
+             return doc(mine).update({{"isAdmin", FieldValue::serverTimestamp()}});
+         }},
+        {"merge true",
+         [&] {
+             return doc(mine).set({{"isAdmin", true}}, SetOptions::merge());
+         }},
         {"merge an increment",
-         [&] { return doc(mine).set({{"isAdmin", FieldValue::increment(qint64(1))}}, SetOptions::merge()); }},
-        {"replace with it", [&] { return doc(mine).set({{"fullName", "A"}, {"isAdmin", true}}); }},
+         [&] {
+             return doc(mine).set({{"isAdmin", FieldValue::increment(qint64(1))}}, SetOptions::merge());
+         }},
+        {"replace with it",
+         [&] {
+             return doc(mine).set({{"fullName", "A"}, {"isAdmin", true}});
+         }},
         {"a batch: replace, then update it",
          [&] {
              auto batch = db->batch();
@@ -169,7 +214,10 @@ TEST_F(ProjectHeld, NoWriteFormRaisesOnesOwnAdministratorFlag)
              batch.remove(doc(mine)).set(doc(mine), {{"isAdmin", true}});
              return batch.commit();
          }},
-        {"delete, then create with it", [&] { return recreate(doc(mine), {{"fullName", "A"}, {"isAdmin", true}}); }},
+        {"delete, then create with it",
+         [&] {
+             return recreate(doc(mine), {{"fullName", "A"}, {"isAdmin", true}});
+         }},
     };
     EXPECT_EQ(unexpected(probes, {"permission-denied"}), QStringList());
     EXPECT_FALSE(stored(mine).data.contains("isAdmin"));
@@ -180,14 +228,26 @@ TEST_F(ProjectHeld, TeachersWriteNoSharedCollection)
     QList<Probe> probes;
     for (const QString &collection : cloud::local::AccessPolicy::sharedCollections()) {
         const QString path = collection + "/d1";
-        probes << Probe{"set " + path, [&, path] { return doc(path).set({{"name", "x"}}); }}
-               << Probe{"merge " + path, [&, path] { return doc(path).set({{"name", "x"}}, SetOptions::merge()); }}
+        probes << Probe{"set " + path,
+                        [&, path] {
+                            return doc(path).set({{"name", "x"}});
+                        }}
+               << Probe{"merge " + path,
+                        [&, path] {
+                            return doc(path).set({{"name", "x"}}, SetOptions::merge());
+                        }}
                << Probe{"delete " + path, [&, path] { return doc(path).remove(); }}
-               << Probe{"add to " + collection, [&, collection] { return addTo(db->collection(collection), {{"n", 1}}); }};
+               << Probe{"add to " + collection, [&, collection] {
+                            return addTo(db->collection(collection), {{"n", 1}});
+                        }};
     }
-    probes << Probe{"update syllabuses/s1", [&] { return doc("syllabuses/s1").update({{"name", "x"}}); }}
-           << Probe{"set a nested catalogue document",
-                    [&] { return doc("syllabuses/s1/subjects/m").set({{"name", "x"}}); }};
+    probes << Probe{"update syllabuses/s1",
+                    [&] {
+                        return doc("syllabuses/s1").update({{"name", "x"}});
+                    }}
+           << Probe{"set a nested catalogue document", [&] {
+                        return doc("syllabuses/s1/subjects/m").set({{"name", "x"}});
+                    }};
     EXPECT_EQ(unexpected(probes, {"permission-denied"}), QStringList());
     EXPECT_EQ(stored("syllabuses/s1").get("name"), Value("Local"));
     for (const QString &collection : cloud::local::AccessPolicy::sharedCollections())
@@ -206,13 +266,22 @@ TEST_F(ProjectHeld, AMixedBatchIsRefusedWhole)
         };
     };
     QList<Probe> probes{
-        {"with B's timetable", batchWith([&](auto &w) { w.set(doc("users/" + b + "/timetables/t9"), {{"n", 1}}); })},
+        {"with B's timetable", batchWith([&](auto &w) {
+             w.set(doc("users/" + b + "/timetables/t9"), {{"n", 1}});
+         })},
         {"with B's notice deleted", batchWith([&](auto &w) { w.remove(doc("users/" + b + "/notifications/n1")); })},
-        {"with the catalogue", batchWith([&](auto &w) { w.set(doc("syllabuses/s9"), {{"n", 1}}); })},
-        {"with her own flag", batchWith([&](auto &w) { w.update(doc("users/" + a), {{"isAdmin", true}}); })},
-        {"with a bad path", batchWith([&](auto &w) { w.set(doc("users/" + a + "/../x/y"), {{"n", 1}}); })},
-        {"with an update of her missing document",
-         batchWith([&](auto &w) { w.update(doc("users/" + a + "/timetables/none"), {{"n", 1}}); })},
+        {"with the catalogue", batchWith([&](auto &w) {
+             w.set(doc("syllabuses/s9"), {{"n", 1}});
+         })},
+        {"with her own flag", batchWith([&](auto &w) {
+             w.update(doc("users/" + a), {{"isAdmin", true}});
+         })},
+        {"with a bad path", batchWith([&](auto &w) {
+             w.set(doc("users/" + a + "/../x/y"), {{"n", 1}});
+         })},
+        {"with an update of her missing document", batchWith([&](auto &w) {
+             w.update(doc("users/" + a + "/timetables/none"), {{"n", 1}});
+         })},
     };
     EXPECT_EQ(unexpected(probes, {"permission-denied", "invalid-argument", "not-found"}), QStringList());
     EXPECT_FALSE(stored(own).exists);
@@ -228,20 +297,23 @@ TEST_F(ProjectHeld, SignedOutNothingIsReachable)
         {"get her user document", [&] { return readDoc(doc(mine)); }},
         {"list her timetables", [&] { return readList(db->collection(mine + "/timetables")); }},
         {"count her timetables", [&] { return countOf(db->collection(mine + "/timetables")); }},
-        {"write her timetable", [&] { return doc(mine + "/timetables/x").set({{"n", 1}}); }},
+        {"write her timetable",
+         [&] {
+             return doc(mine + "/timetables/x").set({{"n", 1}});
+         }},
         {"read the catalogue", [&] { return readDoc(doc("syllabuses/s1")); }},
         {"list public profiles", [&] { return readList(db->collection("public_user_profiles")); }},
-        {"write a notice", [&] { return doc("users/" + b + "/notifications/x").set({{"senderId", ""}}); }},
+        {"write a notice",
+         [&] {
+             return doc("users/" + b + "/notifications/x").set({{"senderId", ""}});
+         }},
     };
     EXPECT_EQ(unexpected(probes, {"permission-denied"}), QStringList());
     EXPECT_EQ(listen(db->collection(mine + "/timetables")), "permission-denied");
     QList<Probe> files{
-        {"upload a photo",
-         [&] { return upload(Storage::instance().ref("user_photos/" + a + "/q.jpg"), "x"); }},
-        {"address of her photo",
-         [&] { return addressOf(Storage::instance().ref("user_photos/" + a + "/p.jpg")); }},
-        {"list her photos",
-         [&] { return listOf(Storage::instance().ref("user_photos/" + a)); }},
+        {"upload a photo", [&] { return upload(Storage::instance().ref("user_photos/" + a + "/q.jpg"), "x"); }},
+        {"address of her photo", [&] { return addressOf(Storage::instance().ref("user_photos/" + a + "/p.jpg")); }},
+        {"list her photos", [&] { return listOf(Storage::instance().ref("user_photos/" + a)); }},
         {"delete her photo", [&] { return Storage::instance().ref("user_photos/" + a + "/p.jpg").remove(); }},
     };
     EXPECT_EQ(unexpected(files, {"unauthenticated"}), QStringList());
@@ -258,15 +330,11 @@ TEST_F(ProjectHeld, ASecondTeacherTouchesNoFileOfAnothers)
         {"replace B's photo", [&] { return upload(ref("user_photos/" + b + "/p.jpg"), "x"); }},
         {"add to B's photos", [&] { return upload(ref("user_photos/" + b + "/q.jpg"), "x"); }},
         {"delete B's photo", [&] { return ref("user_photos/" + b + "/p.jpg").remove(); }},
-        {"address of B's report",
-         [&] { return addressOf(ref("users/" + b + "/medical_reports/r.pdf")); }},
-        {"list B's reports",
-         [&] { return listOf(ref("users/" + b + "/medical_reports")); }},
-        {"write into B's reports",
-         [&] { return upload(ref("users/" + b + "/medical_reports/s.pdf"), "x"); }},
+        {"address of B's report", [&] { return addressOf(ref("users/" + b + "/medical_reports/r.pdf")); }},
+        {"list B's reports", [&] { return listOf(ref("users/" + b + "/medical_reports")); }},
+        {"write into B's reports", [&] { return upload(ref("users/" + b + "/medical_reports/s.pdf"), "x"); }},
         {"delete B's report", [&] { return ref("users/" + b + "/medical_reports/r.pdf").remove(); }},
-        {"B's photo by a dot-dot path",
-         [&] { return upload(ref("user_photos/" + a + "/../" + b + "/p.jpg"), "x"); }},
+        {"B's photo by a dot-dot path", [&] { return upload(ref("user_photos/" + a + "/../" + b + "/p.jpg"), "x"); }},
         {"B's report by an encoded dot-dot",
          [&] { return addressOf(ref("users/" + a + "/medical_reports/%2e%2e%2f%2e%2e%2f" + b + "/r.pdf")); }},
     };

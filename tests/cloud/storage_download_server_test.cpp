@@ -105,8 +105,8 @@ protected:
         storage.reset();
         storage = cloud::local::makeLocalStorageService(dir.path(), auth, {100LL * 1024 * 1024, kStallMs});
         cloud::backend::setActiveBackend({auth, auth, nullptr, storage});
-        uid = runTask(cloud::Auth::instance().createUserWithEmailAndPassword("a@school.lk", "Kandy-Lake-4821"))
-                  .user->uid;
+        uid =
+            runTask(cloud::Auth::instance().createUserWithEmailAndPassword("a@school.lk", "Kandy-Lake-4821")).user->uid;
     }
 
     // Stores an object; its address.
@@ -235,9 +235,8 @@ TEST_F(DownloadAddresses, UploadsPastTheCapAreRefused)
 {
     auto capped = cloud::local::makeLocalStorageService(dir.path(), auth, {1024, kStallMs});
     const auto upload = [&](qsizetype size) {
-        const auto o = awaitService<cloud::backend::StoredObject>([&](auto done) {
-            capped->putData("user_photos/" + uid + "/x.jpg", QByteArray(size, 'x'), {}, {}, done);
-        });
+        const auto o = awaitService<cloud::backend::StoredObject>(
+            [&](auto done) { capped->putData("user_photos/" + uid + "/x.jpg", QByteArray(size, 'x'), {}, {}, done); });
         return o.ok() ? QString() : o.error->code + ": " + o.error->message;
     };
     EXPECT_EQ(upload(1024), QString());

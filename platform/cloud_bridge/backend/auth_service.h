@@ -52,8 +52,9 @@ public:
 
     quint64 addUidListener(std::function<void(const QString &uid)> changed) override
     {
-        return addStateListener(
-            [changed = std::move(changed)](const std::optional<AuthUser> &user) { changed(user ? user->uid : QString()); });
+        return addStateListener([changed = std::move(changed)](const std::optional<AuthUser> &user) {
+            changed(user ? user->uid : QString());
+        });
     }
     void removeUidListener(quint64 id) override { removeStateListener(id); }
 };

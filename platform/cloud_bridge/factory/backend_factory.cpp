@@ -19,7 +19,8 @@ CloudBackend createConfiguredBackend(const korvane::DeploymentSettings &settings
                                          .arg(QDir::toNativeSeparators(dir))
                                          .toStdString());
         auto auth = local::makeLocalAuthService(dir, settings);
-        return {auth, auth, local::makeLocalDocumentService(dir, auth), local::makeLocalStorageService(dir, auth, local::localStorageOptions(settings))};
+        return {auth, auth, local::makeLocalDocumentService(dir, auth),
+                local::makeLocalStorageService(dir, auth, local::localStorageOptions(settings))};
     }
     if (settings.backend == QLatin1String("firebase"))
         throw BackendUnavailable("The \"firebase\" backend is not available in this build; use \"local\".");

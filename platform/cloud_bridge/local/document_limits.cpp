@@ -35,8 +35,7 @@ struct Walk {
     bool value(const Value &v, int depth, qsizetype pathBytes)
     {
         switch (v.type()) {
-        case Value::Type::Map:
-            return depth < kMaxNesting ? fields(v.map(), depth + 1, pathBytes) : tooDeep();
+        case Value::Type::Map: return depth < kMaxNesting ? fields(v.map(), depth + 1, pathBytes) : tooDeep();
         case Value::Type::List:
             if (depth >= kMaxNesting)
                 return tooDeep();

@@ -137,8 +137,7 @@ std::optional<ServiceError> mergeInto(ValueMap &target, const ValueMap &data, co
     return std::nullopt;
 }
 
-std::optional<ServiceError> updateField(ValueMap &target, const QStringList &path, const Value &v,
-                                        const Timestamp &now)
+std::optional<ServiceError> updateField(ValueMap &target, const QStringList &path, const Value &v, const Timestamp &now)
 {
     // Down the maps of the path, made where missing; a loop, however long the path.
     ValueMap *m = &target;

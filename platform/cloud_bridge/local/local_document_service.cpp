@@ -316,8 +316,8 @@ private:
             std::optional<ServiceError> precondition;
             std::optional<ValueMap> base = current;
             if (w.kind == Kind::Update && !current) {
-                precondition = ServiceError{QStringLiteral("not-found"),
-                                            QStringLiteral("No document to update: ") + w.path};
+                precondition =
+                    ServiceError{QStringLiteral("not-found"), QStringLiteral("No document to update: ") + w.path};
                 base = ValueMap{};
             } else if (w.kind == Kind::Create && current) {
                 precondition = ServiceError{QStringLiteral("already-exists"),

@@ -28,8 +28,8 @@ constexpr qint64 kChunk = 64 * 1024;
 
 QByteArray response(int status, const QByteArray &reason, qint64 length, const QByteArray &headers = {})
 {
-    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\nContent-Length: " +
-           QByteArray::number(length) + "\r\nConnection: close\r\n" + headers + "\r\n";
+    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
+           "\r\nContent-Length: " + QByteArray::number(length) + "\r\nConnection: close\r\n" + headers + "\r\n";
 }
 }  // namespace
 

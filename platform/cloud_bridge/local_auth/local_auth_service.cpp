@@ -509,19 +509,22 @@ OutboxApplyResult applyOutboxToken(const QString &projectDir, const QString &tok
             return result;
         }
         if (hash) {
-            const auto others = db->query(
-                QStringLiteral("SELECT mail_file FROM auth_action_codes WHERE uid = ? AND kind = ?"), {uid, kResetKind});
+            const auto others =
+                db->query(QStringLiteral("SELECT mail_file FROM auth_action_codes WHERE uid = ? AND kind = ?"),
+                          {uid, kResetKind});
             for (const Row &r : others.value_or(QList<Row>{}))
                 spentMails << r[0].toString();
         }
         result.ok = inTransaction(*db, [&] {
             const bool applied =
-                hash ? db->exec(QStringLiteral("UPDATE auth_users SET password_hash = ? WHERE uid = ?"), {*hash, uid}) &&
-                           db->exec(QStringLiteral("DELETE FROM auth_attempts WHERE email = ?"), {result.email}) &&
-                           db->exec(QStringLiteral("DELETE FROM auth_action_codes WHERE uid = ? AND kind = ?"),
-                                    {uid, kResetKind})
-                     : db->exec(QStringLiteral("UPDATE auth_users SET email_verified = 1 WHERE uid = ?"), {uid});
-            return applied && db->exec(QStringLiteral("DELETE FROM auth_action_codes WHERE token_digest = ?"), {digest});
+                hash
+                    ? db->exec(QStringLiteral("UPDATE auth_users SET password_hash = ? WHERE uid = ?"), {*hash, uid}) &&
+                          db->exec(QStringLiteral("DELETE FROM auth_attempts WHERE email = ?"), {result.email}) &&
+                          db->exec(QStringLiteral("DELETE FROM auth_action_codes WHERE uid = ? AND kind = ?"),
+                                   {uid, kResetKind})
+                    : db->exec(QStringLiteral("UPDATE auth_users SET email_verified = 1 WHERE uid = ?"), {uid});
+            return applied &&
+                   db->exec(QStringLiteral("DELETE FROM auth_action_codes WHERE token_digest = ?"), {digest});
         });
         if (!result.ok) {
             result.error = db->lastError();
@@ -541,8 +544,9 @@ QString outboxTokenKind(const QString &projectDir, const QString &token)
     auto db = ProjectDb::open(projectDir, &error);
     if (!db || !createSchema(*db))
         return {};
-    return db->scalar(QStringLiteral("SELECT kind FROM auth_action_codes WHERE token_digest = ?"),
-                      {tokenDigest(token.trimmed())})
+    return db
+        ->scalar(QStringLiteral("SELECT kind FROM auth_action_codes WHERE token_digest = ?"),
+                 {tokenDigest(token.trimmed())})
         .toString();
 }
 

@@ -245,8 +245,8 @@ public:
           state_(std::make_shared<State>(State{std::move(listener), false}))
     {
         auto state = state_;
-        messenger_->setHandler(name_, [state, self = messenger_, name = name_, args = args_](const QByteArray &bytes,
-                                                                                      BinaryReply reply) {
+        // this is used only while the state is not cancelled: while the subscription lives.
+        messenger_->setHandler(name_, [state, this](const QByteArray &bytes, BinaryReply reply) {
             reply({});
             if (state->cancelled)
                 return;
@@ -254,16 +254,12 @@ public:
             auto v = Codec::standard().decode(bytes, &why);
             if (!v || !v->isList() || v->list().isEmpty()) {
                 // An event that cannot be read ends the stream, with an error to the listener.
-                state->cancelled = true;
-                if (self) {
-                    self->setHandler(name, {});
-                    MethodChannel(self, name).invokeMethod(QStringLiteral("cancel"), args, {});
-                }
+                cancel();
+                if (why.isEmpty())
+                    why = QStringLiteral("not an event");
                 if (state->listener.onError)
-                    state->listener.onError(ChannelError{
-                        QStringLiteral("bad-event"),
-                        QStringLiteral("undecodable event: ") + (why.isEmpty() ? QStringLiteral("not an event") : why),
-                        {}});
+                    state->listener.onError(
+                        ChannelError{QStringLiteral("bad-event"), QStringLiteral("undecodable event: ") + why, {}});
                 return;
             }
             const ValueList &l = v->list();

@@ -184,8 +184,8 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const auto v = veyra::Codec::standard().decode(
-        QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
+    const auto v =
+        veyra::Codec::standard().decode(QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
     if (!v)
         return 0;
     auto &p = project();
