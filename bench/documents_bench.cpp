@@ -220,7 +220,8 @@ void BM_Batch500(benchmark::State &state)
     }
     state.counters["docBytes"] = double(veyra::Codec::standard().encode(Value(kibDocument(1))).size());
 }
-BENCHMARK(BM_Batch500)->Unit(benchmark::kMillisecond);
+// The commit works on the service's thread: CPU time is the process's.
+BENCHMARK(BM_Batch500)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The part of that commit spent checking the service's limits on the writes
 // (the stored size is measured on the encoding the commit makes anyway).
