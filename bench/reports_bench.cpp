@@ -1,9 +1,12 @@
 // The PDF reports. The browser road of the full timetable against the same
 // browser, arguments and final HTML started from a shell script; the direct
-// road with its fonts cached.
+// road of the timetable and of a 30-period daily report with the fonts
+// cached; the HTML of a 200-record leave register.
 
 #include "assets.h"
 #include "bench_loop.h"
+#include "reports/daily_report_pdf.h"
+#include "reports/leave_register_report.h"
 #include "reports/pdf_conversion.h"
 #include "reports/pdf_fallback.h"
 #include "reports/pdf_generator.h"
@@ -119,6 +122,65 @@ void BM_TimetableFallback(benchmark::State &state)
         benchmark::DoNotOptimize(bench::run(pdf::timetableFallback(w.timetable, rows)));
 }
 BENCHMARK(BM_TimetableFallback)->Unit(benchmark::kMillisecond);
+
+// A day of 30 periods: lessons, cells, logs with all three lines, breaks.
+pdf::DailyReportArguments longDay()
+{
+    pdf::DailyReportArguments a;
+    a.date = QDateTime(QDate(2025, 3, 14), QTime(0, 0));
+    a.timetable.name = QStringLiteral("Main");
+    a.timetable.breakPeriods = {"5", "10", "20"};
+    for (int p = 1; p <= 30; ++p) {
+        const QString t = QString::number(p);
+        a.periods.append(p);
+        a.times.insert(t, QStringLiteral("7:50 AM - 8:30 AM"));
+        TimetableEntry e;
+        e.subject = QStringLiteral("ගණිතය");
+        e.grade = QStringLiteral("10-A");
+        a.entries.insert("Friday-" + t, e);
+        if (p % 3 == 0) {
+            ScheduledPeriodInfo info;
+            info.displayLesson.lesson.title = QStringLiteral("භාග එකතු කිරීම");
+            info.displayLesson.lesson.unit = QStringLiteral("Unit 4");
+            a.lessons.insert(p, info);
+        }
+        DailyLogEntry log;
+        log.status = QStringLiteral("completed");
+        log.teacherActivities = QStringLiteral("Explained with examples on the board");
+        log.assignment = QStringLiteral("Exercise 4.2, questions 1 to 10");
+        log.notes = QStringLiteral("Most students followed; revisit with group 3");
+        a.logs.insert(t, log);
+    }
+    return a;
+}
+
+void BM_DailyReportFallback(benchmark::State &state)
+{
+    const auto values = pdf::dailyReportValues(longDay());
+    bench::run(pdf::loadFonts());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bench::run(pdf::dailyReportFallback(values)));
+}
+BENCHMARK(BM_DailyReportFallback)->Unit(benchmark::kMillisecond);
+
+void BM_LeaveRegisterHtml(benchmark::State &state)
+{
+    QList<LeaveRecord> records;
+    const QStringList kinds = {"Casual", "Medical", "Duty", "Half-pay", "No-pay"};
+    for (int i = 0; i < 200; ++i) {
+        LeaveRecord r;
+        r.leaveType = kinds[(i * 7) % kinds.size()];
+        r.leaveDateFrom = QDateTime(QDate(2025, 1, 1).addDays((i * 37) % 365), QTime(0, 0));
+        r.leaveDateTo = r.leaveDateFrom.addDays(1);
+        r.leaveDays = 1 + i % 3;
+        r.leaveReason = QStringLiteral("Family matter & <travel> %1").arg(i);
+        records.append(r);
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(pdf::leaveRegisterHtml(pdf::leaveRegisterValues(records, "Nimal Perera", 2025), now));
+}
+BENCHMARK(BM_LeaveRegisterHtml)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

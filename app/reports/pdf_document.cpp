@@ -119,6 +119,21 @@ public:
         return std::ceil(w + 0.5);
     }
 
+    // The widest word of the stack's texts: narrower, a cell breaks inside words.
+    double widestWord(const Stack &stack) const
+    {
+        double w = 0;
+        static const QRegularExpression blanks(QStringLiteral("\\s+"));
+        for (const Item &item : stack) {
+            if (item.kind != Item::Kind::Text)
+                continue;
+            const QFontMetricsF metrics(font(item.style), device_);
+            for (const QString &word : item.text.split(blanks, Qt::SkipEmptyParts))
+                w = std::max(w, metrics.horizontalAdvance(word));
+        }
+        return std::ceil(w + 0.5);
+    }
+
     QList<Piece> layout(const Stack &stack, double width, double *height) const
     {
         QList<Piece> pieces;
@@ -498,7 +513,7 @@ private:
                     const Cell &c = r.cells[i];
                     const double w =
                         c.width.value > 0 ? c.width.value : lay_.naturalWidth(c.content) + 2 * table.padding;
-                    widths[i] = std::max(widths[i], w);
+                    widths[i] = std::max({widths[i], w, lay_.widestWord(c.content) + 2 * table.padding});
                 }
             };
             if (table.header)

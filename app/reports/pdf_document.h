@@ -90,7 +90,8 @@ struct TableRow {
 };
 
 // Columns from relative widths, or (none given) as wide as their widest cell:
-// a cell's fixed or intrinsic width value, else its content's natural width.
+// a cell's fixed or intrinsic width value, else its content's natural width,
+// and never narrower than its longest word.
 struct Table {
     QList<double> relativeWidths;
     std::optional<TableRow> header;

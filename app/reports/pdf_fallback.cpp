@@ -152,6 +152,12 @@ Band sectionHeader(const QString &title)
     return band;
 }
 
+Stack divider(double height)
+{
+    const double room = std::max(height - 0.5, 0.0) / 2;
+    return {gap(room), rule(0, 0.5, QColor(0xBD, 0xBD, 0xBD)), gap(room)};
+}
+
 Cell cell(const QString &value, double width, Align align)
 {
     return Cell{{text(cleanPdf(value), {9, false}, align)}, Width::fixed(width), VAlign::Center};

@@ -51,6 +51,8 @@ Row summaryRow(const QString &label, const QString &value);
 Stack block(const QString &label, const QString &value);
 // A light grey full-width band, 10 above and 5 below, with the title in bold 11.
 Band sectionHeader(const QString &title);
+// A grey hairline in the middle of the given height.
+Stack divider(double height = 16);
 // A table cell of the given width, the text at 9, vertically centred.
 Cell cell(const QString &text, double width, Align align = Align::Left);
 // A header cell of the given width, the text in bold 10, vertically centred.

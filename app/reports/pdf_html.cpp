@@ -62,6 +62,7 @@ QString htmlHead(const QString &title, bool landscape)
                           " margin: 12px 0 6px; }\n"
                           ".blk { margin: 6px 0; font-size: 10pt; }\n"
                           ".blk b { display: block; font-size: 10pt; }\n"
+                          ".blk > b + br { display: none; }\n"
                           ".blk span { font-size: 10pt; }\n"
                           ".fr { display: flex; justify-content: space-between; align-items: flex-start; }\n"
                           ".sig { display: flex; justify-content: space-around; margin-top: 50px; }\n"

@@ -79,6 +79,8 @@ inline QString poppler(const QString &tool, const QByteArray &pdf, QStringList a
 }
 
 inline QString pdfText(const QByteArray &pdf) { return poppler(QStringLiteral("pdftotext"), pdf, {"-layout"}); }
+// The text in the order it was drawn (for the direct road, which draws row by row).
+inline QString pdfRawText(const QByteArray &pdf) { return poppler(QStringLiteral("pdftotext"), pdf, {"-raw"}); }
 
 inline int pageCount(const QByteArray &pdf)
 {
@@ -153,5 +155,20 @@ inline QStringList textLines(const QString &text)
     }
     return out;
 }
+
+// Each needle after the one before it in the text.
+inline void expectInOrder(const QString &text, const QStringList &needles)
+{
+    qsizetype at = 0;
+    for (const QString &n : needles) {
+        const qsizetype found = text.indexOf(n, at);
+        EXPECT_GE(found, 0) << "not found in order: " << n.toStdString();
+        if (found >= 0)
+            at = found + n.size();
+    }
+}
+
+// A local date-time.
+inline QDateTime localDate(int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(0, 0)); }
 
 }  // namespace korvane::test
