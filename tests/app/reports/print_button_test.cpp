@@ -9,6 +9,9 @@
 #include "timetable/full_timetable_view_page.h"
 #include "timetable/timetable_store.h"
 #include "toolkit/testing.h"
+#include "toolkit/theme.h"
+
+#include <QApplication>
 
 #include <QToolButton>
 
@@ -97,6 +100,23 @@ TEST_F(PrintButton, AFailureShowsTheError)
         << toolkit::testing::currentMessage().toStdString();
     EXPECT_TRUE(jobs.isEmpty());
     EXPECT_TRUE(page->findChild<QToolButton *>("printTimetable")->isVisible());
+}
+
+TEST_F(PrintButton, Screenshots)
+{
+    const QString folder = qEnvironmentVariable("KORVANE_SHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set KORVANE_SHOT_DIR to take pictures";
+    toolkit::applyDarkTheme(*qobject_cast<QApplication *>(QCoreApplication::instance()));
+    auto *page = openGrid();
+    page->printFullTimetable();
+    navigator->window()->grab().save(folder + "/print_spinner.png");
+    ASSERT_TRUE(waitFor([&] { return !page->printing(); }, 30000));
+    plugins::setMessenger(nullptr);
+    page->printFullTimetable();
+    ASSERT_TRUE(waitFor([&] { return !page->printing(); }, 30000));
+    test::spin(300);
+    navigator->window()->grab().save(folder + "/print_error.png");
 }
 
 }  // namespace
