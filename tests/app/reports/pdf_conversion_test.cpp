@@ -248,11 +248,14 @@ TEST_F(StandInBrowser, TheRealBrowserConvertsInAFolderWithAwkwardCharacters)
     if (!test::haveChromium())
         GTEST_SKIP() << "no chromium";
     useRealBrowser();
-    const QString awkward = dir.filePath("t m p & 100% ^ $HOME \"q\" 'a'");
-    ASSERT_TRUE(QDir().mkpath(awkward));
+    // Near the root: Chromium's own socket under TMPDIR must stay within the
+    // 108 bytes of a socket address.
+    QTemporaryDir awkwardDir(QStringLiteral("/tmp/t m p & 100% ^ $HOME \"q\" 'a' XXXXXX"));
+    ASSERT_TRUE(awkwardDir.isValid());
+    const QString awkward = awkwardDir.path();
     qputenv("TMPDIR", awkward.toUtf8());
     const auto bytes = runTask(convertWithBrowser(htmlHead("T") + "<h1>Awkward &amp; fine</h1></body></html>"), 120000);
-    ASSERT_TRUE(bytes.has_value());
+    ASSERT_TRUE(bytes.has_value()) << logLines().join('\n').toStdString();
     EXPECT_TRUE(isCompletePdf(*bytes));
     EXPECT_TRUE(test::pdfText(*bytes).contains("Awkward & fine"));
     EXPECT_TRUE(QDir(awkward).entryList({"zvk_pdf_*"}, QDir::AllEntries | QDir::Hidden).isEmpty());
