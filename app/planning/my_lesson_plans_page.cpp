@@ -18,7 +18,6 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
 
@@ -32,6 +31,9 @@ constexpr int kCardHeight = 76;
 constexpr int kAvatar = 40;
 constexpr int kPadding = 16;
 constexpr int kDeleteSize = 40;
+constexpr int kCardGap = 6;
+constexpr int kListMargin = 12;
+constexpr int kRoomForButton = 84;
 
 const QPixmap &avatarIcon()
 {
@@ -39,10 +41,10 @@ const QPixmap &avatarIcon()
     return pixmap;
 }
 
-const QIcon &deleteIcon()
+const QPixmap &deleteIcon()
 {
-    static const QIcon icon = planIcon(PlanIcon::Delete, planColors::red);
-    return icon;
+    static const QPixmap pixmap = planIcon(PlanIcon::Delete, planColors::red).pixmap(22, 22);
+    return pixmap;
 }
 
 QString oneLine(QString text)
@@ -61,94 +63,161 @@ QLabel *centred(const QString &text)
 
 }  // namespace
 
-// ---- LessonPlanCard ----
+// ---- LessonPlanList ----
 
-LessonPlanCard::LessonPlanCard(const QString &title, const QString &unit, std::function<void()> onOpen,
-                               std::function<void()> onDelete, QWidget *parent)
-    : QWidget(parent),
-      title_(title),
-      unit_(unit.isEmpty() ? QStringLiteral("No unit specified") : unit),
-      onOpen_(std::move(onOpen))
+LessonPlanList::LessonPlanList(QList<Row> rows, QWidget *parent) : QWidget(parent), rows_(std::move(rows))
 {
-    setObjectName(QStringLiteral("lessonPlanCard"));
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    setObjectName(QStringLiteral("lessonPlanList"));
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    setFixedHeight(kCardHeight);
-    setCursor(Qt::PointingHandCursor);
-    delete_ = new QToolButton(this);
-    delete_->setObjectName(QStringLiteral("deletePlan"));
-    delete_->setIcon(deleteIcon());
-    delete_->setIconSize(QSize(24, 24));
-    delete_->setAutoRaise(true);
-    delete_->setToolTip(QStringLiteral("Delete Plan"));
-    delete_->setFixedSize(kDeleteSize, kDeleteSize);
-    connect(delete_, &QToolButton::clicked, this, [onDelete = std::move(onDelete)] {
-        if (onDelete)
-            onDelete();
-    });
+    setFixedHeight(sizeHint().height());
+    setMouseTracking(true);
 }
 
-QSize LessonPlanCard::sizeHint() const { return {320, kCardHeight}; }
-
-void LessonPlanCard::open()
+QSize LessonPlanList::sizeHint() const
 {
-    if (onOpen_)
-        onOpen_();
+    // Room below the last card for the add button.
+    return {320, kListMargin + int(rows_.size()) * (kCardHeight + kCardGap) + kRoomForButton};
 }
 
-QRect LessonPlanCard::textRect() const
+QString LessonPlanList::deleteToolTip() { return QStringLiteral("Delete Plan"); }
+
+QRect LessonPlanList::rowRect(int index) const
 {
-    const int left = kPadding + kAvatar + 14;
-    return QRect(left, 0, std::max(0, width() - left - kDeleteSize - kPadding), height());
+    return QRect(kListMargin, kListMargin + index * (kCardHeight + kCardGap), std::max(0, width() - 2 * kListMargin),
+                 kCardHeight);
 }
 
-void LessonPlanCard::paintEvent(QPaintEvent *)
+QRect LessonPlanList::deleteRect(int index) const
 {
-    delete_->move(width() - kPadding / 2 - kDeleteSize, (height() - kDeleteSize) / 2);
+    const QRect row = rowRect(index);
+    return QRect(row.right() - kPadding / 2 - kDeleteSize, row.top() + (kCardHeight - kDeleteSize) / 2, kDeleteSize,
+                 kDeleteSize);
+}
+
+QRect LessonPlanList::textRect(int index) const
+{
+    const QRect row = rowRect(index);
+    const int left = row.left() + kPadding + kAvatar + 14;
+    return QRect(left, row.top(), std::max(0, deleteRect(index).left() - left - 8), kCardHeight);
+}
+
+int LessonPlanList::rowAt(const QPoint &point) const
+{
+    if (point.y() < kListMargin)
+        return -1;
+    const int index = (point.y() - kListMargin) / (kCardHeight + kCardGap);
+    return index < rows_.size() && rowRect(index).contains(point) ? index : -1;
+}
+
+void LessonPlanList::paintEvent(QPaintEvent *event)
+{
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(toolkit::colors::surface);
-    p.drawRoundedRect(rect().adjusted(0, 2, 0, -2), 12, 12);
-    const QPointF centre(kPadding + kAvatar / 2.0, height() / 2.0);
-    p.setBrush(toolkit::colors::primary);
-    p.drawEllipse(centre, kAvatar / 2.0, kAvatar / 2.0);
-    const QPixmap &icon = avatarIcon();
-    p.drawPixmap(QPointF(centre.x() - 11, centre.y() - 11), icon);
-
-    const QRect text = textRect();
     const QFont titleFont = toolkit::font(toolkit::TextRole::BodyLarge, true);
     const QFont unitFont = toolkit::font(toolkit::TextRole::BodyMedium);
     const QFontMetrics tm(titleFont);
     const QFontMetrics um(unitFont);
-    const int top = (height() - tm.height() - um.height() - 2) / 2;
-    p.setFont(titleFont);
-    p.setPen(toolkit::colors::text);
-    p.drawText(QRect(text.left(), top, text.width(), tm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               tm.elidedText(oneLine(title_), Qt::ElideRight, text.width()));
-    p.setFont(unitFont);
-    p.setPen(toolkit::colors::label);
-    p.drawText(QRect(text.left(), top + tm.height() + 2, text.width(), um.height()), Qt::AlignLeft | Qt::AlignVCenter,
-               um.elidedText(oneLine(unit_), Qt::ElideRight, text.width()));
+    const int first = std::max(0, (event->rect().top() - kListMargin) / (kCardHeight + kCardGap));
+    for (int i = first; i < rows_.size(); ++i) {
+        const QRect row = rowRect(i);
+        if (row.top() > event->rect().bottom())
+            break;
+        const Row &r = rows_.at(i);
+        if (!r.error.isEmpty()) {
+            p.setFont(unitFont);
+            p.setPen(planColors::red);
+            p.drawText(row.adjusted(kPadding, 0, -kPadding, 0), Qt::AlignLeft | Qt::AlignVCenter,
+                       um.elidedText(oneLine(r.error), Qt::ElideRight, row.width() - 2 * kPadding));
+            continue;
+        }
+        p.setPen(Qt::NoPen);
+        p.setBrush(toolkit::colors::surface);
+        p.drawRoundedRect(row, 12, 12);
+        const QPointF centre(row.left() + kPadding + kAvatar / 2.0, row.center().y() + 0.5);
+        p.setBrush(toolkit::colors::primary);
+        p.drawEllipse(centre, kAvatar / 2.0, kAvatar / 2.0);
+        p.drawPixmap(QPointF(centre.x() - 11, centre.y() - 11), avatarIcon());
+        const QRect bin = deleteRect(i);
+        if (hoveredDelete_ == i) {
+            p.setBrush(QColor(255, 255, 255, 24));
+            p.drawEllipse(bin);
+        }
+        p.drawPixmap(bin.center() - QPoint(11, 11), deleteIcon());
+
+        const QRect text = textRect(i);
+        const int top = text.top() + (kCardHeight - tm.height() - um.height() - 2) / 2;
+        p.setFont(titleFont);
+        p.setPen(toolkit::colors::text);
+        p.drawText(QRect(text.left(), top, text.width(), tm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                   tm.elidedText(oneLine(r.title), Qt::ElideRight, text.width()));
+        p.setFont(unitFont);
+        p.setPen(toolkit::colors::label);
+        p.drawText(QRect(text.left(), top + tm.height() + 2, text.width(), um.height()),
+                   Qt::AlignLeft | Qt::AlignVCenter, um.elidedText(oneLine(r.unit), Qt::ElideRight, text.width()));
+    }
 }
 
-void LessonPlanCard::mouseReleaseEvent(QMouseEvent *event)
+void LessonPlanList::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        open();
+    pressed_ = event->button() == Qt::LeftButton ? rowAt(event->position().toPoint()) : -1;
 }
 
-bool LessonPlanCard::event(QEvent *event)
+void LessonPlanList::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    const int index = rowAt(at);
+    const bool tap = event->button() == Qt::LeftButton && index >= 0 && index == pressed_;
+    pressed_ = -1;
+    if (!tap || !rows_.at(index).error.isEmpty())
+        return;
+    if (deleteRect(index).contains(at))
+        emit deleteRequested(index);
+    else
+        emit openRequested(index);
+}
+
+void LessonPlanList::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint at = event->position().toPoint();
+    const int index = rowAt(at);
+    const int over = index >= 0 && rows_.at(index).error.isEmpty() && deleteRect(index).contains(at) ? index : -1;
+    if (over != hoveredDelete_) {
+        if (hoveredDelete_ >= 0)
+            update(deleteRect(hoveredDelete_));
+        hoveredDelete_ = over;
+        if (over >= 0)
+            update(deleteRect(over));
+    }
+    setCursor(index >= 0 && rows_.at(index).error.isEmpty() ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void LessonPlanList::leaveEvent(QEvent *)
+{
+    if (hoveredDelete_ >= 0)
+        update(deleteRect(hoveredDelete_));
+    hoveredDelete_ = -1;
+}
+
+bool LessonPlanList::event(QEvent *event)
 {
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
-        const QRect text = textRect();
-        const bool cut = QFontMetrics(toolkit::font(toolkit::TextRole::BodyLarge, true))
-                                 .horizontalAdvance(oneLine(title_)) > text.width() ||
-                         QFontMetrics(toolkit::font(toolkit::TextRole::BodyMedium)).horizontalAdvance(oneLine(unit_)) >
-                             text.width();
-        if (cut && text.contains(help->pos()))
-            QToolTip::showText(help->globalPos(), title_ + QLatin1Char('\n') + unit_, this);
+        const int index = rowAt(help->pos());
+        if (index < 0) {
+            QToolTip::hideText();
+            return true;
+        }
+        const Row &r = rows_.at(index);
+        const QRect text = textRect(index);
+        if (!r.error.isEmpty())
+            QToolTip::showText(help->globalPos(), r.error, this);
+        else if (deleteRect(index).contains(help->pos()))
+            QToolTip::showText(help->globalPos(), deleteToolTip(), this);
+        else if (QFontMetrics(toolkit::font(toolkit::TextRole::BodyLarge, true)).horizontalAdvance(oneLine(r.title)) >
+                     text.width() ||
+                 QFontMetrics(toolkit::font(toolkit::TextRole::BodyMedium)).horizontalAdvance(oneLine(r.unit)) >
+                     text.width())
+            QToolTip::showText(help->globalPos(), r.title + QLatin1Char('\n') + r.unit, this);
         else
             QToolTip::hideText();
         return true;
@@ -239,40 +308,47 @@ void MyLessonPlansPage::showPlans(const QList<cloud::DocumentSnapshot> &docs)
         return;
     }
     waiting_ = false;
+    QList<LessonPlanList::Row> rows;
+    QList<Lesson> plans;
+    rows.reserve(docs.size());
+    plans.reserve(docs.size());
+    for (const cloud::DocumentSnapshot &doc : docs) {
+        try {
+            Lesson plan = Lesson::fromFirestore(doc);
+            rows.append({plan.id, plan.title,
+                         plan.unit && !plan.unit->isEmpty() ? *plan.unit : QStringLiteral("No unit specified"), {}});
+            plans.append(std::move(plan));
+        } catch (const std::exception &e) {
+            rows.append({doc.id, {}, {}, QStringLiteral("Error: ") + toolkit::errorText(e)});
+            plans.append(Lesson());
+        }
+    }
+    plans_ = std::move(plans);
     auto *area = new QScrollArea;
     area->setObjectName(QStringLiteral("planList"));
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *list = new QWidget;
-    auto *column = new QVBoxLayout(list);
-    // Room below the last card for the add button.
-    column->setContentsMargins(12, 12, 12, 96);
-    column->setSpacing(6);
-    for (const cloud::DocumentSnapshot &doc : docs) {
-        try {
-            const Lesson plan = Lesson::fromFirestore(doc);
-            const QString id = plan.id;
-            column->addWidget(new LessonPlanCard(
-                plan.title, plan.unit.value_or(QString()), [this, plan] { openEditor(plan); },
-                [this, id] { deletePlan(id); }));
-        } catch (const std::exception &e) {
-            QLabel *broken = plainTextLabel(QStringLiteral("Error: ") + toolkit::errorText(e),
-                                            toolkit::TextRole::BodyMedium, planColors::red);
-            broken->setObjectName(QStringLiteral("planError"));
-            broken->setContentsMargins(kPadding, 8, kPadding, 8);
-            column->addWidget(broken);
-        }
-    }
-    column->addStretch(1);
+    auto *list = new LessonPlanList(std::move(rows));
+    connect(list, &LessonPlanList::openRequested, this, [this](int i) { openEditor(plans_.value(i)); });
+    connect(list, &LessonPlanList::deleteRequested, this, [this, list](int i) { deletePlan(list->rows().at(i).id); });
     area->setWidget(list);
     replaceBody(area);
     emit shown();
 }
 
-QList<LessonPlanCard *> MyLessonPlansPage::cards() const
+LessonPlanList *MyLessonPlansPage::list() const
 {
-    return content_ ? content_->findChildren<LessonPlanCard *>() : QList<LessonPlanCard *>();
+    return content_ ? content_->findChild<LessonPlanList *>() : nullptr;
+}
+
+QStringList MyLessonPlansPage::shownTitles() const
+{
+    QStringList titles;
+    if (LessonPlanList *l = list())
+        for (const auto &r : l->rows())
+            titles.append(r.error.isEmpty() ? r.title : r.error);
+    return titles;
 }
 
 QString MyLessonPlansPage::message() const

@@ -11,39 +11,52 @@
 #include <functional>
 #include <optional>
 
-class QToolButton;
 class QVBoxLayout;
 
 namespace korvane {
 
 struct Lesson;
 
-// One plan's card, painted as one widget: the avatar, the title in bold, the
-// unit ("No unit specified" without one) and the red delete button. Long
-// texts end in an ellipsis and show whole in the tooltip.
-class LessonPlanCard : public QWidget {
+// The plans as one painted list (it may hold hundreds; no widget per plan):
+// per plan a card with the avatar, the title in bold, the unit ("No unit
+// specified" without one) and the red delete icon at the end, or, for a
+// document that does not convert, "Error: " and why. Long texts end in an
+// ellipsis and show whole in the tooltip.
+class LessonPlanList : public QWidget {
     Q_OBJECT
 public:
-    LessonPlanCard(const QString &title, const QString &unit, std::function<void()> onOpen,
-                   std::function<void()> onDelete, QWidget *parent = nullptr);
-    QString title() const { return title_; }
-    QString unitText() const { return unit_; }
-    QToolButton *deleteButton() const { return delete_; }
+    struct Row {
+        QString id;
+        QString title;
+        QString unit;   // as shown
+        QString error;  // not empty: the document did not convert
+    };
+    explicit LessonPlanList(QList<Row> rows, QWidget *parent = nullptr);
+
+    const QList<Row> &rows() const { return rows_; }
+    QRect rowRect(int index) const;
+    QRect deleteRect(int index) const;
+    static QString deleteToolTip();
+    int rowAt(const QPoint &point) const;
     QSize sizeHint() const override;
-    // As a tap on the card.
-    void open();
+
+signals:
+    void openRequested(int index);
+    void deleteRequested(int index);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
-    QRect textRect() const;
-    QString title_;
-    QString unit_;
-    std::function<void()> onOpen_;
-    QToolButton *delete_;
+    QRect textRect(int index) const;
+    QList<Row> rows_;
+    int pressed_ = -1;
+    int hoveredDelete_ = -1;
 };
 
 class MyLessonPlansPage : public toolkit::Screen {
@@ -51,8 +64,10 @@ class MyLessonPlansPage : public toolkit::Screen {
 public:
     explicit MyLessonPlansPage(QWidget *parent = nullptr);
 
-    // The cards shown now, in order.
-    QList<LessonPlanCard *> cards() const;
+    // The list shown now (null while a text or the spinner shows).
+    LessonPlanList *list() const;
+    // The plans' titles as shown, in order ("Error: ..." for one that did not convert).
+    QStringList shownTitles() const;
     // The centred text shown in place of the list ("" when the list shows).
     QString message() const;
     bool waiting() const { return waiting_; }
@@ -68,6 +83,7 @@ private:
     void showText(const QString &text);
     void showPlans(const QList<cloud::DocumentSnapshot> &docs);
     void openEditor(std::optional<Lesson> plan);
+    QList<Lesson> plans_;  // of the rows, by index; a row that did not convert has an empty one
     QCoro::Task<> deletePlanTask(QString id);
     void replaceBody(QWidget *content);
 

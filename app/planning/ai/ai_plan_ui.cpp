@@ -244,8 +244,9 @@ toolkit::Dialog *aiDialog(const QString &title, const QColor &iconColor, int wid
 QFrame *tintedBox(const QColor &tint, QVBoxLayout *&content)
 {
     auto *box = new QFrame;
-    box->setObjectName(QStringLiteral("tintedBox"));
-    box->setStyleSheet(QStringLiteral("QFrame#tintedBox { background: %1; border: 1px solid %2; border-radius: 10px; }")
+    box->setProperty("tintedBox", true);
+    box->setStyleSheet(QStringLiteral("QFrame[tintedBox=\"true\"] { background: %1; border: 1px solid %2; "
+                                      "border-radius: 10px; }")
                            .arg(colourCss(tint, 36), colourCss(tint, 140)));
     content = new QVBoxLayout(box);
     content->setContentsMargins(12, 10, 12, 10);

@@ -10,6 +10,7 @@
 #include "toolkit/text_area.h"
 
 #include <QProgressBar>
+#include <QTest>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -42,6 +43,15 @@ protected:
         ValueMap d = data;
         d.insert(u"lastUpdatedAt"_s, cloud::Timestamp(1735689600 + minute * 60, 0).toValue());
         documents->seed(plansPath() + u"/"_s + id, d);
+    }
+    // Clicks on a plan's card, and on its delete icon.
+    static void tapPlan(MyLessonPlansPage *page, int index)
+    {
+        QTest::mouseClick(page->list(), Qt::LeftButton, {}, page->list()->rowRect(index).center());
+    }
+    static void tapDelete(MyLessonPlansPage *page, int index)
+    {
+        QTest::mouseClick(page->list(), Qt::LeftButton, {}, page->list()->deleteRect(index).center());
     }
     MyLessonPlansPage *openList()
     {
@@ -93,22 +103,26 @@ TEST_F(OwnLessonPlansTest, ListShowsThePlansNewestFirstAndABrokenOneAsItsError)
     seedPlan(u"new"_s, {{u"title"_s, u"<b>New</b> plan"_s}}, 3);
     seedPlan(u"bad"_s, {{u"title"_s, 7}}, 2);
     auto *page = openList();
-    ASSERT_EQ(page->cards().size(), 2);
-    EXPECT_EQ(page->cards().at(0)->title(), u"<b>New</b> plan"_s);
-    EXPECT_EQ(page->cards().at(0)->unitText(), u"No unit specified"_s);
-    EXPECT_EQ(page->cards().at(1)->unitText(), u"Unit 1"_s);
-    EXPECT_EQ(page->cards().at(0)->deleteButton()->toolTip(), u"Delete Plan"_s);
-    auto *broken = child<QLabel>(page, u"planError"_s);
-    ASSERT_TRUE(broken);
-    EXPECT_TRUE(broken->text().startsWith(u"Error: "_s));
-    EXPECT_EQ(broken->textFormat(), Qt::PlainText);
+    ASSERT_TRUE(page->list());
+    const auto &rows = page->list()->rows();
+    ASSERT_EQ(rows.size(), 3);
+    EXPECT_EQ(rows.at(0).title, u"<b>New</b> plan"_s);
+    EXPECT_EQ(rows.at(0).unit, u"No unit specified"_s);
+    EXPECT_EQ(rows.at(1).error, u"Error: Lesson: 'title' must be a text, found int"_s);
+    EXPECT_EQ(rows.at(2).unit, u"Unit 1"_s);
+    EXPECT_EQ(LessonPlanList::deleteToolTip(), u"Delete Plan"_s);
+    // The broken one opens nothing.
+    tapPlan(page, 1);
+    spin(20);
+    EXPECT_EQ(navigator->top(), page);
     EXPECT_EQ(page->floatingButton()->toolTip(), u"Write New Lesson Plan"_s);
     EXPECT_EQ(page->title(), u"My Lesson Plans"_s);
 
     // Live: a new plan comes first without reopening.
     runTask(db().doc(plansPath() + u"/newest"_s).set({{u"title"_s, u"Newest"_s},
                                                       {u"lastUpdatedAt"_s, cloud::FieldValue::serverTimestamp()}}));
-    EXPECT_TRUE(waitFor([&] { return !page->cards().isEmpty() && page->cards().first()->title() == u"Newest"_s; }));
+    EXPECT_TRUE(waitFor([&] { return page->shownTitles().value(0) == u"Newest"_s; }));
+    EXPECT_EQ(page->shownTitles().size(), 4);
 }
 
 TEST_F(OwnLessonPlansTest, ListTextsWithoutPlans)
@@ -132,7 +146,7 @@ TEST_F(OwnLessonPlansTest, DeleteAsksFirst)
 {
     seedPlan(u"p1"_s, {{u"title"_s, u"Solar system"_s}}, 1);
     auto *page = openList();
-    ASSERT_EQ(page->cards().size(), 1);
+    ASSERT_EQ(page->shownTitles().size(), 1);
 
     QString title, text, yes, no;
     toolkit::testing::handleNext([&](toolkit::Modal *m) {
@@ -144,7 +158,7 @@ TEST_F(OwnLessonPlansTest, DeleteAsksFirst)
         yes = buttons.value(1)->text();
         m->dismiss();  // a tap outside
     });
-    page->cards().first()->deleteButton()->click();
+    tapDelete(page, 0);
     ASSERT_TRUE(waitFor([] { return toolkit::testing::pendingAnswers() == 0 && !toolkit::testing::topModal(); }));
     spin(50);
     EXPECT_EQ(title, u"Delete Lesson Plan?"_s);
@@ -155,13 +169,13 @@ TEST_F(OwnLessonPlansTest, DeleteAsksFirst)
 
     documents->failCommitsUnder(plansPath());
     toolkit::testing::answerNext(true);
-    page->cards().first()->deleteButton()->click();
+    tapDelete(page, 0);
     EXPECT_TRUE(waitFor([&] { return barText().startsWith(u"Error deleting plan: unavailable"_s); }));
     documents->failCommitsUnder({});
     toolkit::testing::clearMessages();
 
     toolkit::testing::answerNext(true);
-    page->cards().first()->deleteButton()->click();
+    tapDelete(page, 0);
     EXPECT_TRUE(waitForBar(u"Lesson plan deleted."_s));
     EXPECT_TRUE(plans().isEmpty());
     EXPECT_TRUE(waitFor([&] { return page->message() == u"No lesson plans found. Tap + to write one."_s; }));
@@ -172,7 +186,7 @@ TEST_F(OwnLessonPlansTest, CardsAndTheAddButtonOpenTheEditor)
     seedPlan(u"p1"_s, {{u"title"_s, u"Solar system"_s}, {u"requiredPeriods"_s, 3}, {u"plannedHomework"_s, u"read"_s}},
              1);
     auto *list = openList();
-    list->cards().first()->open();
+    tapPlan(list, 0);
     auto *editor = qobject_cast<EditMyCustomLessonPlanPage *>(navigator->top());
     ASSERT_TRUE(editor);
     EXPECT_EQ(editor->title(), u"පාඩම් සැලසුම සංස්කරණය"_s);
@@ -215,8 +229,8 @@ TEST_F(OwnLessonPlansTest, ANewPlanWritesNineteenKeysAndComesFirst)
     editor->save();
     EXPECT_TRUE(waitForBar(u"Lesson Plan saved!"_s));
     EXPECT_EQ(navigator->top(), list);
-    ASSERT_TRUE(waitFor([&] { return list->cards().size() == 2; }));
-    EXPECT_EQ(list->cards().first()->title(), u"Solar system"_s);
+    ASSERT_TRUE(waitFor([&] { return list->shownTitles().size() == 2; }));
+    EXPECT_EQ(list->shownTitles().first(), u"Solar system"_s);
 
     cloud::DocumentSnapshot added;
     for (const auto &d : plans())
