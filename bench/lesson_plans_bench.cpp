@@ -33,11 +33,11 @@ struct Project : bench::SignedInTeacher {
                                  {"requiredPeriods", qint64(1 + i % 3)},
                                  {"competencyLevelId", cloud::Value()},
                                  {"lastUpdatedAt", cloud::Timestamp(1735689600 + i * 60, 0).toValue()}};
-            for (const char *key : {"learningOutcomesCognitive", "learningOutcomesAffective",
-                                    "learningOutcomesPsychomotor", "teachingTechniques", "teachingMaterials",
-                                    "plannedApproach", "plannedTeacherActivities", "plannedStudentActivities",
-                                    "plannedSummary", "plannedEvaluation", "plannedHomework", "plannedAttachments",
-                                    "lessonPlan"})
+            for (const char *key :
+                 {"learningOutcomesCognitive", "learningOutcomesAffective", "learningOutcomesPsychomotor",
+                  "teachingTechniques", "teachingMaterials", "plannedApproach", "plannedTeacherActivities",
+                  "plannedStudentActivities", "plannedSummary", "plannedEvaluation", "plannedHomework",
+                  "plannedAttachments", "lessonPlan"})
                 plan.insert(key, QStringLiteral("සිසුන් කණ්ඩායම් වශයෙන් සාකච්ඡා කර රූප සටහනක් අඳිති. ").repeated(3));
             batch.set(plans.doc(QStringLiteral("plan%1").arg(i, 3, 10, QLatin1Char('0'))), plan);
         }

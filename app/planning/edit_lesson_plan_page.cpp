@@ -125,8 +125,8 @@ EditLessonPlanPage::EditLessonPlanPage(LessonPlanEditorInputs inputs, QWidget *p
     spinner->setColor(toolkit::colors::onAppBar);
     busySpinner_ = spinner;
     addActionWidget(busySpinner_);
-    saveAction_ = addAction(planIcon(PlanIcon::Save, toolkit::colors::onAppBar),
-                            QStringLiteral("පාඩම් සැලසුම සුරකින්න"), [this] { save(); });
+    saveAction_ = addAction(planIcon(PlanIcon::Save, toolkit::colors::onAppBar), QStringLiteral("පාඩම් සැලසුම සුරකින්න"),
+                            [this] { save(); });
     saveAction_->setObjectName(QStringLiteral("saveAction"));
 
     stack_ = new QStackedWidget;
@@ -187,10 +187,9 @@ QWidget *EditLessonPlanPage::buildForm()
     column->addWidget(divider());
     addTextField(form, QStringLiteral("plannedApproach"), QStringLiteral("ප්රවේශය (ඉ.ය. විනාඩි 3)"),
                  QStringLiteral("උදාහරණය. පුනරාවලෝකන ප්රශ්න ඇසීම..."), 1);
-    addTextField(form, QStringLiteral("plannedStudentActivities"),
-                 QStringLiteral("ඉගෙනුම් ඉගැන්වීමේ ක්රියාවලිය (සිසු)"), QStringLiteral("සිසුන් කරනුයේ කුමක්ද?"), 2);
-    addTextField(form, QStringLiteral("plannedTeacherActivities"),
-                 QStringLiteral("ඉගෙනුම් ඉගැන්වීමේ ක්රියාවලිය (ගුරු/පියවර)"),
+    addTextField(form, QStringLiteral("plannedStudentActivities"), QStringLiteral("ඉගෙනුම් ඉගැන්වීමේ ක්රියාවලිය (සිසු)"),
+                 QStringLiteral("සිසුන් කරනුයේ කුමක්ද?"), 2);
+    addTextField(form, QStringLiteral("plannedTeacherActivities"), QStringLiteral("ඉගෙනුම් ඉගැන්වීමේ ක්රියාවලිය (ගුරු/පියවර)"),
                  QStringLiteral("ඔබ කරනුයේ කුමක්ද? ඉ.ය. පියවර 1 (විනාඩි 10): ..., පියවර 2 (විනාඩි 15): ..."), 5);
     column->addWidget(divider());
     addTextField(form, QStringLiteral("plannedSummary"), QStringLiteral("සාරාංශය (සැලසුම් කළ)"),

@@ -22,14 +22,14 @@ class TextArea;
 
 // What the period log hands in.
 struct LessonPlanEditorInputs {
-    Lesson lesson;               // its id names the edit document; its title is the screen's
-    QString subjectName;         // "N/A" from the period log when none
-    QString gradeName;           // likewise
-    QString competencyText;      // may be empty
-    QString competencyLevelText; // may be empty
-    qint64 periodDuration = 0;   // minutes; 0 without a timetable
-    QString dateText;            // already formatted
-    QString subjectId;           // catalogue ids, empty when none
+    Lesson lesson;                // its id names the edit document; its title is the screen's
+    QString subjectName;          // "N/A" from the period log when none
+    QString gradeName;            // likewise
+    QString competencyText;       // may be empty
+    QString competencyLevelText;  // may be empty
+    qint64 periodDuration = 0;    // minutes; 0 without a timetable
+    QString dateText;             // already formatted
+    QString subjectId;            // catalogue ids, empty when none
     QString gradeId;
     QString syllabusId;
 };

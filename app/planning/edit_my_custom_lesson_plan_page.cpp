@@ -50,8 +50,7 @@ const QList<Section> &sections()
     static const QList<Section> all = {
         {QStringLiteral("මූලික විස්තර"),
          {{kTitle, QStringLiteral("පාඩමේ ශීර්ෂය*"), QStringLiteral("උදාහරණය. සූර්ය පද්ධතිය"), 1, true},
-          {QStringLiteral("unit"), QStringLiteral("මූලික ඒකකය (විකල්ප)"),
-           QStringLiteral("උදාහරණය. ඒකකය 5: අපේ විශ්වය"), 1},
+          {QStringLiteral("unit"), QStringLiteral("මූලික ඒකකය (විකල්ප)"), QStringLiteral("උදාහරණය. ඒකකය 5: අපේ විශ්වය"), 1},
           {QStringLiteral("description"), QStringLiteral("විස්තරය (විකල්ප)"), QStringLiteral("පාඩමේ කෙටි සාරාංශයක්"), 2},
           {kRequiredPeriods, QStringLiteral("අවශ්ය කාලාංශ*"), QStringLiteral("උදාහරණය. 2"), 1, true, true}}},
         {QStringLiteral("ඉගෙනුම් ඵල"),
@@ -82,8 +81,7 @@ const QList<Section> &sections()
         {QStringLiteral("අතිරේක"),
          {{QStringLiteral("plannedAttachments"), QStringLiteral("ඇමුණුම්"),
            QStringLiteral("උදාහරණය. වීඩියෝ හෝ කාර්ය පත්රිකා සම්බන්ධක..."), 2},
-          {QStringLiteral("lessonPlan"), QStringLiteral("සාමාන්ය සටහන්"), QStringLiteral("වෙනත් පෞද්ගලික සටහන්..."),
-           2}}},
+          {QStringLiteral("lessonPlan"), QStringLiteral("සාමාන්ය සටහන්"), QStringLiteral("වෙනත් පෞද්ගලික සටහන්..."), 2}}},
     };
     return all;
 }
@@ -152,8 +150,8 @@ EditMyCustomLessonPlanPage::EditMyCustomLessonPlanPage(std::optional<Lesson> exi
     if (const auto user = cloud::Auth::instance().currentUser())
         uid_ = user->uid;
     setTitle(existing_ ? QStringLiteral("පාඩම් සැලසුම සංස්කරණය") : QStringLiteral("නව පාඩම් සැලසුම"));
-    aiAction_ = addAction(planIcon(PlanIcon::Sparkle, toolkit::colors::onAppBar),
-                          QStringLiteral("AI පාඩම් සැලසුම සාදන්න"), [this] { generateWithAi(); });
+    aiAction_ = addAction(planIcon(PlanIcon::Sparkle, toolkit::colors::onAppBar), QStringLiteral("AI පාඩම් සැලසුම සාදන්න"),
+                          [this] { generateWithAi(); });
     aiAction_->setObjectName(QStringLiteral("aiAction"));
     saveAction_ = addAction(planIcon(PlanIcon::Save, toolkit::colors::onAppBar), QString(), [this] { save(); });
     saveAction_->setObjectName(QStringLiteral("saveAction"));
@@ -293,8 +291,8 @@ void EditMyCustomLessonPlanPage::rebuildSuggestions()
     for (const QMap<QString, QString> &suggestion : suggestions_) {
         auto *card = new toolkit::Card;
         card->setObjectName(QStringLiteral("suggestionCard"));
-        card->content()->addWidget(plainTextLabel(suggestion.value(kTitle), toolkit::TextRole::BodyLarge,
-                                                  toolkit::colors::text, true));
+        card->content()->addWidget(
+            plainTextLabel(suggestion.value(kTitle), toolkit::TextRole::BodyLarge, toolkit::colors::text, true));
         card->content()->addWidget(plainTextLabel(suggestion.value(QStringLiteral("description")),
                                                   toolkit::TextRole::BodyMedium, toolkit::colors::label));
         QPushButton *use = toolkit::makeButton(QStringLiteral("මෙය පාවිච්චි කරන්න"), toolkit::ButtonVariant::Text);

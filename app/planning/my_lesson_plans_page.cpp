@@ -315,8 +315,10 @@ void MyLessonPlansPage::showPlans(const QList<cloud::DocumentSnapshot> &docs)
     for (const cloud::DocumentSnapshot &doc : docs) {
         try {
             Lesson plan = Lesson::fromFirestore(doc);
-            rows.append({plan.id, plan.title,
-                         plan.unit && !plan.unit->isEmpty() ? *plan.unit : QStringLiteral("No unit specified"), {}});
+            rows.append({plan.id,
+                         plan.title,
+                         plan.unit && !plan.unit->isEmpty() ? *plan.unit : QStringLiteral("No unit specified"),
+                         {}});
             plans.append(std::move(plan));
         } catch (const std::exception &e) {
             rows.append({doc.id, {}, {}, QStringLiteral("Error: ") + toolkit::errorText(e)});
@@ -337,10 +339,7 @@ void MyLessonPlansPage::showPlans(const QList<cloud::DocumentSnapshot> &docs)
     emit shown();
 }
 
-LessonPlanList *MyLessonPlansPage::list() const
-{
-    return content_ ? content_->findChild<LessonPlanList *>() : nullptr;
-}
+LessonPlanList *MyLessonPlansPage::list() const { return content_ ? content_->findChild<LessonPlanList *>() : nullptr; }
 
 QStringList MyLessonPlansPage::shownTitles() const
 {

@@ -24,8 +24,9 @@ const toolkit::MessageOptions kOrangeBar{.background = planColors::orange};
 
 QString boxStyle(const QColor &c)
 {
-    return QStringLiteral("QFrame#booksBox { background: rgba(%1, %2, %3, 36); border: 1px solid rgba(%1, %2, %3, 140); "
-                          "border-radius: 10px; }")
+    return QStringLiteral(
+               "QFrame#booksBox { background: rgba(%1, %2, %3, 36); border: 1px solid rgba(%1, %2, %3, 140); "
+               "border-radius: 10px; }")
         .arg(c.red())
         .arg(c.green())
         .arg(c.blue());
@@ -296,9 +297,9 @@ void OwnPlanAiDialog::refresh()
     const QColor tint = none ? planColors::orange : planColors::green;
     booksBox_->setStyleSheet(boxStyle(tint));
     booksIcon_->setPixmap(planIcon(none ? PlanIcon::Warning : PlanIcon::Book, tint).pixmap(22, 22));
-    booksText_->setText(breakableText(none ? QStringLiteral("මෙම combination සඳහා පොත් නොමැත — prompt පමණි")
-                                           : QStringLiteral("AI ") + QString::number(count_) +
-                                                 QStringLiteral(" පොතක් කියවනු ඇත")));
+    booksText_->setText(
+        breakableText(none ? QStringLiteral("මෙම combination සඳහා පොත් නොමැත — prompt පමණි")
+                           : QStringLiteral("AI ") + QString::number(count_) + QStringLiteral(" පොතක් කියවනු ඇත")));
     place();
 }
 

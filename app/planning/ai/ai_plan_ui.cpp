@@ -96,7 +96,8 @@ void drawIcon(QPainter &p, PlanIcon kind, const QColor &color)
         break;
     case PlanIcon::Grade:
         p.drawPolygon(QPolygonF({QPointF(24, 9), QPointF(44, 19), QPointF(24, 29), QPointF(4, 19)}));
-        p.drawPolyline(QPolygonF({QPointF(12, 23), QPointF(12, 33), QPointF(24, 39), QPointF(36, 33), QPointF(36, 23)}));
+        p.drawPolyline(
+            QPolygonF({QPointF(12, 23), QPointF(12, 33), QPointF(24, 39), QPointF(36, 33), QPointF(36, 23)}));
         break;
     case PlanIcon::Timer:
         p.drawEllipse(QPointF(24, 27), 15, 15);
@@ -304,10 +305,9 @@ QCoro::Task<std::optional<QString>> confirmAiPlan(QWidget *context, AiConfirmati
         details->addWidget(detailRow(d.icon, planColors::green, d.label, d.value));
     column->addWidget(box);
 
-    QFrame *resources = c.resourceCount < 1
-                            ? noteBox(planColors::orange, PlanIcon::Warning,
-                                      QStringLiteral("Resources හමු නොවීය — AI ස්වකීය දැනුමෙන් සාදනු ඇත."))
-                            : noteBox(planColors::blue, PlanIcon::Books, c.resourcesText);
+    QFrame *resources = c.resourceCount < 1 ? noteBox(planColors::orange, PlanIcon::Warning,
+                                                      QStringLiteral("Resources හමු නොවීය — AI ස්වකීය දැනුමෙන් සාදනු ඇත."))
+                                            : noteBox(planColors::blue, PlanIcon::Books, c.resourcesText);
     resources->setObjectName(QStringLiteral("resourceBox"));
     resources->setProperty("warning", c.resourceCount < 1);
     column->addWidget(resources);

@@ -79,9 +79,8 @@ QCoro::Task<std::optional<QString>> confirmPeriodLogAiPlan(QWidget *context, Per
     co_return co_await confirmAiPlan(context, std::move(c));
 }
 
-QCoro::Task<std::optional<QMap<QString, QString>>> generateLessonPlanFromContext(QWidget *page,
-                                                                                  PeriodLogAiContext context,
-                                                                                  std::function<void(bool)> setLoading)
+QCoro::Task<std::optional<QMap<QString, QString>>>
+generateLessonPlanFromContext(QWidget *page, PeriodLogAiContext context, std::function<void(bool)> setLoading)
 {
     const toolkit::Guard guard(page);
     if (stopWhenAiNotConfigured(page))

@@ -68,8 +68,7 @@ QCoro::Task<std::optional<QString>> confirmPeriodLogAiPlan(QWidget *context, Per
 //   when resources were counted, and the plan's text forms come back;
 //   on failure the log line "AI lesson plan error: ...", setLoading(false) and the red bar.
 // Nothing is written. Once the page has closed nothing more is shown or set, and none comes back.
-QCoro::Task<std::optional<QMap<QString, QString>>> generateLessonPlanFromContext(QWidget *page,
-                                                                                  PeriodLogAiContext context,
-                                                                                  std::function<void(bool)> setLoading);
+QCoro::Task<std::optional<QMap<QString, QString>>>
+generateLessonPlanFromContext(QWidget *page, PeriodLogAiContext context, std::function<void(bool)> setLoading);
 
 }  // namespace korvane::planning

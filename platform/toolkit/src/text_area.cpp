@@ -50,7 +50,7 @@ void TextArea::fit()
     shownLines_ = lines;
     edit_->setFixedHeight(height);
     edit_->setVerticalScrollBarPolicy(content > maxLines_ * lineHeight + 0.5 ? Qt::ScrollBarAsNeeded
-                                                                              : Qt::ScrollBarAlwaysOff);
+                                                                             : Qt::ScrollBarAlwaysOff);
 }
 
 }  // namespace korvane::toolkit

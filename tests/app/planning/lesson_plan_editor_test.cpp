@@ -27,8 +27,8 @@ LessonPlanEditorInputs fractions()
     lesson.competencyLevelId = u"C1_2_3"_s;
     lesson.teachingTechniques = u"group work"_s;
     lesson.lessonPlan = u"catalogue notes"_s;
-    return {lesson, u"Maths"_s, u"10"_s, u"Number sense"_s, u"1.2"_s, 40, u"Friday, March 14, 2025"_s,
-            QString(),  u"g1"_s,    u"y1"_s};
+    return {lesson,    u"Maths"_s, u"10"_s, u"Number sense"_s, u"1.2"_s, 40, u"Friday, March 14, 2025"_s,
+            QString(), u"g1"_s,    u"y1"_s};
 }
 
 const QByteArray kPlan = R"({"unit":"7.2","learningOutcomesCognitive":"adds","learningOutcomesAffective":"enjoys",
@@ -45,7 +45,10 @@ protected:
         EXPECT_TRUE(waitFor([page] { return !page->isLoading(); }));
         return page;
     }
-    static QString text(EditLessonPlanPage *page, const char *key) { return page->field(QString::fromLatin1(key))->text(); }
+    static QString text(EditLessonPlanPage *page, const char *key)
+    {
+        return page->field(QString::fromLatin1(key))->text();
+    }
 
     // The next confirmation dialog: looked at, then confirmed with the instructions.
     void confirmNext(const QString &instructions, QStringList *details = nullptr, QString *button = nullptr,
@@ -98,8 +101,7 @@ TEST_F(LessonPlanEditorTest, ShowsTheContextReadOnly)
     QStringList values;
     for (QLabel *l : page->findChildren<QLabel *>(u"displayValue"_s))
         values.append(l->text().remove(QChar(0x200B)));
-    EXPECT_EQ(values, QStringList({u"Friday, March 14, 2025"_s, u"Maths"_s, u"10"_s, u"විනාඩි 0"_s, u"N/A"_s,
-                                   u"1.2"_s}));
+    EXPECT_EQ(values, QStringList({u"Friday, March 14, 2025"_s, u"Maths"_s, u"10"_s, u"විනාඩි 0"_s, u"N/A"_s, u"1.2"_s}));
     auto *title = child<toolkit::ElidedLabel>(page, u"lessonPlanTitle"_s);
     EXPECT_TRUE(title->isElided());
     EXPECT_EQ(title->textFormat(), Qt::PlainText);
@@ -244,8 +246,8 @@ TEST_F(LessonPlanEditorTest, WithoutResourcesTheDialogAndBarSaySo)
     confirmNext(u"  more group work \n"_s, &details, &button, &resources);
     page->generateWithAi();
     ASSERT_TRUE(waitFor([&] { return http.requests == 1 && !page->isBusy(); }));
-    EXPECT_EQ(details, QStringList({u"පාඩම: Fractions"_s, u"ඒකකය: Unit 3"_s, u"විෂය: Art"_s, u"ශ්රේණිය: 10"_s,
-                                    u"කාලය: 0 min"_s}));
+    EXPECT_EQ(details,
+              QStringList({u"පාඩම: Fractions"_s, u"ඒකකය: Unit 3"_s, u"විෂය: Art"_s, u"ශ්රේණිය: 10"_s, u"කාලය: 0 min"_s}));
     EXPECT_EQ(button, u"AI සාදන්න"_s);
     EXPECT_EQ(resources, u"Resources හමු නොවීය — AI ස්වකීය දැනුමෙන් සාදනු ඇත."_s);
     EXPECT_EQ(sentBody(), QByteArray(R"({"data":{"subjectId":"","gradeId":"g1","syllabusId":"y1","subjectName":)"
@@ -282,16 +284,17 @@ TEST_F(LessonPlanEditorTest, FailuresShowTheRedBarAndChangeNoField)
         QString shown;  // empty: checked by prefix only
     };
     const auto plan = [](const QByteArray &json) {
-        return StandInReply{200, cloud::OrderedJsonObject()
-                                     .add(u"result"_s, cloud::OrderedJsonObject().add(u"lessonPlan"_s,
-                                                                                      QString::fromUtf8(json)))
-                                     .toJson()};
+        return StandInReply{
+            200, cloud::OrderedJsonObject()
+                     .add(u"result"_s, cloud::OrderedJsonObject().add(u"lessonPlan"_s, QString::fromUtf8(json)))
+                     .toJson()};
     };
     StandInReply cut = plan(kPlan);
     cut.closeAfter = 10;
     const std::vector<Case> cases = {
         {"refused", {403, "denied"}, u"AI දෝෂය: Exception: AI API Error (403): denied"_s},
-        {"an error page stays text", {500, "<html><b>down</b></html>"},
+        {"an error page stays text",
+         {500, "<html><b>down</b></html>"},
          u"AI දෝෂය: Exception: AI API Error (500): <html><b>down</b></html>"_s},
         {"empty answer", {200, R"({"result":{}})"}, u"AI දෝෂය: Exception: AI හිස් ප්රතිචාරයක් ලබා දුන්නේය"_s},
         {"no braces", plan("sorry"), u"AI දෝෂය: Exception: AI ප්රතිචාරය JSON ආකෘතියේ නොවේ"_s},
@@ -323,8 +326,7 @@ TEST_F(LessonPlanEditorTest, FailuresShowTheRedBarAndChangeNoField)
 TEST_F(LessonPlanEditorTest, WithoutAnAddressNothingIsAskedOrSent)
 {
     answerPlan(kPlan);
-    for (const QString &address :
-         {QString(), u"ftp://127.0.0.1:%1"_s.arg(http.port()), u"http://example.org"_s}) {
+    for (const QString &address : {QString(), u"ftp://127.0.0.1:%1"_s.arg(http.port()), u"http://example.org"_s}) {
         useAddress(address);
         CaughtLog log;
         auto *page = openEditor();

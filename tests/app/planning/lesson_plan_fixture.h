@@ -137,9 +137,8 @@ public:
     CaughtLog()
     {
         lines().clear();
-        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &line) {
-            lines().append(line);
-        });
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &line) { lines().append(line); });
     }
     ~CaughtLog() { qInstallMessageHandler(previous_); }
     static QStringList &lines()
@@ -171,8 +170,7 @@ protected:
         useAddress(http.baseUrl());
         documents->seed(u"subjects/s9"_s, {{u"name"_s, u"Maths"_s}, {u"syllabusId"_s, u"y1"_s}});
         for (const char *id : {"r1", "r2", "r3"})
-            documents->seed(u"resources/"_s + QLatin1String(id),
-                            {{u"subjectId"_s, u"s9"_s}, {u"gradeId"_s, u"g10"_s}});
+            documents->seed(u"resources/"_s + QLatin1String(id), {{u"subjectId"_s, u"s9"_s}, {u"gradeId"_s, u"g10"_s}});
     }
     void TearDown() override
     {
@@ -191,11 +189,12 @@ protected:
     // The function answers with this plan object as its plan text.
     void answerPlan(const QByteArray &planJson, int delayMs = 0)
     {
-        StandInReply reply{200, cloud::OrderedJsonObject()
-                                    .add(u"result"_s, cloud::OrderedJsonObject().add(u"lessonPlan"_s,
-                                                                                      QString::fromUtf8(planJson)))
-                                    .toJson(),
-                           "Content-Type: application/json; charset=utf-8\r\n"};
+        StandInReply reply{
+            200,
+            cloud::OrderedJsonObject()
+                .add(u"result"_s, cloud::OrderedJsonObject().add(u"lessonPlan"_s, QString::fromUtf8(planJson)))
+                .toJson(),
+            "Content-Type: application/json; charset=utf-8\r\n"};
         reply.delayMs = delayMs;
         http.routes[path] = reply;
     }

@@ -40,8 +40,9 @@ TEST_F(LessonPlanScreenshots, Screenshots)
     lesson.id = u"L1"_s;
     lesson.title = u"ජල චක්රය — "_s + QString(200, u'w');
     lesson.unit = u"ඒකකය 7"_s;
-    LessonPlanEditorInputs in{lesson, u"Maths"_s, u"10"_s, u"ස්වභාවික පරිසරය"_s, u"1.2 ජලය හඳුනා ගනී"_s, 40,
-                              u"Friday, March 14, 2025"_s, QString(), u"g1"_s, u"y1"_s};
+    LessonPlanEditorInputs in{
+        lesson,    u"Maths"_s, u"10"_s, u"ස්වභාවික පරිසරය"_s, u"1.2 ජලය හඳුනා ගනී"_s, 40, u"Friday, March 14, 2025"_s,
+        QString(), u"g1"_s,    u"y1"_s};
     auto *editor = open(new EditLessonPlanPage(in));
     ASSERT_TRUE(waitFor([editor] { return !editor->isLoading(); }));
     toolkit::testing::handleNext([&](toolkit::Modal *m) {
@@ -66,7 +67,8 @@ TEST_F(LessonPlanScreenshots, Screenshots)
 
     // The own plans: the list, the AI dialog, the editor with a suggestion card.
     const auto plan = [&](const char *id, const QString &title, const QString &unit, int minute) {
-        cloud::ValueMap d{{u"title"_s, title}, {u"lastUpdatedAt"_s, cloud::Timestamp(1735689600 + minute * 60, 0).toValue()}};
+        cloud::ValueMap d{{u"title"_s, title},
+                          {u"lastUpdatedAt"_s, cloud::Timestamp(1735689600 + minute * 60, 0).toValue()}};
         if (!unit.isEmpty())
             d.insert(u"unit"_s, unit);
         documents->seed(userPath(u"my_lesson_plans/"_s + QLatin1String(id)), d);
@@ -74,7 +76,8 @@ TEST_F(LessonPlanScreenshots, Screenshots)
     plan("a", u"සූර්ය පද්ධතිය"_s, u"ඒකකය 5: අපේ විශ්වය"_s, 5);
     plan("b", u"<b>x</b> "_s + QString(300, u'x'), {}, 4);
     plan("c", u"ජල චක්රය"_s, u"ඒකකය 7.2"_s, 3);
-    documents->seed(userPath(u"my_lesson_plans/d"_s), {{u"title"_s, 7}, {u"lastUpdatedAt"_s, cloud::Timestamp(1735689600, 0).toValue()}});
+    documents->seed(userPath(u"my_lesson_plans/d"_s),
+                    {{u"title"_s, 7}, {u"lastUpdatedAt"_s, cloud::Timestamp(1735689600, 0).toValue()}});
     auto *list = open(new MyLessonPlansPage);
     ASSERT_TRUE(waitFor([list] { return !list->waiting(); }));
     shot(u"my_lesson_plans_list"_s);
@@ -109,8 +112,7 @@ TEST_F(LessonPlanScreenshots, Screenshots)
     auto run = [&]() -> QCoro::Task<> {
         co_await planning::generateLessonPlanFromContext(
             host,
-            {{}, u"g10"_s, u"y1"_s, u"Maths"_s, u"10"_s, u"භාග"_s, u"ඒකකය 3"_s, u"40"_s, u"1.2 භාග එකතු කරයි"_s, {}},
-            {});
+            {{}, u"g10"_s, u"y1"_s, u"Maths"_s, u"10"_s, u"භාග"_s, u"ඒකකය 3"_s, u"40"_s, u"1.2 භාග එකතු කරයි"_s, {}}, {});
         done = true;
     };
     auto task = run();

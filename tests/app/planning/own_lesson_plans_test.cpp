@@ -119,8 +119,8 @@ TEST_F(OwnLessonPlansTest, ListShowsThePlansNewestFirstAndABrokenOneAsItsError)
     EXPECT_EQ(page->title(), u"My Lesson Plans"_s);
 
     // Live: a new plan comes first without reopening.
-    runTask(db().doc(plansPath() + u"/newest"_s).set({{u"title"_s, u"Newest"_s},
-                                                      {u"lastUpdatedAt"_s, cloud::FieldValue::serverTimestamp()}}));
+    runTask(db().doc(plansPath() + u"/newest"_s)
+                .set({{u"title"_s, u"Newest"_s}, {u"lastUpdatedAt"_s, cloud::FieldValue::serverTimestamp()}}));
     EXPECT_TRUE(waitFor([&] { return page->shownTitles().value(0) == u"Newest"_s; }));
     EXPECT_EQ(page->shownTitles().size(), 4);
 }
@@ -260,9 +260,9 @@ TEST_F(OwnLessonPlansTest, ChecksOnlyOnSave)
     const QString number = u"0 ට වැඩි අංකයක් විය යුතුය"_s;
     const QString required = u"මෙම ක්ෂේත්රය හිස් විය නොහැක"_s;
     const std::vector<Case> cases = {
-        {u"0"_s, u"T"_s, number, {}},      {u"-1"_s, u"T"_s, number, {}},   {u"abc"_s, u"T"_s, number, {}},
-        {u"2.5"_s, u"T"_s, number, {}},    {u""_s, u"T"_s, required, {}},   {u"  "_s, u"T"_s, required, {}},
-        {u"1"_s, u"   "_s, {}, required},  {u" 3 "_s, u"T"_s, {}, {}},
+        {u"0"_s, u"T"_s, number, {}},     {u"-1"_s, u"T"_s, number, {}}, {u"abc"_s, u"T"_s, number, {}},
+        {u"2.5"_s, u"T"_s, number, {}},   {u""_s, u"T"_s, required, {}}, {u"  "_s, u"T"_s, required, {}},
+        {u"1"_s, u"   "_s, {}, required}, {u" 3 "_s, u"T"_s, {}, {}},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(EditMyCustomLessonPlanPage::validationMessage(c.periods, true, true), c.periodsMessage)

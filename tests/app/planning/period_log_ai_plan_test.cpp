@@ -33,10 +33,10 @@ TEST(PeriodLogAiContextTest, GatheredValues)
     timetable.periodDuration = 35;
 
     // Catalogue subject and grade: their ids; the grade's syllabus when the subject has none.
-    PeriodLogAiContext c = planning::gatherPeriodLogAiContext(maths, ten, cell, lessonOf(u"Fractions"_s, u"U2"_s, u"adds"_s),
-                                                              timetable, u"1.2"_s);
-    EXPECT_EQ(c, (PeriodLogAiContext{u"s9"_s, u"g10"_s, u"y1"_s, u"Maths"_s, u"10"_s, u"Fractions"_s, u"U2"_s,
-                                     u"35"_s, u"1.2"_s, u"adds"_s}));
+    PeriodLogAiContext c = planning::gatherPeriodLogAiContext(
+        maths, ten, cell, lessonOf(u"Fractions"_s, u"U2"_s, u"adds"_s), timetable, u"1.2"_s);
+    EXPECT_EQ(c, (PeriodLogAiContext{u"s9"_s, u"g10"_s, u"y1"_s, u"Maths"_s, u"10"_s, u"Fractions"_s, u"U2"_s, u"35"_s,
+                                     u"1.2"_s, u"adds"_s}));
 
     // An own plan: no catalogue ids, the cell's names; no timetable: "40".
     c = planning::gatherPeriodLogAiContext(std::nullopt, std::nullopt, cell, lessonOf(u"Cells"_s), std::nullopt, {});
@@ -131,10 +131,10 @@ TEST_F(PeriodLogAiTest, SendsTheRequestAndHandsBackTheTextForms)
     EXPECT_EQ(loading, QList<bool>({true, false}));
     EXPECT_EQ(barText(), u"✓ Resources 3 ක් කියවා සාදන ලදී!"_s);
     EXPECT_EQ(barColour(), QColor(0x4C, 0xAF, 0x50));
-    const QMap<QString, QString> expected{{u"title"_s, u"Fractions"_s},   {u"requiredPeriods"_s, u"2"_s},
-                                          {u"teachingMaterials"_s, u"[a, b]"_s}, {u"extra"_s, u"{k: 1}"_s},
-                                          {u"flag"_s, u"true"_s},          {u"lessonPlan"_s, QString()},
-                                          {u"ratio"_s, u"2.5"_s}};
+    const QMap<QString, QString> expected{
+        {u"title"_s, u"Fractions"_s}, {u"requiredPeriods"_s, u"2"_s}, {u"teachingMaterials"_s, u"[a, b]"_s},
+        {u"extra"_s, u"{k: 1}"_s},    {u"flag"_s, u"true"_s},         {u"lessonPlan"_s, QString()},
+        {u"ratio"_s, u"2.5"_s}};
     EXPECT_EQ(*initial, expected);
 }
 
@@ -164,8 +164,8 @@ TEST_F(PeriodLogAiTest, CancelOrMissingValuesSendNothing)
     EXPECT_TRUE(loading.isEmpty());
 
     HoldingDocuments &recorded = holdQueries();
-    for (auto blank : {&PeriodLogAiContext::subjectName, &PeriodLogAiContext::gradeName,
-                       &PeriodLogAiContext::lessonTitle}) {
+    for (auto blank :
+         {&PeriodLogAiContext::subjectName, &PeriodLogAiContext::gradeName, &PeriodLogAiContext::lessonTitle}) {
         toolkit::testing::clearMessages();
         PeriodLogAiContext c = maths();
         c.*blank = QString();
