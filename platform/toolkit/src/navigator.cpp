@@ -61,6 +61,10 @@ Screen::Screen(QWidget *parent) : QWidget(parent)
     titleRow_->setContentsMargins(12, 0, 0, 0);
     titleLabel_ = new QLabel(appBar_);
     titleLabel_->setObjectName(QStringLiteral("toolkitAppBarTitle"));
+    // Titles carry names from documents: never markup, and a long one is cut
+    // at the bar's edge instead of widening the screen.
+    titleLabel_->setTextFormat(Qt::PlainText);
+    titleLabel_->setMinimumWidth(1);
     titleRow_->addWidget(titleLabel_);
     bar->addLayout(titleRow_, 1);
     actionsRow_ = new QHBoxLayout;
