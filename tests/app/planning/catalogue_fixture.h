@@ -113,10 +113,13 @@ protected:
                 return l->text();
         return {};
     }
+    // Waits for the level's read to end and its content to show.
     template <typename Page>
     static bool loaded(Page *page)
     {
-        return waitFor([&] { return page->state() != LoadState::Loading; });
+        const bool ended = waitFor([&] { return page->state() != LoadState::Loading; });
+        spin(20);
+        return ended;
     }
     // Taps the row and answers the screen it pushed.
     template <typename Page>

@@ -147,6 +147,20 @@ TEST_F(CataloguePagesTest, TheCatalogueIsWalkedLevelByLevelAndComingBackDoesNotR
     EXPECT_TRUE(intercepted->queries().isEmpty()) << "a level shows what it read when it opened";
 }
 
+TEST_F(CataloguePagesTest, LongNamesNeverWidenTheScreen)
+{
+    const QString endless = u"ගණිතය"_s.repeated(400);
+    seed(u"syllabuses/long"_s, {{u"name"_s, endless}, {u"order"_s, qint64(1)}});
+    seed(u"subjects/long"_s, {{u"name"_s, endless}, {u"syllabusId"_s, u"long"_s}});
+    BrowseSyllabusesPage *syllabuses = openSyllabuses();
+    ASSERT_EQ(rowTitles(syllabuses), QStringList{endless});
+    EXPECT_LT(navigator->top()->minimumSizeHint().width(), 400);
+    auto *subjects = tap<BrowseSubjectsPage>(syllabuses, endless);
+    ASSERT_TRUE(subjects);
+    EXPECT_LT(subjects->minimumSizeHint().width(), 400);
+    EXPECT_LE(subjects->width(), navigator->width());
+}
+
 TEST_F(CataloguePagesTest, EachLevelSaysWhenItFindsNothing)
 {
     seed(u"syllabuses/sy1"_s, {{u"name"_s, u"Only"_s}, {u"order"_s, qint64(1)}});
