@@ -391,8 +391,12 @@ TEST_F(CataloguePagesTest, ImportOfAllTermsTiesTheNewPlansToTheChosenTimetable)
             if (l->text().startsWith(u'"'))
                 text = l->text();
         auto *choice = modal->findChild<tk::DropDown *>();
-        if (choice)
+        if (choice) {
             offered = choice->value().toString();
+            // The teacher picks the other one.
+            choice->setCurrentIndex(0);
+            emit choice->activated(0);
+        }
         QPushButton *all = dialogButton(modal, u"සියල්ල ආනයනය"_s);
         importEnabled = all->isEnabled();
         all->click();
@@ -415,8 +419,8 @@ TEST_F(CataloguePagesTest, ImportOfAllTermsTiesTheNewPlansToTheChosenTimetable)
     EXPECT_EQ(byName.keys(), (QStringList{u"Maths 6 - Term 1 (Imported)"_s, u"Maths 6 - Term 2 (Imported)"_s,
                                           u"Maths 6 - Term 3 (Imported)"_s}));
     const UserTermPlan t1 = byName[u"Maths 6 - Term 1 (Imported)"_s];
-    EXPECT_EQ(t1.timetableId, u"t2"_s);
-    EXPECT_EQ(t1.timetableName, u"Second"_s);
+    EXPECT_EQ(t1.timetableId, u"t1"_s);
+    EXPECT_EQ(t1.timetableName, u"Main"_s);
     EXPECT_EQ(t1.lessons.size(), 3);
     EXPECT_TRUE(byName[u"Maths 6 - Term 3 (Imported)"_s].lessons.isEmpty());
 }
