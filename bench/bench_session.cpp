@@ -1,14 +1,14 @@
 #include "bench_session.h"
 
-#include "auth_plugin.h"
+#include "cloud_bridge/auth/auth_plugin.h"
 #include "bench_loop.h"
 #include "cloud/auth.h"
 #include "cloud/channel.h"
-#include "cloud_backend.h"
-#include "documents_plugin.h"
-#include "local_auth_service.h"
-#include "local_document_service.h"
-#include "preferences.h"
+#include "cloud_bridge/backend/cloud_backend.h"
+#include "cloud_bridge/documents/documents_plugin.h"
+#include "cloud_bridge/local_auth/local_auth_service.h"
+#include "cloud_bridge/local/local_document_service.h"
+#include "services/preferences.h"
 
 namespace korvane::bench {
 

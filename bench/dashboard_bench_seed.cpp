@@ -1,5 +1,5 @@
 // Writes to the shared catalogue of the benchmark project, past the access policy.
-#include "local_document_service.h"
+#include "cloud_bridge/local/local_document_service.h"
 
 #include <QCoreApplication>
 

@@ -1,8 +1,8 @@
 // The local document database: a filtered, ordered query over 10,000
 // documents, a count, a write seen by a live query, and a 500-write batch,
 // beside plain SQLite reads of the same rows.
-#include "local_document_service.h"
-#include "query_engine.h"
+#include "cloud_bridge/local/local_document_service.h"
+#include "cloud_bridge/local/query_engine.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>

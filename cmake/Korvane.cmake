@@ -9,15 +9,21 @@ function(korvane_optional_subdirs)
   endforeach()
 endfunction()
 
-# korvane_test(NAME LABEL label SOURCES ... LIBS ...)
-# A GoogleTest program run by CTest with the offscreen platform and the given label.
+# korvane_test(NAME [CORE] LABEL label SOURCES ... LIBS ...)
+# A GoogleTest program run by CTest with the offscreen platform and the given
+# label. CORE: the program runs on a Qt Core application and loads no Gui.
 function(korvane_test name)
-  cmake_parse_arguments(T "" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "CORE" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} korvane_testsupport GTest::gtest)
+  if(T_CORE)
+    set(support korvane_testsupport_core)
+  else()
+    set(support korvane_testsupport)
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS} ${support} GTest::gtest korvane_common)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # The test program sets its environment itself (see tests/support/test_main.cpp):
   # list-valued test properties do not survive test discovery.
@@ -34,6 +40,37 @@ endfunction()
 function(korvane_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
-  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark korvane_common)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# korvane_area(<area> SOURCES ... [LINKS ...])
+# One area of app/ as the static library korvane_<area>. An area links only
+# what lies below it: korvane_area_base (app/main's records, paths, signed-in
+# user and route registry; the toolkit; services; the cloud client; the
+# plug-in clients) and the lower libraries named in LINKS (such as
+# korvane_pdf), never another area. A screen of another area is opened by
+# name through the route registry. The build checks this: each area is also
+# linked alone into korvane_<area>_alone, a shared library that may leave no
+# symbol undefined.
+function(korvane_area area)
+  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
+  set(lib korvane_${area})
+  add_library(${lib} STATIC ${A_SOURCES})
+  target_link_libraries(${lib} PUBLIC korvane_area_base ${A_LINKS} PRIVATE korvane_common)
+  set_property(GLOBAL APPEND PROPERTY KORVANE_AREAS ${lib})
+  korvane_link_alone(${lib})
+endfunction()
+
+# korvane_link_alone(<static library>): a shared library of the whole archive
+# and its declared links only, with no undefined symbol allowed; it fails to
+# link when the library uses code it does not link (a sideways reach).
+function(korvane_link_alone lib)
+  set(check ${lib}_alone)
+  file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${check}.cpp CONTENT "// ${lib} linked alone\n")
+  add_library(${check} SHARED ${CMAKE_CURRENT_BINARY_DIR}/${check}.cpp)
+  target_link_libraries(${check} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  target_link_options(${check} PRIVATE -Wl,--no-undefined)
+  set_target_properties(${check} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/link_checks)
+  set_property(GLOBAL APPEND PROPERTY KORVANE_LINK_CHECKS ${check})
 endfunction()

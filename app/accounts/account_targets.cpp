@@ -1,6 +1,6 @@
 #include "accounts/account_targets.h"
 
-#include "calendar/academic_calendar_editor.h"
+#include "calendar/edit_academic_calendar_page.h"
 #include "calendar/academic_calendar_list_page.h"
 #include "calendar/working_days_summary_page.h"
 #include "main/records/staff_community_records.h"

@@ -1,8 +1,8 @@
 #include "accounts/account_widgets.h"
 
-#include "assets.h"
+#include "services/assets.h"
 #include "calendar/calendar_glyphs.h"
-#include "network_image.h"
+#include "services/network_image.h"
 #include "toolkit/guard.h"
 #include "toolkit/spinner.h"
 

@@ -2,7 +2,7 @@
 
 #include "accounts/page_layout.h"
 #include "accounts/sign_up_page.h"
-#include "assets.h"
+#include "services/assets.h"
 #include "cloud/auth.h"
 #include "toolkit/error.h"
 #include "toolkit/fields.h"

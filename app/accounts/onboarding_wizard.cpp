@@ -2,7 +2,7 @@
 
 #include "accounts/account_targets.h"
 #include "accounts/account_widgets.h"
-#include "accounts/profile_editor_page.h"
+#include "accounts/edit_profile_page.h"
 #include "calendar/calendar_screen_helpers.h"
 #include "cloud/auth.h"
 #include "cloud/firestore.h"

@@ -1,6 +1,6 @@
 #include "calendar/academic_calendar_list_page.h"
 
-#include "calendar/academic_calendar_editor.h"
+#include "calendar/edit_academic_calendar_page.h"
 #include "calendar/academic_calendar_terms.h"
 #include "calendar/calendar_common.h"
 #include "calendar/calendar_widgets.h"

@@ -2,7 +2,7 @@
 
 #include "cloud/firestore.h"
 #include "main/records/default_timetable.h"
-#include "preferences.h"
+#include "services/preferences.h"
 
 namespace korvane {
 

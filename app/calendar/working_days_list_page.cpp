@@ -1,7 +1,7 @@
 #include "calendar/working_days_list_page.h"
 
 #include "calendar/working_days_filter_bar.h"
-#include "dates.h"
+#include "services/dates.h"
 #include "toolkit/spinner.h"
 #include "toolkit/theme.h"
 

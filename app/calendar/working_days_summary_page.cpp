@@ -6,7 +6,7 @@
 #include "calendar/working_days_list_page.h"
 #include "calendar/working_days_month_chart.h"
 #include "calendar/working_days_summary_model.h"
-#include "dates.h"
+#include "services/dates.h"
 #include "toolkit/spinner.h"
 #include "toolkit/theme.h"
 

@@ -1,7 +1,7 @@
 #include "calendar/year_calendar_day_sheet.h"
 
 #include "calendar/calendar_glyphs.h"
-#include "dates.h"
+#include "services/dates.h"
 #include "toolkit/theme.h"
 
 #include <QHBoxLayout>

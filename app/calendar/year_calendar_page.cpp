@@ -1,7 +1,7 @@
 #include "calendar/year_calendar_page.h"
-#include "calendar/holidays_page.h"
-#include "calendar/school_events_page.h"
-#include "calendar/vacations_page.h"
+#include "calendar/manage_holidays_page.h"
+#include "calendar/school_calendar_events_page.h"
+#include "calendar/manage_vacations_page.h"
 
 #include "calendar/calendar_glyphs.h"
 #include "calendar/calendar_screen_helpers.h"

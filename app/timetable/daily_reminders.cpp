@@ -1,6 +1,6 @@
 #include "timetable/daily_reminders.h"
 
-#include "preferences.h"
+#include "services/preferences.h"
 #include "toolkit/error.h"
 
 #include <QDebug>

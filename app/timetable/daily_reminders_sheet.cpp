@@ -1,6 +1,6 @@
 #include "timetable/daily_reminders_sheet.h"
 
-#include "dates.h"
+#include "services/dates.h"
 #include "toolkit/theme.h"
 
 #include <QFrame>

@@ -6,6 +6,7 @@
 #include "timetable/timetable_settings_page.h"
 #include "timetable/timetable_store.h"
 #include "toolkit/guard.h"
+#include "toolkit/modal.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/spinner.h"
 #include "toolkit/theme.h"
@@ -198,33 +199,6 @@ QCoro::Task<> ManageTimetablesPage::deleteTimetable(Timetable timetable)
                              {.background = toolkit::barColors::red});
     else
         toolkit::showMessage(this, quoted + QStringLiteral(" මකා දමන ලදි"));
-}
-
-SelectTimetableDialog::SelectTimetableDialog(QList<Timetable> timetables, QWidget *parent)
-    : Dialog(QStringLiteral("කාලසටහන තෝරන්න"), parent)
-{
-    if (!timetables.isEmpty()) {
-        auto *list = new QWidget;
-        auto *column = new QVBoxLayout(list);
-        column->setContentsMargins(0, 0, 0, 0);
-        for (const Timetable &t : timetables) {
-            auto *row = toolkit::makeButton(t.name, toolkit::ButtonVariant::Text);
-            row->setObjectName(QStringLiteral("timetableChoice"));
-            row->setStyleSheet(QStringLiteral("text-align: left; padding: 10px 12px;"));
-            connect(row, &QPushButton::clicked, this, [this, t] { close(t); });
-            column->addWidget(row);
-        }
-        setContent(list);
-    }
-    addButton(QStringLiteral("අවලංගු කරන්න"), {});
-}
-
-QCoro::Task<std::optional<Timetable>> selectTimetable(QWidget *context, QList<Timetable> timetables)
-{
-    const std::any result = co_await toolkit::showDialog(context, new SelectTimetableDialog(std::move(timetables)));
-    if (const auto *t = std::any_cast<Timetable>(&result))
-        co_return *t;
-    co_return std::nullopt;
 }
 
 }  // namespace korvane

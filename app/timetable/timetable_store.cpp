@@ -2,7 +2,7 @@
 
 #include "cloud/auth.h"
 #include "cloud/firestore.h"
-#include "preferences.h"
+#include "services/preferences.h"
 
 #include <QDebug>
 

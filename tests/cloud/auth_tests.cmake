@@ -1,6 +1,6 @@
 # Accounts, stored files, app initialisation and push messaging, through the
 # bridges and the local project.
-korvane_test(cloud_auth_tests LABEL cloud
+korvane_test(cloud_auth_tests CORE LABEL cloud
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/auth_local_tests.cpp
           ${CMAKE_CURRENT_LIST_DIR}/storage_local_tests.cpp
           ${CMAKE_CURRENT_LIST_DIR}/app_init_tests.cpp

@@ -3,10 +3,10 @@
 // bridge on a test engine, with a client on the engine's app end.
 
 #include "cloud/firestore.h"
-#include "cloud_backend.h"
-#include "document_service.h"
-#include "documents_plugin.h"
-#include "local_document_service.h"
+#include "cloud_bridge/backend/cloud_backend.h"
+#include "cloud_bridge/backend/document_service.h"
+#include "cloud_bridge/documents/documents_plugin.h"
+#include "cloud_bridge/local/local_document_service.h"
 #include "test_loop.h"
 #include "veyra/engine.h"
 

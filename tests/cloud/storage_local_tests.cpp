@@ -1,7 +1,7 @@
 #include "auth_fixture.h"
 #include "cloud/auth.h"
 #include "cloud/storage.h"
-#include "storage_rules.h"
+#include "cloud_bridge/local_auth/storage_rules.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>

@@ -1,9 +1,9 @@
-#include "backend_factory.h"
+#include "cloud_bridge/factory/backend_factory.h"
 
-#include "deployment_settings.h"
-#include "local_auth_service.h"
-#include "local_document_service.h"
-#include "local_storage_service.h"
+#include "deployment/deployment_settings.h"
+#include "cloud_bridge/local_auth/local_auth_service.h"
+#include "cloud_bridge/local/local_document_service.h"
+#include "cloud_bridge/local_auth/local_storage_service.h"
 
 #include <QDir>
 

@@ -1,4 +1,4 @@
-#include "document_store.h"
+#include "cloud_bridge/local/document_store.h"
 
 #include "veyra/codec.h"
 

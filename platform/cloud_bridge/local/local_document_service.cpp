@@ -1,9 +1,9 @@
-#include "local_document_service.h"
+#include "cloud_bridge/local/local_document_service.h"
 
-#include "access_policy.h"
-#include "document_store.h"
-#include "document_writes.h"
-#include "query_engine.h"
+#include "cloud_bridge/local/access_policy.h"
+#include "cloud_bridge/local/document_store.h"
+#include "cloud_bridge/local/document_writes.h"
+#include "cloud_bridge/local/query_engine.h"
 
 #include <QHash>
 #include <QMutex>

@@ -1,9 +1,9 @@
-#include "local_auth_service.h"
+#include "cloud_bridge/local_auth/local_auth_service.h"
 
-#include "deployment_settings.h"
-#include "project_db.h"
-#include "secrets.h"
-#include "serial_worker.h"
+#include "deployment/deployment_settings.h"
+#include "cloud_bridge/local_auth/project_db.h"
+#include "cloud_bridge/local_auth/secrets.h"
+#include "cloud_bridge/local_auth/serial_worker.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,10 +1,10 @@
-#include "local_storage_service.h"
+#include "cloud_bridge/local_auth/local_storage_service.h"
 
-#include "download_server.h"
-#include "project_db.h"
-#include "secrets.h"
-#include "serial_worker.h"
-#include "storage_rules.h"
+#include "cloud_bridge/local_auth/download_server.h"
+#include "cloud_bridge/local_auth/project_db.h"
+#include "cloud_bridge/local_auth/secrets.h"
+#include "cloud_bridge/local_auth/serial_worker.h"
+#include "cloud_bridge/local_auth/storage_rules.h"
 
 #include <QDateTime>
 #include <QDir>

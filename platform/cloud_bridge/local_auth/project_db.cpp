@@ -1,4 +1,4 @@
-#include "project_db.h"
+#include "cloud_bridge/local_auth/project_db.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -4,10 +4,10 @@
 //   {"syllabuses": {"s1": {"name": "…", "order": 1}},
 //    "public_holidays/LK/years/2025/holidays": {"h1": {"name": "…", "date": {"$timestamp": "2025-01-13T00:00:00Z"}}}}
 // Only the shared collections may be loaded; each document is written whole.
-#include "access_policy.h"
+#include "cloud_bridge/local/access_policy.h"
 #include "commands.h"
 #include "json_values.h"
-#include "query_engine.h"
+#include "cloud_bridge/local/query_engine.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "accounts/about_page.h"
+#include "accounts/about_app_page.h"
 #include "test_loop.h"
 #include "toolkit/navigator.h"
 #include "toolkit/testing.h"

@@ -1,8 +1,8 @@
 // Kept apart: the storage headers do not mix with the documents service's.
-#include "file_selection_plugin.h"
-#include "local_storage_service.h"
-#include "plugin_clients.h"
-#include "storage_plugin.h"
+#include "plugins/file_selection_plugin.h"
+#include "cloud_bridge/local_auth/local_storage_service.h"
+#include "plugins/plugin_clients.h"
+#include "cloud_bridge/storage/storage_plugin.h"
 #include "veyra/engine.h"
 
 #include <memory>

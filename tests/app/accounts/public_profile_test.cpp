@@ -1,4 +1,4 @@
-#include "accounts/public_profile_page.h"
+#include "accounts/user_public_profile_page.h"
 #include "accounts_fixture.h"
 
 #include <QPushButton>

@@ -5,11 +5,11 @@
 
 #include "cloud/channel.h"
 #include "cloud/types.h"
-#include "cloud_backend.h"
-#include "document_service.h"
-#include "documents_plugin.h"
-#include "local_document_service.h"
-#include "preferences.h"
+#include "cloud_bridge/backend/cloud_backend.h"
+#include "cloud_bridge/backend/document_service.h"
+#include "cloud_bridge/documents/documents_plugin.h"
+#include "cloud_bridge/local/local_document_service.h"
+#include "services/preferences.h"
 #include "test_loop.h"
 #include "veyra/engine.h"
 

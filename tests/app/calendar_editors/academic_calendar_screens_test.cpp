@@ -1,6 +1,6 @@
 // The academic calendar list and editor on a local project.
 
-#include "calendar/academic_calendar_editor.h"
+#include "calendar/edit_academic_calendar_page.h"
 #include "calendar/academic_calendar_list_page.h"
 #include "calendar/calendar_widgets.h"
 #include "editor_fixture.h"

@@ -3,16 +3,16 @@
 // app's own cloud clients through a test engine, and a navigator to show the
 // screens in.
 
-#include "app_plugin.h"
-#include "auth_plugin.h"
+#include "cloud_bridge/app/app_plugin.h"
+#include "cloud_bridge/auth/auth_plugin.h"
 #include "cloud/auth.h"
 #include "cloud/channel.h"
 #include "cloud/firestore.h"
-#include "cloud_backend.h"
-#include "document_service.h"
-#include "documents_plugin.h"
-#include "local_auth_service.h"
-#include "local_document_service.h"
+#include "cloud_bridge/backend/cloud_backend.h"
+#include "cloud_bridge/backend/document_service.h"
+#include "cloud_bridge/documents/documents_plugin.h"
+#include "cloud_bridge/local_auth/local_auth_service.h"
+#include "cloud_bridge/local/local_document_service.h"
 #include "test_loop.h"
 #include "toolkit/navigator.h"
 #include "toolkit/testing.h"

@@ -1,9 +1,9 @@
 // The holidays list with the public-holiday import, and the holiday editor, on a local project.
 
-#include "calendar/academic_calendar_editor.h"
+#include "calendar/edit_academic_calendar_page.h"
 #include "calendar/calendar_widgets.h"
-#include "calendar/holiday_editor.h"
-#include "calendar/holidays_page.h"
+#include "calendar/add_edit_holiday_page.h"
+#include "calendar/manage_holidays_page.h"
 #include "editor_fixture.h"
 #include "toolkit/fields.h"
 #include "toolkit/pickers.h"

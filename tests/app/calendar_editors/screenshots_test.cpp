@@ -1,11 +1,11 @@
 // Pictures of the calendar editors for a person to look at: KORVANE_SHOT_DIR=<folder>.
 
-#include "calendar/academic_calendar_editor.h"
+#include "calendar/edit_academic_calendar_page.h"
 #include "calendar/academic_calendar_list_page.h"
-#include "calendar/holiday_editor.h"
-#include "calendar/holidays_page.h"
-#include "calendar/school_events_page.h"
-#include "calendar/vacations_page.h"
+#include "calendar/add_edit_holiday_page.h"
+#include "calendar/manage_holidays_page.h"
+#include "calendar/school_calendar_events_page.h"
+#include "calendar/manage_vacations_page.h"
 #include "editor_fixture.h"
 #include "toolkit/fields.h"
 #include "toolkit/theme.h"

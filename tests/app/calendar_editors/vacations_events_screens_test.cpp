@@ -2,8 +2,8 @@
 
 #include "calendar/calendar_widgets.h"
 #include "calendar/school_events_grouping.h"
-#include "calendar/school_events_page.h"
-#include "calendar/vacations_page.h"
+#include "calendar/school_calendar_events_page.h"
+#include "calendar/manage_vacations_page.h"
 #include "editor_fixture.h"
 #include "toolkit/drop_down.h"
 #include "toolkit/fields.h"

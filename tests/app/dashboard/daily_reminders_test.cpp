@@ -1,5 +1,5 @@
 #include "dashboard_fixture.h"
-#include "preferences.h"
+#include "services/preferences.h"
 #include "timetable/daily_reminders_sheet.h"
 #include "toolkit/testing.h"
 

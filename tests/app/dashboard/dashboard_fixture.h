@@ -5,11 +5,11 @@
 
 #include "../timetable/timetable_fixture.h"
 #include "intercepted_documents.h"
-#include "sound.h"
+#include "services/sound.h"
 #include "timetable/home_clock.h"
 #include "timetable/home_page.h"
 
-#include "cloud_backend.h"
+#include "cloud_bridge/backend/cloud_backend.h"
 
 #include <QDateTime>
 

@@ -1,6 +1,6 @@
 #include "intercepted_documents.h"
 
-#include "document_service.h"
+#include "cloud_bridge/backend/document_service.h"
 
 #include <QMutex>
 

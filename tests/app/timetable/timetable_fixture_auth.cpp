@@ -1,7 +1,7 @@
 // Kept apart from the documents side: the two service headers do not mix.
-#include "auth_plugin.h"
-#include "documents_plugin.h"
-#include "local_auth_service.h"
+#include "cloud_bridge/auth/auth_plugin.h"
+#include "cloud_bridge/documents/documents_plugin.h"
+#include "cloud_bridge/local_auth/local_auth_service.h"
 #include "timetable_fixture.h"
 
 namespace korvane::test {

@@ -1,5 +1,5 @@
-#include "document_service.h"
-#include "local_document_service.h"
+#include "cloud_bridge/backend/document_service.h"
+#include "cloud_bridge/local/local_document_service.h"
 #include "timetable_fixture.h"
 
 #include <QMutex>

@@ -6,6 +6,7 @@
 #include "timetable/calculate_times_dialog.h"
 #include "timetable/full_timetable_view_page.h"
 #include "timetable/manage_timetables_page.h"
+#include "timetable/select_timetable_dialog.h"
 #include "timetable/select_slots_dialog.h"
 #include "timetable/slot_times.h"
 #include "timetable/timetable_settings_page.h"

@@ -1,4 +1,4 @@
-#include "calendar/academic_calendar_editor.h"
+#include "calendar/edit_academic_calendar_page.h"
 
 #include "calendar/academic_calendar_terms.h"
 #include "calendar/calendar_common.h"

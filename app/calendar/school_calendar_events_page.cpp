@@ -1,4 +1,4 @@
-#include "calendar/school_events_page.h"
+#include "calendar/school_calendar_events_page.h"
 
 #include "calendar/calendar_common.h"
 #include "calendar/calendar_widgets.h"

@@ -1,13 +1,13 @@
-#include "accounts/about_page.h"
+#include "accounts/about_app_page.h"
 
 #include "accounts/account_widgets.h"
-#include "assets.h"
+#include "services/assets.h"
 #include "calendar/calendar_glyphs.h"
 #include "calendar/calendar_screen_helpers.h"
-#include "deployment_settings.h"
+#include "deployment/deployment_settings.h"
 #include "toolkit/guard.h"
 #include "toolkit/message_bar.h"
-#include "url_launcher_client.h"
+#include "plugins/url_launcher_client.h"
 
 #include <QHBoxLayout>
 #include <QPixmap>

@@ -1,4 +1,4 @@
-#include "calendar/vacations_page.h"
+#include "calendar/manage_vacations_page.h"
 
 #include "calendar/calendar_common.h"
 #include "calendar/calendar_widgets.h"

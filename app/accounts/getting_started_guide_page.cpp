@@ -1,9 +1,9 @@
-#include "accounts/getting_started_page.h"
+#include "accounts/getting_started_guide_page.h"
 
 #include "accounts/account_targets.h"
 #include "accounts/account_widgets.h"
-#include "accounts/profile_editor_page.h"
-#include "accounts/profile_view_page.h"
+#include "accounts/edit_profile_page.h"
+#include "accounts/view_profile_page.h"
 #include "calendar/calendar_glyphs.h"
 #include "calendar/calendar_screen_helpers.h"
 #include "cloud/auth.h"

@@ -1,4 +1,4 @@
-#include "accounts/profile_editor_page.h"
+#include "accounts/edit_profile_page.h"
 
 #include "accounts/account_targets.h"
 #include "accounts/account_widgets.h"
@@ -7,8 +7,8 @@
 #include "calendar/calendar_screen_helpers.h"
 #include "cloud/auth.h"
 #include "cloud/firestore.h"
-#include "dates.h"
-#include "file_selection_client.h"
+#include "services/dates.h"
+#include "plugins/file_selection_client.h"
 #include "toolkit/drop_down.h"
 #include "toolkit/fields.h"
 #include "toolkit/guard.h"

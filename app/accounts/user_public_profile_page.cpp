@@ -1,8 +1,8 @@
-#include "accounts/public_profile_page.h"
+#include "accounts/user_public_profile_page.h"
 
 #include "accounts/account_targets.h"
 #include "accounts/account_widgets.h"
-#include "accounts/profile_view_page.h"
+#include "accounts/view_profile_page.h"
 #include "calendar/calendar_glyphs.h"
 #include "calendar/calendar_screen_helpers.h"
 #include "toolkit/guard.h"

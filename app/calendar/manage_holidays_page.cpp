@@ -1,8 +1,8 @@
-#include "calendar/holidays_page.h"
+#include "calendar/manage_holidays_page.h"
 
 #include "calendar/calendar_common.h"
 #include "calendar/calendar_widgets.h"
-#include "calendar/holiday_editor.h"
+#include "calendar/add_edit_holiday_page.h"
 #include "calendar/holidays_import.h"
 #include "toolkit/error.h"
 #include "toolkit/guard.h"

@@ -1,4 +1,4 @@
-#include "calendar/holiday_editor.h"
+#include "calendar/add_edit_holiday_page.h"
 
 #include "calendar/calendar_common.h"
 #include "calendar/calendar_widgets.h"

@@ -4,7 +4,7 @@
 // navigation and a bookmark view. Pages are rendered by the native part as
 // they come into view.
 
-#include "pdf_document_client.h"
+#include "plugins/pdf_document_client.h"
 
 #include <QCoroTask>
 #include <QHash>
