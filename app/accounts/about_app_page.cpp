@@ -2,8 +2,9 @@
 
 #include "accounts/account_widgets.h"
 #include "services/assets.h"
-#include "calendar/calendar_glyphs.h"
-#include "calendar/calendar_screen_helpers.h"
+#include "toolkit/icons.h"
+#include "toolkit/layouts.h"
+#include "toolkit/placeholder.h"
 #include "deployment/deployment_settings.h"
 #include "toolkit/guard.h"
 #include "toolkit/message_bar.h"
@@ -127,7 +128,7 @@ void AboutAppPage::build()
     layout->addWidget(about);
 
     const auto glyph = [](const char *g) {
-        return calendar_glyphs::label(QString::fromUtf8(g), toolkit::colors::primary, 22);
+        return toolkit::glyphLabel(QString::fromUtf8(g), toolkit::colors::primary, 22);
     };
     const auto heading = [&](const char *g, const QString &title) {
         auto *row = new QHBoxLayout;
@@ -196,7 +197,7 @@ void AboutAppPage::build()
     }
     layout->addWidget(legal);
     layout->addStretch(1);
-    setBody(scrollingColumn(column, 720));
+    setBody(toolkit::scrollingColumn(column, 720));
 }
 
 }  // namespace korvane

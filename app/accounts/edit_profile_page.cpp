@@ -1,10 +1,11 @@
 #include "accounts/edit_profile_page.h"
 
-#include "accounts/account_targets.h"
+#include "main/routes.h"
 #include "accounts/account_widgets.h"
 #include "accounts/profile_data.h"
-#include "calendar/calendar_glyphs.h"
-#include "calendar/calendar_screen_helpers.h"
+#include "toolkit/icons.h"
+#include "toolkit/layouts.h"
+#include "toolkit/placeholder.h"
 #include "cloud/auth.h"
 #include "cloud/firestore.h"
 #include "services/dates.h"
@@ -15,6 +16,8 @@
 #include "toolkit/message_bar.h"
 #include "toolkit/pickers.h"
 #include "toolkit/spinner.h"
+#include "main/signed_in_user.h"
+#include "main/paths.h"
 
 #include <QDateTime>
 #include <QImage>
@@ -33,16 +36,6 @@ using toolkit::TextField;
 namespace {
 
 const QString kNotSet = QStringLiteral("සැකසී නැත");
-
-QString userPath(const QString &uid) { return QStringLiteral("users/") + uid; }
-QString publicPath(const QString &uid) { return QStringLiteral("public_user_profiles/") + uid; }
-
-std::optional<QString> signedInUid()
-{
-    if (const auto user = cloud::Auth::instance().currentUser(); user && !user->uid.isEmpty())
-        return user->uid;
-    return std::nullopt;
-}
 
 QString errorText(std::exception_ptr error) { return toolkit::errorText(error); }
 
@@ -68,7 +61,7 @@ EditProfilePage::EditProfilePage(QWidget *parent) : Screen(parent), uid_(signedI
     buildForm();
     setBody(stack_);
 
-    retry_ = addAction(calendar_glyphs::icon(QStringLiteral("\u21BB"), toolkit::colors::onAppBar),
+    retry_ = addAction(toolkit::glyphIcon(QStringLiteral("\u21BB"), toolkit::colors::onAppBar),
                        QStringLiteral("නැවත උත්සාහ කරන්න"), [this] {
                            toolkit::launch(
                                this, [this] { return loadCurrentUserData(); }, QStringLiteral("profile load"));
@@ -78,7 +71,7 @@ EditProfilePage::EditProfilePage(QWidget *parent) : Screen(parent), uid_(signedI
     spinner_->setObjectName(QStringLiteral("saveSpinner"));
     spinner_->setFixedSize(24, 24);
     addActionWidget(spinner_);
-    save_ = addAction(calendar_glyphs::icon(QStringLiteral("\u2714"), toolkit::colors::onAppBar),
+    save_ = addAction(toolkit::glyphIcon(QStringLiteral("\u2714"), toolkit::colors::onAppBar),
                       QStringLiteral(" ගිණුම සුරකින්න"), [this] {
                           toolkit::launch(
                               this, [this] { return saveProfile(); }, QStringLiteral("profile save"));
@@ -114,7 +107,7 @@ void EditProfilePage::buildForm()
     avatar_->setObjectName(QStringLiteral("profilePhoto"));
     auto *edit = new QToolButton(photo);
     edit->setObjectName(QStringLiteral("pickPhoto"));
-    edit->setIcon(calendar_glyphs::icon(QStringLiteral("\u270E"), toolkit::colors::white));
+    edit->setIcon(toolkit::glyphIcon(QStringLiteral("\u270E"), toolkit::colors::white));
     edit->setIconSize(QSize(16, 16));
     edit->setFixedSize(32, 32);
     edit->setStyleSheet(QStringLiteral("QToolButton { background: %1; border-radius: 16px; padding: 0; }")
@@ -147,7 +140,7 @@ void EditProfilePage::buildForm()
     };
     auto dateRow = [&](const QString &title, const char *name, bool birth) {
         auto *row = accounts::listRow(title, kNotSet, nullptr,
-                                      calendar_glyphs::label(QStringLiteral("\u25A4"), toolkit::colors::label, 22));
+                                      toolkit::glyphLabel(QStringLiteral("\u25A4"), toolkit::colors::label, 22));
         row->setObjectName(QString::fromLatin1(name));
         row->onTap = [this, birth] {
             toolkit::launch(
@@ -210,7 +203,7 @@ void EditProfilePage::buildForm()
     addField("schoolCensusNo", QStringLiteral("පාසල් සංගණන අංකය"));
     layout->addSpacing(80);
     layout->addStretch(1);
-    stack_->addWidget(scrollingColumn(column, 720));
+    stack_->addWidget(toolkit::scrollingColumn(column, 720));
 }
 
 TextField *EditProfilePage::field(const QString &key) const
@@ -356,7 +349,7 @@ QCoro::Task<> EditProfilePage::loadCurrentUserData()
     qDebug().noquote() << QStringLiteral("පරිශීලක දත්ත පූරණය කිරීම සඳහා පරිශීලක හැඳුනුම්පත: ") + uid;
     std::exception_ptr failure;
     try {
-        const cloud::DocumentSnapshot doc = co_await cloud::Firestore::instance().doc(userPath(uid)).get();
+        const cloud::DocumentSnapshot doc = co_await cloud::Firestore::instance().doc(paths::user(uid)).get();
         KORVANE_RETURN_IF_GONE(guard);
         const auto account = cloud::Auth::instance().currentUser();
         if (!doc.exists) {
@@ -389,7 +382,8 @@ QCoro::Task<> EditProfilePage::loadCurrentUserData()
     KORVANE_RETURN_IF_GONE(guard);
     if (!failure) {
         try {
-            const cloud::DocumentSnapshot pub = co_await cloud::Firestore::instance().doc(publicPath(uid)).get();
+            const cloud::DocumentSnapshot pub =
+                co_await cloud::Firestore::instance().doc(paths::publicUserProfile(uid)).get();
             KORVANE_RETURN_IF_GONE(guard);
             publish_ = pub.exists;
             publishRow_->setOn(publish_);
@@ -463,14 +457,14 @@ QCoro::Task<> EditProfilePage::publishPublicProfile()
         email = user->email;
     const veyra::ValueMap data = publicProfileDocument(field(QStringLiteral("fullName"))->text(),
                                                        field(QStringLiteral("userName"))->text(), email, photoUrl_);
-    co_await cloud::Firestore::instance().doc(publicPath(*uid_)).set(data, cloud::SetOptions::merge());
+    co_await cloud::Firestore::instance().doc(paths::publicUserProfile(*uid_)).set(data, cloud::SetOptions::merge());
 }
 
 QCoro::Task<> EditProfilePage::unpublishPublicProfile()
 {
     if (!uid_)
         co_return;
-    co_await cloud::Firestore::instance().doc(publicPath(*uid_)).remove();
+    co_await cloud::Firestore::instance().doc(paths::publicUserProfile(*uid_)).remove();
 }
 
 QCoro::Task<> EditProfilePage::saveProfile()
@@ -505,7 +499,7 @@ QCoro::Task<> EditProfilePage::saveProfile()
         }
         const veyra::ValueMap data = profileSaveDocument(collect());
         qDebug().noquote() << "Data to save: " << data.keys();
-        co_await cloud::Firestore::instance().doc(userPath(uid)).set(data, cloud::SetOptions::merge());
+        co_await cloud::Firestore::instance().doc(paths::user(uid)).set(data, cloud::SetOptions::merge());
         qDebug().noquote() << "Profile save successful.";
         // The replaced photo goes only once the document names the new one.
         const QString previous = storedPhotoUrl_;
@@ -540,7 +534,7 @@ QCoro::Task<> EditProfilePage::saveProfile()
     if (nav && nav->canPop() && nav->top() == this)
         nav->pop();
     else
-        accounts::replaceWith(this, accounts::newHomePage());
+        routes::replace(this, routes::kHome);
 }
 
 }  // namespace korvane

@@ -1,15 +1,18 @@
 #include "accounts/getting_started_guide_page.h"
 
-#include "accounts/account_targets.h"
+#include "main/routes.h"
 #include "accounts/account_widgets.h"
 #include "accounts/edit_profile_page.h"
 #include "accounts/view_profile_page.h"
-#include "calendar/calendar_glyphs.h"
-#include "calendar/calendar_screen_helpers.h"
+#include "toolkit/icons.h"
+#include "toolkit/layouts.h"
+#include "toolkit/placeholder.h"
 #include "cloud/auth.h"
 #include "cloud/firestore.h"
 #include "toolkit/guard.h"
 #include "toolkit/spinner.h"
+#include "main/signed_in_user.h"
+#include "main/paths.h"
 
 #include <QHBoxLayout>
 #include <QProgressBar>
@@ -24,9 +27,9 @@ using toolkit::TextRole;
 
 namespace {
 
-const QColor kGreen(0x4C, 0xAF, 0x50);
-const QColor kBlue(0x21, 0x96, 0xF3);
-const QColor kGrey(0x9E, 0x9E, 0x9E);
+const QColor &kGreen = toolkit::colors::green;
+const QColor &kBlue = toolkit::colors::blue;
+const QColor &kGrey = toolkit::colors::grey;
 
 bool nonEmptyText(const veyra::Value &v) { return v.isString() && !v.toString().isEmpty(); }
 
@@ -50,7 +53,7 @@ QWidget *checkItem(const QString &text, bool done)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 2, 0, 2);
     layout->addWidget(
-        calendar_glyphs::label(done ? QStringLiteral("\u25C9") : QStringLiteral("\u25CB"), done ? kGreen : kGrey, 18));
+        toolkit::glyphLabel(done ? QStringLiteral("\u25C9") : QStringLiteral("\u25CB"), done ? kGreen : kGrey, 18));
     auto *label = textLabel(text, done ? kGreen : kGrey, TextRole::BodyMedium);
     if (done) {
         QFont f = label->font();
@@ -92,10 +95,9 @@ struct GettingStartedGuidePage::Step {
 
 GettingStartedGuidePage::GettingStartedGuidePage(QWidget *parent) : Screen(parent)
 {
-    if (const auto user = cloud::Auth::instance().currentUser(); user && !user->uid.isEmpty())
-        uid_ = user->uid;
+    uid_ = signedInUid();
     setTitle(QStringLiteral("ආරම්භක මාර්ගෝපදේශය"));
-    refresh_ = addAction(calendar_glyphs::icon(QStringLiteral("\u21BB"), toolkit::colors::onAppBar),
+    refresh_ = addAction(toolkit::glyphIcon(QStringLiteral("\u21BB"), toolkit::colors::onAppBar),
                          QStringLiteral("Refresh"), [this] {
                              toolkit::launch(
                                  this, [this] { return refresh(); }, QStringLiteral("guide"));
@@ -127,10 +129,10 @@ QCoro::Task<> GettingStartedGuidePage::checkAllProgress()
     const QString uid = *uid_;
     cloud::Firestore &db = cloud::Firestore::instance();
     const auto probe = [&db, uid](const char *collection) {
-        return db.collection(QStringLiteral("users/%1/%2").arg(uid, QString::fromLatin1(collection))).limit(1).get();
+        return db.collection(paths::userCollection(uid, QString::fromLatin1(collection))).limit(1).get();
     };
     try {
-        const cloud::DocumentSnapshot user = co_await db.doc(QStringLiteral("users/") + uid).get();
+        const cloud::DocumentSnapshot user = co_await db.doc(paths::user(uid)).get();
         KORVANE_RETURN_IF_GONE(guard);
         if (user.exists) {
             progress_.photo = nonEmptyText(user.data.value(QStringLiteral("photoUrl")));
@@ -138,7 +140,7 @@ QCoro::Task<> GettingStartedGuidePage::checkAllProgress()
             progress_.contact = nonEmptyText(user.data.value(QStringLiteral("contactNumber"))) ||
                                 nonEmptyText(user.data.value(QStringLiteral("whatsappNumber")));
         }
-        const cloud::DocumentSnapshot pub = co_await db.doc(QStringLiteral("public_user_profiles/") + uid).get();
+        const cloud::DocumentSnapshot pub = co_await db.doc(paths::publicUserProfile(uid)).get();
         KORVANE_RETURN_IF_GONE(guard);
         progress_.publicProfile = pub.exists;
         const cloud::QuerySnapshot timetables = co_await probe("timetables");
@@ -173,17 +175,17 @@ QCoro::Task<> GettingStartedGuidePage::runStep(int step)
     switch (step) {
     case 1: next = new EditProfilePage; break;
     case 2: next = new ViewProfilePage; break;
-    case 3: next = accounts::newTimetableEditor(); break;
-    case 4: next = accounts::newAcademicCalendarEditor(); break;
-    case 5: next = accounts::newWorkingDaysSummary(); break;
-    case 6: next = accounts::newTermPlanList(); break;
-    case 7: next = accounts::newScheduleList(); break;
+    case 3: next = routes::screen(routes::kTimetableSettings); break;
+    case 4: next = routes::screen(routes::kEditAcademicCalendar); break;
+    case 5: next = routes::screen(routes::kWorkingDaysSummary); break;
+    case 6: next = routes::screen(routes::kMyUserPlans); break;
+    case 7: next = routes::screen(routes::kMySchedulesList); break;
     default:
         if (auto *nav = navigator(); nav && nav->top() == this)
             nav->pop();
         co_return;
     }
-    co_await accounts::pushAndWait(this, next);
+    co_await toolkit::pushAndWait(this, next);
     KORVANE_RETURN_IF_GONE(guard);
     co_await checkAllProgress();
 }
@@ -192,7 +194,7 @@ void GettingStartedGuidePage::rebuild()
 {
     refresh_->setVisible(!loading_);
     if (loading_) {
-        setBody(accounts::centredSpinner());
+        setBody(toolkit::centredSpinner());
         return;
     }
 
@@ -205,7 +207,7 @@ void GettingStartedGuidePage::rebuild()
     auto *header = new toolkit::Card;
     header->setObjectName(QStringLiteral("progressCard"));
     auto *top = new QHBoxLayout;
-    top->addWidget(calendar_glyphs::label(QStringLiteral("\U0001F680"), toolkit::colors::primary, 32));
+    top->addWidget(toolkit::glyphLabel(QStringLiteral("\U0001F680"), toolkit::colors::primary, 32));
     auto *headTexts = new QVBoxLayout;
     headTexts->addWidget(textLabel(QStringLiteral("Korvane Index වෙත සාදරයෙන් පිළිගනිමු!"), toolkit::colors::text,
                                    TextRole::TitleMedium, true));
@@ -252,25 +254,32 @@ void GettingStartedGuidePage::rebuild()
     layout->addWidget(buildFeatureCard(
         QStringLiteral("ZVK AI සහායකයා"),
         QStringLiteral("ඔබේ ඉගැන්වීම් සැලසුම් කිරීමට, පාඩම් සැලසුම් නිර්මාණය කිරීමට, ඇගයීම් ලකුණු ගණනය කිරීමට AI ආධාරයෙන් උදව් ලබාගන්න."),
-        QStringLiteral("\U0001F916"), [] { return accounts::newTeachersCommunity(0); }));
-    layout->addWidget(buildFeatureCard(QStringLiteral("ගුරුවරුන්ගේ සමාජය"),
-                                       QStringLiteral("අනෙක් ගුරුවරුන් සමඟ සම්බන්ධ වන්න, පණිවිඩ හුවමාරු කරන්න, ඔබේ අත්දැකීම් බෙදාගන්න."),
-                                       QStringLiteral("\U0001F465"), [] { return accounts::newTeachersCommunity(0); }));
+        QStringLiteral("\U0001F916"), [] {
+            return routes::screen(routes::kTeachersCommunity, {{QStringLiteral("initialTab"), 0}});
+        }));
+    layout->addWidget(
+        buildFeatureCard(QStringLiteral("ගුරුවරුන්ගේ සමාජය"),
+                         QStringLiteral("අනෙක් ගුරුවරුන් සමඟ සම්බන්ධ වන්න, පණිවිඩ හුවමාරු කරන්න, ඔබේ අත්දැකීම් බෙදාගන්න."),
+                         QStringLiteral("\U0001F465"), [] {
+                             return routes::screen(routes::kTeachersCommunity, {{QStringLiteral("initialTab"), 0}});
+                         }));
     layout->addWidget(buildFeatureCard(QStringLiteral("සම්පත් බැංකුව සහ වෙළඳපොළ"),
                                        QStringLiteral("ඉගැන්වීම් සම්පත් බාගන්න, මිලදී ගන්න හෝ ඔබේම සම්පත් විකිණීමට ලබා දෙන්න."),
-                                       QStringLiteral("\U0001F6CD"), [] { return accounts::newResourceBank(); }));
+                                       QStringLiteral("\U0001F6CD"),
+                                       [] { return routes::screen(routes::kResourceBank); }));
     layout->addWidget(
         buildFeatureCard(QStringLiteral("කාර්ය සාධන විශ්ලේෂණ"),
                          QStringLiteral("ඔබේ ඉගැන්වීම් ප්රගතිය, සම්පූර්ණ කළ පාඩම්, කාලසටහන අනුකූලතාව පිළිබඳ විස්තරාත්මක වාර්තා බලන්න."),
-                         QStringLiteral("\U0001F4CA"), [] { return accounts::newPerformanceAnalytics(); }));
-    layout->addWidget(buildFeatureCard(QStringLiteral("දින සටහන මුද්රණය"),
-                                       QStringLiteral("ඔබේ දිනපතා/සතිපතා ඉගැන්වීම් වාර්තා PDF ලෙස මුද්රණය කරන්න හෝ බාගන්න."),
-                                       QStringLiteral("\U0001F5A8"), [] { return accounts::newDailyReport(); }));
+                         QStringLiteral("\U0001F4CA"), [] { return routes::screen(routes::kPerformanceAnalytics); }));
+    layout->addWidget(buildFeatureCard(
+        QStringLiteral("දින සටහන මුද්රණය"), QStringLiteral("ඔබේ දිනපතා/සතිපතා ඉගැන්වීම් වාර්තා PDF ලෙස මුද්රණය කරන්න හෝ බාගන්න."),
+        QStringLiteral("\U0001F5A8"), [] { return routes::screen(routes::kDailyReport); }));
     layout->addWidget(buildFeatureCard(QStringLiteral("පාඩම් සැලසුම් (AI + Manual)"),
                                        QStringLiteral("AI ආධාරයෙන් හෝ අතින් ඔබේම පාඩම් සැලසුම් නිර්මාණය කර කළමනාකරණය කරන්න."),
-                                       QStringLiteral("\U0001F4DD"), [] { return accounts::newTermPlanList(); }));
+                                       QStringLiteral("\U0001F4DD"),
+                                       [] { return routes::screen(routes::kMyUserPlans); }));
     layout->addStretch(1);
-    setBody(scrollingColumn(column, 900));
+    setBody(toolkit::scrollingColumn(column, 900));
 }
 
 QWidget *GettingStartedGuidePage::buildGuideStep(const Step &step)
@@ -303,7 +312,7 @@ QWidget *GettingStartedGuidePage::buildGuideStep(const Step &step)
     row->addLayout(texts, 1);
     const bool open = isExpanded(step.number);
     row->addWidget(
-        calendar_glyphs::label(open ? QStringLiteral("\u25B4") : QStringLiteral("\u25BE"), toolkit::colors::label, 20));
+        toolkit::glyphLabel(open ? QStringLiteral("\u25B4") : QStringLiteral("\u25BE"), toolkit::colors::label, 20));
     const int number = step.number;
     header->onTap = [this, number] { toggle(number); };
     card->content()->addWidget(header);
@@ -437,8 +446,8 @@ QWidget *GettingStartedGuidePage::buildFeatureCard(const QString &title, const Q
     auto *card = new toolkit::Card;
     card->setObjectName(QStringLiteral("featureCard"));
     auto *row = accounts::listRow(title, description, accounts::chevron(),
-                                  calendar_glyphs::label(glyph, toolkit::colors::primary, 26));
-    row->onTap = [this, open] { pushWithoutWaiting(this, open()); };
+                                  toolkit::glyphLabel(glyph, toolkit::colors::primary, 26));
+    row->onTap = [this, open] { toolkit::pushWithoutWaiting(this, open()); };
     card->content()->addWidget(row);
     return card;
 }

@@ -1,12 +1,14 @@
 #include "accounts/user_public_profile_page.h"
 
-#include "accounts/account_targets.h"
+#include "main/routes.h"
 #include "accounts/account_widgets.h"
 #include "accounts/view_profile_page.h"
-#include "calendar/calendar_glyphs.h"
-#include "calendar/calendar_screen_helpers.h"
+#include "toolkit/icons.h"
+#include "toolkit/layouts.h"
+#include "toolkit/placeholder.h"
 #include "toolkit/guard.h"
 #include "toolkit/spinner.h"
+#include "main/paths.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -24,8 +26,8 @@ using veyra::ValueMap;
 
 namespace {
 
-const QColor kRed(0xF4, 0x43, 0x36);
-const QColor kTeal(0x00, 0x96, 0x88);
+const QColor &kRed = toolkit::colors::red;
+const QColor &kTeal = toolkit::colors::teal;
 
 QString textOf(const ValueMap &m, const char *key, const QString &fallback = {})
 {
@@ -60,7 +62,7 @@ UserPublicProfilePage::UserPublicProfilePage(QString userId, QWidget *parent)
       userId_(std::move(userId))
 {
     setTitle(QStringLiteral("Public Profile"));
-    setBody(accounts::centredSpinner());
+    setBody(toolkit::centredSpinner());
     own([this] { listener_.cancel(); });
     toolkit::launch(
         this, [this] { return load(); }, QStringLiteral("public profile"));
@@ -71,7 +73,7 @@ QCoro::Task<ValueMap> UserPublicProfilePage::loadUserProfile(QString userId)
     try {
         // Only what the teacher published: her private document is hers alone.
         const cloud::DocumentSnapshot pub =
-            co_await cloud::Firestore::instance().doc(QStringLiteral("public_user_profiles/") + userId).get();
+            co_await cloud::Firestore::instance().doc(paths::publicUserProfile(userId)).get();
         if (!pub.exists)
             throw std::runtime_error("Profile not found");
         co_return pub.data;
@@ -181,7 +183,7 @@ void UserPublicProfilePage::showError(const QString &text)
     auto *message = textLabel(QStringLiteral("Error: ") + text, toolkit::colors::text);
     message->setObjectName(QStringLiteral("errorText"));
     message->setAlignment(Qt::AlignCenter);
-    setBody(centredColumn(calendar_glyphs::label(QStringLiteral("\u26A0"), kRed, 48), message, back));
+    setBody(centredColumn(toolkit::glyphLabel(QStringLiteral("\u26A0"), kRed, 48), message, back));
 }
 
 void UserPublicProfilePage::showProfile(const ValueMap &profile)
@@ -237,7 +239,7 @@ void UserPublicProfilePage::showProfile(const ValueMap &profile)
     materials_->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(materials);
     layout->addStretch(1);
-    setBody(scrollingColumn(column, 800));
+    setBody(toolkit::scrollingColumn(column, 800));
     subscribeMaterials();
 }
 
@@ -253,7 +255,7 @@ void UserPublicProfilePage::setMaterials(QWidget *content)
 
 void UserPublicProfilePage::subscribeMaterials()
 {
-    setMaterials(accounts::centredSpinner());
+    setMaterials(toolkit::centredSpinner());
     listener_ = cloud::Firestore::instance()
                     .collection(QStringLiteral("marketplace_items"))
                     .where(QStringLiteral("uploaderId"), QStringLiteral("=="), userId_)
@@ -277,7 +279,7 @@ void UserPublicProfilePage::showMaterialsError()
     auto *retry = toolkit::makeButton(QStringLiteral("Retry"));
     retry->setObjectName(QStringLiteral("retryMaterials"));
     connect(retry, &QPushButton::clicked, this, [this] { retryMaterials(); });
-    setMaterials(centredColumn(calendar_glyphs::label(QStringLiteral("\u26A0"), kRed, 40),
+    setMaterials(centredColumn(toolkit::glyphLabel(QStringLiteral("\u26A0"), kRed, 40),
                                textLabel(QStringLiteral("Error loading materials"), toolkit::colors::text), retry));
 }
 
@@ -288,7 +290,7 @@ void UserPublicProfilePage::showMaterials(const QList<cloud::DocumentSnapshot> &
         auto *none = textLabel(QStringLiteral("No materials posted yet"), toolkit::colors::label);
         none->setObjectName(QStringLiteral("noMaterials"));
         setMaterials(
-            centredColumn(calendar_glyphs::label(QStringLiteral("\U0001F4C1"), toolkit::colors::label, 40), none));
+            centredColumn(toolkit::glyphLabel(QStringLiteral("\U0001F4C1"), toolkit::colors::label, 40), none));
         return;
     }
     auto *list = new QWidget;
@@ -300,10 +302,10 @@ void UserPublicProfilePage::showMaterials(const QList<cloud::DocumentSnapshot> &
         card->setObjectName(QStringLiteral("materialCard"));
         auto *row = new accounts::TapRow;
         auto *h = new QHBoxLayout(row);
-        auto *icon = calendar_glyphs::label(QStringLiteral("\U0001F4C4"), toolkit::colors::primary, 22);
+        auto *icon = toolkit::glyphLabel(QStringLiteral("\U0001F4C4"), toolkit::colors::primary, 22);
         icon->setFixedSize(44, 44);
         icon->setAlignment(Qt::AlignCenter);
-        icon->setStyleSheet(QStringLiteral("background: #BBDEFB; border-radius: 8px;"));
+        icon->setStyleSheet(toolkit::withPalette(QStringLiteral("background: @blue100; border-radius: 8px;")));
         h->addWidget(icon);
         auto *texts = new QVBoxLayout;
         auto *title =
@@ -313,7 +315,7 @@ void UserPublicProfilePage::showMaterials(const QList<cloud::DocumentSnapshot> &
         texts->addWidget(title);
         const QString line = textOf(m, "category", QStringLiteral("Other")) + QStringLiteral(" • ") +
                              textOf(m, "subject") + QStringLiteral(" • ") + textOf(m, "grade");
-        auto *meta = accounts::plainLabel(line);
+        auto *meta = toolkit::plainLabel(line);
         meta->setStyleSheet(QStringLiteral("color: %1;").arg(toolkit::colors::label.name()));
         meta->setMinimumWidth(0);
         meta->setText(meta->fontMetrics().elidedText(line, Qt::ElideRight, 520));
@@ -327,7 +329,7 @@ void UserPublicProfilePage::showMaterials(const QList<cloud::DocumentSnapshot> &
         priceLabel->setWordWrap(false);
         h->addWidget(priceLabel);
         const MarketplaceItem item = itemFromDocument(doc, userId_);
-        row->onTap = [this, item] { pushWithoutWaiting(this, accounts::newMaterialDetail(item)); };
+        row->onTap = [this, item] { routes::show(this, routes::kMaterialDetail, {{QStringLiteral("item"), item}}); };
         card->content()->addWidget(row);
         layout->addWidget(card);
     }

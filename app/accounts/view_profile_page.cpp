@@ -2,14 +2,17 @@
 
 #include "accounts/account_widgets.h"
 #include "accounts/edit_profile_page.h"
-#include "calendar/calendar_glyphs.h"
-#include "calendar/calendar_screen_helpers.h"
+#include "toolkit/icons.h"
+#include "toolkit/layouts.h"
+#include "toolkit/placeholder.h"
 #include "cloud/auth.h"
 #include "cloud/firestore.h"
 #include "services/dates.h"
 #include "toolkit/guard.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/spinner.h"
+#include "main/signed_in_user.h"
+#include "main/paths.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -65,10 +68,9 @@ const QList<Section> &sections()
 
 ViewProfilePage::ViewProfilePage(QWidget *parent) : Screen(parent)
 {
-    if (const auto user = cloud::Auth::instance().currentUser(); user && !user->uid.isEmpty())
-        uid_ = user->uid;
+    uid_ = signedInUid();
     setTitle(QStringLiteral("මගේ තොරතුරු"));
-    auto *edit = addAction(calendar_glyphs::icon(QStringLiteral("\u270E"), toolkit::colors::onAppBar),
+    auto *edit = addAction(toolkit::glyphIcon(QStringLiteral("\u270E"), toolkit::colors::onAppBar),
                            QStringLiteral("\u200Dතොරතුරු සංස්කරණය කරන්න"), [this] {
                                toolkit::launch(
                                    this, [this] { return openEditor(); }, QStringLiteral("edit"));
@@ -122,7 +124,7 @@ QString ViewProfilePage::dateText(const veyra::Value &value)
 void ViewProfilePage::rebuild()
 {
     if (loading_) {
-        setBody(accounts::centredSpinner());
+        setBody(toolkit::centredSpinner());
         return;
     }
     if (!profile_) {
@@ -176,7 +178,7 @@ QWidget *ViewProfilePage::buildProfileView()
         }
     }
     layout->addStretch(1);
-    return scrollingColumn(column, 720);
+    return toolkit::scrollingColumn(column, 720);
 }
 
 QCoro::Task<> ViewProfilePage::loadData()
@@ -192,8 +194,7 @@ QCoro::Task<> ViewProfilePage::loadData()
     }
     std::exception_ptr failure;
     try {
-        const cloud::DocumentSnapshot doc =
-            co_await cloud::Firestore::instance().doc(QStringLiteral("users/") + *uid_).get();
+        const cloud::DocumentSnapshot doc = co_await cloud::Firestore::instance().doc(paths::user(*uid_)).get();
         KORVANE_RETURN_IF_GONE(guard);
         if (doc.exists) {
             profile_ = UserProfile::fromFirestore(doc);

@@ -7,6 +7,8 @@
 #include "toolkit/guard.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/pickers.h"
+#include "toolkit/labels.h"
+#include "toolkit/layouts.h"
 
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -14,7 +16,6 @@
 namespace korvane {
 
 using namespace Qt::StringLiterals;
-namespace tk = toolkit;
 
 AddEditHolidayPage::AddEditHolidayPage(int year, std::optional<Holiday> holiday, QWidget *parent)
     : Screen(parent),
@@ -25,19 +26,19 @@ AddEditHolidayPage::AddEditHolidayPage(int year, std::optional<Holiday> holiday,
     const QString title = holiday_ ? u"නිවාඩු සංස්කරණය කරන්න"_s : u"නව නිවාඩු එක් කරන්න"_s;
     setTitle(title);
     controls_ = new SaveControls(this, title, [this] {
-        tk::launch(
+        toolkit::launch(
             this, [this] { return saveHoliday(); }, u"holiday save"_s);
     });
     if (!uid_) {
-        setBody(centredText(u"ඔබ ලොග් ව නොමැත."_s));
+        setBody(toolkit::centredText(u"ඔබ ලොග් ව නොමැත."_s));
         return;
     }
     QVBoxLayout *column = nullptr;
-    QScrollArea *area = scrollColumn(column);
+    QScrollArea *area = toolkit::scrollColumn(column);
     column->setSpacing(14);
-    name_ = new tk::TextField(u"නිවාඩු නම*"_s);
+    name_ = new toolkit::TextField(u"නිවාඩු නම*"_s);
     dateRow_ = new DateRow(u"දිනය*"_s, [this] {
-        tk::launch(
+        toolkit::launch(
             this, [this] { return pickDate(); }, u"holiday date picker"_s);
     });
     column->addWidget(name_);
@@ -59,13 +60,13 @@ void AddEditHolidayPage::refreshDate()
 
 QCoro::Task<> AddEditHolidayPage::pickDate()
 {
-    tk::Guard guard(this);
-    tk::DatePickerOptions options;
+    toolkit::Guard guard(this);
+    toolkit::DatePickerOptions options;
     options.first = QDate(year_, 1, 1);
     options.last = QDate(year_, 12, 31);
     // An imported holiday may read as 1 January of the next year; the picker clamps it to 31 December.
     options.initial = date_.value_or(options.first);
-    const std::optional<QDate> picked = co_await tk::pickDate(this, options);
+    const std::optional<QDate> picked = co_await toolkit::pickDate(this, options);
     if (!guard || !picked)
         co_return;
     date_ = *picked;
@@ -85,7 +86,7 @@ QCoro::Task<> AddEditHolidayPage::saveHoliday()
     const bool named = !name_->text().isEmpty();
     name_->setErrorText(named ? QString() : u"කරුණාකර නම ඇතුළත් කරන්න"_s);
     if (!named || !date_) {
-        tk::showMessage(this, u"කරුණාකර නම ඇතුළත් කරන්න සහ දිනය තෝරන්න."_s);
+        toolkit::showMessage(this, u"කරුණාකර නම ඇතුළත් කරන්න සහ දිනය තෝරන්න."_s);
         co_return;
     }
     if (!uid_)

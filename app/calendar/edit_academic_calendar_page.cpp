@@ -14,6 +14,7 @@
 #include "toolkit/pickers.h"
 #include "toolkit/spinner.h"
 #include "toolkit/theme.h"
+#include "toolkit/layouts.h"
 
 #include <QDebug>
 #include <QLabel>
@@ -23,7 +24,6 @@
 namespace korvane {
 
 using namespace Qt::StringLiterals;
-namespace tk = toolkit;
 using cloud::Firestore;
 
 namespace {
@@ -40,13 +40,13 @@ EditTermDialog::EditTermDialog(QWidget *parent) : Dialog(u"Add New Term"_s, pare
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    name_ = new tk::TextField(u"Term Name (e.g., Term 1)"_s);
+    name_ = new toolkit::TextField(u"Term Name (e.g., Term 1)"_s);
     startRow_ = new DateRow(u"Start Date"_s, [this] {
-        tk::launch(
+        toolkit::launch(
             this, [this] { return pickDate(ChosenDays::Side::Start); }, u"term start picker"_s);
     });
     endRow_ = new DateRow(u"End Date"_s, [this] {
-        tk::launch(
+        toolkit::launch(
             this, [this] { return pickDate(ChosenDays::Side::End); }, u"term end picker"_s);
     });
     column->addWidget(name_);
@@ -55,7 +55,7 @@ EditTermDialog::EditTermDialog(QWidget *parent) : Dialog(u"Add New Term"_s, pare
     setContent(content);
     addButton(u"Cancel"_s, std::any());
     addActionButton(
-        u"Add Term"_s, [this] { onSave(); }, tk::ButtonVariant::Filled);
+        u"Add Term"_s, [this] { onSave(); }, toolkit::ButtonVariant::Filled);
     refreshRows();
 }
 
@@ -67,17 +67,17 @@ void EditTermDialog::refreshRows()
 
 QCoro::Task<> EditTermDialog::pickDate(ChosenDays::Side side)
 {
-    tk::Guard guard(this);
+    toolkit::Guard guard(this);
     const QDate today = QDate::currentDate();
     const std::optional<QDate> start = range_.start;
-    tk::DatePickerOptions options;
+    toolkit::DatePickerOptions options;
     options.first = (side == ChosenDays::Side::End && start) ? *start : QDate(2020, 1, 1);
     options.last = QDate(2030, 1, 1);
     if (side == ChosenDays::Side::Start)
         options.initial = start.value_or(today);
     else
         options.initial = range_.end ? *range_.end : start.value_or(today);
-    const std::optional<QDate> picked = co_await tk::pickDate(this, options);
+    const std::optional<QDate> picked = co_await toolkit::pickDate(this, options);
     if (!guard || !picked)
         co_return;
     range_.pick(side, *picked);
@@ -90,11 +90,11 @@ void EditTermDialog::onSave()
     name_->setErrorText(nameValid ? QString() : u"Please enter a name"_s);
     const auto &[start, end] = range_;
     if (!nameValid || !start || !end) {
-        tk::showMessage(this, u"Please fill all fields."_s);
+        toolkit::showMessage(this, u"Please fill all fields."_s);
         return;
     }
     if (*end < *start) {
-        tk::showMessage(this, u"End date cannot be before start date."_s);
+        toolkit::showMessage(this, u"End date cannot be before start date."_s);
         return;
     }
     SchoolTerm term;
@@ -116,21 +116,21 @@ EditAcademicCalendarPage::EditAcademicCalendarPage(std::optional<SchoolCalendar>
         calendarId_ = calendar_->id;
 
     QVBoxLayout *column = nullptr;
-    QScrollArea *area = scrollColumn(column);
+    QScrollArea *area = toolkit::scrollColumn(column);
     column->setSpacing(14);
 
-    timetableDropDown_ = new tk::DropDown;
-    timetableField_ = new tk::FieldBox(u"කාලසටහන*"_s, timetableDropDown_);
-    timetableField_->setLeadingIcon(calendarIcon(CalendarIcon::Table, tk::colors::label));
+    timetableDropDown_ = new toolkit::DropDown;
+    timetableField_ = new toolkit::FieldBox(u"කාලසටහන*"_s, timetableDropDown_);
+    timetableField_->setLeadingIcon(toolkit::icon(toolkit::Icon::Table, toolkit::colors::label));
     timetableField_->setVisible(false);
-    connect(timetableDropDown_, &tk::DropDown::chosen, this, [this](const cloud::Value &id) {
+    connect(timetableDropDown_, &toolkit::DropDown::chosen, this, [this](const cloud::Value &id) {
         for (qsizetype i = 0; i < timetables_.size(); ++i) {
             if (timetables_[i].id == id.toString())
                 chosen_ = i;
         }
     });
-    name_ = new tk::TextField(u"වර්ෂයේ නම (උදා: 2025  දින දර්ශන)"_s);
-    year_ = new tk::TextField(u"වර්ෂය (උදා: 2025)"_s);
+    name_ = new toolkit::TextField(u"වර්ෂයේ නම (උදා: 2025  දින දර්ශන)"_s);
+    year_ = new toolkit::TextField(u"වර්ෂය (උදා: 2025)"_s);
     year_->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
     column->addWidget(timetableField_);
     column->addWidget(name_);
@@ -138,21 +138,21 @@ EditAcademicCalendarPage::EditAcademicCalendarPage(std::optional<SchoolCalendar>
 
     auto *divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(u"color: %1;"_s.arg(tk::colors::outline.name()));
+    divider->setStyleSheet(u"color: %1;"_s.arg(toolkit::colors::outline.name()));
     column->addWidget(divider);
     auto *heading = new QLabel(u"වාර"_s);
-    heading->setFont(tk::font(tk::TextRole::TitleLarge, true));
+    heading->setFont(toolkit::font(toolkit::TextRole::TitleLarge, true));
     column->addWidget(heading);
     auto *terms = new QWidget;
     termsColumn_ = new QVBoxLayout(terms);
     termsColumn_->setContentsMargins(0, 0, 0, 0);
     termsColumn_->setSpacing(8);
     column->addWidget(terms);
-    QPushButton *addTerm = tk::makeButton(u"වාරය එකතු කරන්න (අතින්)"_s, tk::ButtonVariant::Elevated);
-    addTerm->setIcon(calendarIcon(CalendarIcon::Add, tk::colors::onAppBar));
+    QPushButton *addTerm = toolkit::makeButton(u"වාරය එකතු කරන්න (අතින්)"_s, toolkit::ButtonVariant::Elevated);
+    addTerm->setIcon(toolkit::icon(toolkit::Icon::Add, toolkit::colors::onAppBar));
     addTerm->setObjectName(u"addTermButton"_s);
     connect(addTerm, &QPushButton::clicked, this, [this] {
-        tk::launch(
+        toolkit::launch(
             this, [this] { return openAddTermDialog(); }, u"add term"_s);
     });
     column->addWidget(addTerm, 0, Qt::AlignLeft);
@@ -169,7 +169,7 @@ EditAcademicCalendarPage::EditAcademicCalendarPage(std::optional<SchoolCalendar>
     }
     rebuildActions();
     rebuildTerms();
-    tk::launch(
+    toolkit::launch(
         this, [this] { return start(); }, u"calendar editor start"_s);
 }
 
@@ -182,7 +182,7 @@ QString EditAcademicCalendarPage::chosenTimetableId() const
 
 QCoro::Task<> EditAcademicCalendarPage::start()
 {
-    tk::Guard guard(this);
+    toolkit::Guard guard(this);
     co_await loadUserTimetables();
     KORVANE_RETURN_IF_GONE(guard);
     if (calendar_)
@@ -195,7 +195,7 @@ QCoro::Task<> EditAcademicCalendarPage::loadUserTimetables()
 {
     if (!uid_)
         co_return;
-    tk::Guard guard(this);
+    toolkit::Guard guard(this);
     try {
         const QList<Timetable> timetables = co_await readTimetables(*uid_);
         const std::optional<QString> defaultId = co_await readDefaultTimetableId(*uid_);
@@ -205,7 +205,7 @@ QCoro::Task<> EditAcademicCalendarPage::loadUserTimetables()
         if (!calendar_ && chosen_ < 0)
             chosen_ = defaultTimetableIndex(defaultTimetableId_, timetables_);
     } catch (...) {
-        qWarning().noquote() << u"Error loading timetables: "_s + tk::errorText(std::current_exception());
+        qWarning().noquote() << u"Error loading timetables: "_s + toolkit::errorText(std::current_exception());
     }
     if (guard)
         rebuildTimetableField();
@@ -219,7 +219,7 @@ void EditAcademicCalendarPage::prefillTimetable()
 
 void EditAcademicCalendarPage::rebuildTimetableField()
 {
-    QList<tk::DropDownItem> items;
+    QList<toolkit::DropDownItem> items;
     for (const Timetable &t : timetables_) {
         const bool isDefault = defaultTimetableId_ && t.id == *defaultTimetableId_;
         items.append({cloud::Value(t.id), isDefault ? t.name + u" (පෙරනිමි)"_s : t.name, isDefault});
@@ -233,13 +233,13 @@ void EditAcademicCalendarPage::rebuildTerms()
 {
     while (QLayoutItem *item = termsColumn_->takeAt(0)) {
         if (QWidget *w = item->widget())
-            discardWidget(w);
+            toolkit::discardWidget(w);
         delete item;
     }
     if (terms_.isEmpty()) {
         auto *none = new QLabel(u"තවම වාර එකතු කර නැත. අතින් එකතු කරන්න හෝ පොදු වාර ආයාත කරන්න."_s);
         none->setWordWrap(true);
-        none->setStyleSheet(u"color: %1;"_s.arg(tk::colors::label.name()));
+        none->setStyleSheet(u"color: %1;"_s.arg(toolkit::colors::label.name()));
         termsColumn_->addWidget(none);
         return;
     }
@@ -248,7 +248,7 @@ void EditAcademicCalendarPage::rebuildTerms()
         auto *row = new ListRow(term.termName);
         row->setObjectName(u"termCard"_s);
         row->addLine(mediumDate(term.startDate) + u" - "_s + mediumDate(term.endDate));
-        row->addTrailing(iconButton(CalendarIcon::Delete, kDeleteRed, {}, [this, i] {
+        row->addTrailing(iconButton(toolkit::Icon::Delete, toolkit::colors::red, {}, [this, i] {
             if (i < terms_.size()) {
                 terms_.removeAt(i);
                 rebuildTerms();
@@ -262,19 +262,19 @@ void EditAcademicCalendarPage::rebuildActions()
 {
     clearActions();
     if (saving_) {
-        auto *spinner = new tk::Spinner(20);
-        spinner->setColor(tk::colors::white);
+        auto *spinner = new toolkit::Spinner(20);
+        spinner->setColor(toolkit::colors::white);
         spinner->setStrokeWidth(2);
         spinner->setObjectName(u"savingSpinner"_s);
         addActionWidget(spinner);
         return;
     }
-    addAction(calendarIcon(CalendarIcon::CloudDownload, tk::colors::onAppBar), u"පොදු වාර ආයාත කරන්න"_s, [this] {
-        tk::launch(
+    addAction(toolkit::icon(toolkit::Icon::CloudDownload, toolkit::colors::onAppBar), u"පොදු වාර ආයාත කරන්න"_s, [this] {
+        toolkit::launch(
             this, [this] { return importPublicTerms(); }, u"public terms import"_s);
     });
-    addAction(calendarIcon(CalendarIcon::Save, tk::colors::onAppBar), u"දින දර්ශනය සුරකිමු කරන්න"_s, [this] {
-        tk::launch(
+    addAction(toolkit::icon(toolkit::Icon::Save, toolkit::colors::onAppBar), u"දින දර්ශනය සුරකිමු කරන්න"_s, [this] {
+        toolkit::launch(
             this, [this] { return saveCalendar(); }, u"calendar save"_s);
     });
 }
@@ -287,8 +287,8 @@ void EditAcademicCalendarPage::setSaving(bool saving)
 
 QCoro::Task<> EditAcademicCalendarPage::openAddTermDialog()
 {
-    tk::Guard guard(this);
-    const std::any result = co_await tk::showDialog(this, new EditTermDialog);
+    toolkit::Guard guard(this);
+    const std::any result = co_await toolkit::showDialog(this, new EditTermDialog);
     KORVANE_RETURN_IF_GONE(guard);
     if (const auto *term = std::any_cast<SchoolTerm>(&result)) {
         terms_.append(*term);
@@ -301,14 +301,14 @@ QCoro::Task<> EditAcademicCalendarPage::importPublicTerms()
 {
     const std::optional<qint64> year = parseYear(year_->text());
     if (!year) {
-        tk::showMessage(this, u"Please enter a valid year first."_s);
+        toolkit::showMessage(this, u"Please enter a valid year first."_s);
         co_return;
     }
     if (!uid_)
         co_return;
-    tk::Guard guard(this);
+    toolkit::Guard guard(this);
     const QString yearText = QString::number(*year);
-    const bool yes = co_await tk::confirm(
+    const bool yes = co_await toolkit::confirm(
         this, u"Import Public Terms for "_s + yearText + u"?"_s,
         u"This will replace any currently added terms for this calendar with the official public terms found in "
         u"the database. Are you sure?"_s,
@@ -321,20 +321,20 @@ QCoro::Task<> EditAcademicCalendarPage::importPublicTerms()
             co_await Firestore::instance().collection(publicTermsPath(*year)).orderBy(u"startDate"_s).get();
         if (guard) {
             if (snapshot.empty()) {
-                tk::showMessage(this, u"No public terms found for "_s + yearText + u"."_s);
+                toolkit::showMessage(this, u"No public terms found for "_s + yearText + u"."_s);
             } else {
                 terms_ = publicTerms(snapshot.docs);
                 sortTerms(terms_);
                 rebuildTerms();
-                tk::showMessage(this, u"Imported "_s + QString::number(terms_.size()) + u" public terms for "_s +
-                                          yearText + u". Review and Save."_s);
+                toolkit::showMessage(this, u"Imported "_s + QString::number(terms_.size()) + u" public terms for "_s +
+                                               yearText + u". Review and Save."_s);
             }
         }
     } catch (...) {
-        const QString error = tk::errorText(std::current_exception());
+        const QString error = toolkit::errorText(std::current_exception());
         qWarning().noquote() << u"Error importing public terms: "_s + error;
         if (guard)
-            tk::showMessage(this, u"Error importing terms: "_s + error);
+            toolkit::showMessage(this, u"Error importing terms: "_s + error);
     }
     if (guard)
         setSaving(false);
@@ -363,7 +363,7 @@ bool EditAcademicCalendarPage::validate()
 QCoro::Task<> EditAcademicCalendarPage::saveCalendar()
 {
     if (!validate() || terms_.isEmpty()) {
-        tk::showMessage(this, u"කරුණාකර නම, වර්ෂය සහ එක් වාරයක්වත් එකතු කරන්න."_s);
+        toolkit::showMessage(this, u"කරුණාකර නම, වර්ෂය සහ එක් වාරයක්වත් එකතු කරන්න."_s);
         co_return;
     }
     setSaving(true);
@@ -378,7 +378,7 @@ QCoro::Task<> EditAcademicCalendarPage::saveCalendar()
     const QList<SchoolTerm> terms = terms_;
     const cloud::CollectionReference calendars = calendarsOf(*uid_);
     const std::function<QCoro::Task<>()> write = [this, calendars, data, terms]() -> QCoro::Task<> {
-        tk::Guard guard(this);
+        toolkit::Guard guard(this);
         QString id = calendarId_;
         if (id.isEmpty()) {
             id = (co_await calendars.add(data)).id();

@@ -10,6 +10,9 @@
 #include "toolkit/modal.h"
 #include "toolkit/spinner.h"
 #include "toolkit/theme.h"
+#include "toolkit/labels.h"
+#include "toolkit/layouts.h"
+#include "toolkit/live_list.h"
 
 #include <QDebug>
 #include <QScrollArea>
@@ -18,7 +21,6 @@
 namespace korvane {
 
 using namespace Qt::StringLiterals;
-namespace tk = toolkit;
 using cloud::Firestore;
 
 namespace {
@@ -37,7 +39,7 @@ cloud::Query yearHolidays(const QString &uid, int year)
 ManageHolidaysPage::ManageHolidaysPage(int year, QWidget *parent) : Screen(parent), year_(year), uid_(signedInUid())
 {
     setTitle(u"නව නිවාඩු කළමනාකරණය "_s + QString::number(year_) + u" සඳහා"_s);
-    list_ = new LiveList;
+    list_ = new toolkit::LiveList;
     setBody(list_);
     own([this] { list_->stop(); });
     auto *add = addButton(u"නව නිවාඩු එක් කරන්න"_s);
@@ -50,45 +52,32 @@ ManageHolidaysPage::ManageHolidaysPage(int year, QWidget *parent) : Screen(paren
 void ManageHolidaysPage::setupStream()
 {
     if (!uid_) {
-        list_->showFixed(centredText(u"You are not logged in."_s));
+        list_->showFixed(toolkit::centredText(u"You are not logged in."_s));
         return;
     }
-    list_->listen(yearHolidays(*uid_, year_).orderBy(u"date"_s), u"Error loading holidays: "_s,
-                  [this](const QList<cloud::DocumentSnapshot> &docs) { return buildList(docs); });
+    list_->listenRows<Holiday>(
+        yearHolidays(*uid_, year_).orderBy(u"date"_s),
+        {u"Error loading holidays: "_s, u"No custom holidays added for this year."_s, u"දෝෂය: "_s},
+        &Holiday::fromFirestore, [this](const Holiday &holiday) { return buildRow(holiday); });
 }
 
-QWidget *ManageHolidaysPage::buildList(const QList<cloud::DocumentSnapshot> &docs)
+QWidget *ManageHolidaysPage::buildRow(const Holiday &holiday)
 {
-    if (docs.isEmpty())
-        return centredText(u"No custom holidays added for this year."_s);
-    QVBoxLayout *column = nullptr;
-    QScrollArea *area = scrollColumn(column);
-    for (const cloud::DocumentSnapshot &doc : docs) {
-        Holiday holiday;
-        try {
-            holiday = Holiday::fromFirestore(doc);
-        } catch (const std::exception &e) {
-            column->addWidget(centredText(u"දෝෂය: "_s + tk::errorText(e)));
-            continue;
-        }
-        auto *row = new ListRow(holiday.name);
-        row->setObjectName(u"holidayRow"_s);
-        row->addLine(formatDate(holiday.date, u"yMMMd"_s));
-        row->addTrailing(iconButton(CalendarIcon::Edit, tk::colors::text, u"රජයේ නිවාඩු සංස්කරණය කරන්න"_s,
-                                    [this, holiday] { openEditor(holiday); }));
-        row->addTrailing(iconButton(CalendarIcon::Delete, kDeleteRed, u"නිවාඩු මකන්න"_s, [this, holiday] {
-            tk::launch(
-                this, [this, holiday] { return askDelete(holiday); }, u"holiday delete"_s);
-        }));
-        column->addWidget(row);
-    }
-    column->addStretch(1);
-    return area;
+    auto *row = new ListRow(holiday.name);
+    row->setObjectName(u"holidayRow"_s);
+    row->addLine(formatDate(holiday.date, u"yMMMd"_s));
+    row->addTrailing(iconButton(toolkit::Icon::Edit, toolkit::colors::text, u"රජයේ නිවාඩු සංස්කරණය කරන්න"_s,
+                                [this, holiday] { openEditor(holiday); }));
+    row->addTrailing(iconButton(toolkit::Icon::Delete, toolkit::colors::red, u"නිවාඩු මකන්න"_s, [this, holiday] {
+        toolkit::launch(
+            this, [this, holiday] { return askDelete(holiday); }, u"holiday delete"_s);
+    }));
+    return row;
 }
 
 void ManageHolidaysPage::openEditor(std::optional<Holiday> holiday)
 {
-    tk::launch(
+    toolkit::launch(
         this,
         [this, holiday]() -> QCoro::Task<> { co_await navigator()->push(new AddEditHolidayPage(year_, holiday)); },
         u"holiday editor"_s);
@@ -99,25 +88,25 @@ void ManageHolidaysPage::setImporting(bool importing)
     importing_ = importing;
     clearActions();
     if (importing_) {
-        auto *spinner = new tk::Spinner(24);
-        spinner->setColor(tk::colors::white);
+        auto *spinner = new toolkit::Spinner(24);
+        spinner->setColor(toolkit::colors::white);
         spinner->setStrokeWidth(2);
         spinner->setFixedSize(24, 24);
         spinner->setObjectName(u"importSpinner"_s);
         addActionWidget(spinner);
         return;
     }
-    addAction(calendarIcon(CalendarIcon::CloudDownload, tk::colors::onAppBar), u"රජයේ නිවාඩු ලබා ගන්න"_s, [this] {
-        tk::launch(
+    addAction(toolkit::icon(toolkit::Icon::CloudDownload, toolkit::colors::onAppBar), u"රජයේ නිවාඩු ලබා ගන්න"_s, [this] {
+        toolkit::launch(
             this, [this] { return importPublicHolidays(); }, u"public holiday import"_s);
     });
 }
 
 QCoro::Task<> ManageHolidaysPage::askDelete(Holiday holiday)
 {
-    tk::Guard guard(this);
-    const bool yes = co_await tk::confirm(this, u"නිවාඩු මකන්නද?"_s, u"\""_s + holiday.name + u"\" මකන්න ඔබට විශ්වාසද?"_s,
-                                          u"අවලංගු කරන්න"_s, u"මකන්න"_s);
+    toolkit::Guard guard(this);
+    const bool yes = co_await toolkit::confirm(
+        this, u"නිවාඩු මකන්නද?"_s, u"\""_s + holiday.name + u"\" මකන්න ඔබට විශ්වාසද?"_s, u"අවලංගු කරන්න"_s, u"මකන්න"_s);
     if (yes && guard)
         co_await deleteHoliday(holiday.id);
 }
@@ -126,14 +115,14 @@ QCoro::Task<> ManageHolidaysPage::deleteHoliday(QString id)
 {
     if (!uid_)
         co_return;
-    tk::Guard guard(this);
+    toolkit::Guard guard(this);
     try {
         co_await holidaysOf(*uid_).doc(id).remove();
         if (guard)
-            tk::showMessage(this, u"Holiday deleted."_s);
+            toolkit::showMessage(this, u"Holiday deleted."_s);
     } catch (...) {
         if (guard)
-            tk::showFailure(this, u"Error deleting holiday: "_s, std::current_exception());
+            toolkit::showFailure(this, u"Error deleting holiday: "_s, std::current_exception());
     }
 }
 
@@ -141,13 +130,13 @@ QCoro::Task<> ManageHolidaysPage::importPublicHolidays()
 {
     if (!uid_)
         co_return;
-    tk::Guard guard(this);
+    toolkit::Guard guard(this);
     const QString year = QString::number(year_);
-    const bool yes = co_await tk::confirm(
+    const bool yes = co_await toolkit::confirm(
         this, u"රජයේ නිවාඩු ලබා ගන්නද?"_s,
         u" "_s + year +
             u" වර්ෂයට අදාළ රජයේ නිවාඩු ඔබේ පුද්ගලික ලැයිස්තුවට ලබා ගන්නද? එකම දිනයේ ඇති දැනටමත් තිබෙන නිවාඩු නැවත එකතු නොවේ."_s,
-        u"අවලංගු කරන්න"_s, u"ලබාගන්න"_s, {.yesVariant = tk::ButtonVariant::Filled});
+        u"අවලංගු කරන්න"_s, u"ලබාගන්න"_s, {.yesVariant = toolkit::ButtonVariant::Filled});
     if (!yes || !guard)
         co_return;
     setImporting(true);
@@ -157,7 +146,7 @@ QCoro::Task<> ManageHolidaysPage::importPublicHolidays()
             co_await Firestore::instance().collection(publicHolidaysPath(year_)).get();
         if (publicDocs.empty()) {
             if (guard) {
-                tk::showMessage(this, year + u" වර්ෂයට අදාළ රජයේ නිවාඩු නැවත ලබා ගැනීමට නොමැත."_s);
+                toolkit::showMessage(this, year + u" වර්ෂයට අදාළ රජයේ නිවාඩු නැවත ලබා ගැනීමට නොමැත."_s);
                 setImporting(false);
             }
             co_return;
@@ -173,12 +162,12 @@ QCoro::Task<> ManageHolidaysPage::importPublicHolidays()
         const HolidayImportCount count =
             co_await importHolidays(publicDocs.docs, holidayDays(own.docs), uid, year_, commit);
         if (guard)
-            tk::showMessage(this, holidayImportMessage(count));
+            toolkit::showMessage(this, holidayImportMessage(count));
     } catch (...) {
-        const QString error = tk::errorText(std::current_exception());
+        const QString error = toolkit::errorText(std::current_exception());
         qDebug().noquote() << u"Error importing public holidays: "_s + error;
         if (guard)
-            tk::showMessage(this, u" "_s + error + u" නිවාඩු ලබා ගැනීමේදී දෝෂයක් සිදු විය."_s);
+            toolkit::showMessage(this, u" "_s + error + u" නිවාඩු ලබා ගැනීමේදී දෝෂයක් සිදු විය."_s);
     }
     if (guard)
         setImporting(false);

@@ -11,7 +11,9 @@
 
 namespace korvane {
 
+namespace toolkit {
 class LiveList;
+}
 
 class ManageHolidaysPage : public toolkit::Screen {
     Q_OBJECT
@@ -19,11 +21,11 @@ public:
     explicit ManageHolidaysPage(int year, QWidget *parent = nullptr);
 
     bool importing() const { return importing_; }
-    LiveList *list() const { return list_; }
+    toolkit::LiveList *list() const { return list_; }
 
 private:
     void setupStream();
-    QWidget *buildList(const QList<cloud::DocumentSnapshot> &docs);
+    QWidget *buildRow(const Holiday &holiday);
     QCoro::Task<> askDelete(Holiday holiday);
     QCoro::Task<> deleteHoliday(QString id);
     QCoro::Task<> importPublicHolidays();
@@ -33,7 +35,7 @@ private:
     int year_;
     std::optional<QString> uid_;
     bool importing_ = false;
-    LiveList *list_ = nullptr;
+    toolkit::LiveList *list_ = nullptr;
 };
 
 }  // namespace korvane

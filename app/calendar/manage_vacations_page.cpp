@@ -11,6 +11,10 @@
 #include "toolkit/pickers.h"
 #include "toolkit/spinner.h"
 #include "toolkit/theme.h"
+#include "toolkit/labels.h"
+#include "toolkit/layouts.h"
+#include "toolkit/live_list.h"
+#include "main/paths.h"
 
 #include <QLabel>
 #include <QScrollArea>
@@ -20,14 +24,13 @@
 namespace korvane {
 
 using namespace Qt::StringLiterals;
-namespace tk = toolkit;
 using cloud::Firestore;
 
 namespace {
 
 cloud::CollectionReference vacationsOf(const QString &uid) { return userCollection(uid, u"vacations"_s); }
 
-const QColor kGrey{0x9E, 0x9E, 0x9E};
+const QColor &kGrey = toolkit::colors::grey;
 
 }  // namespace
 
@@ -38,7 +41,7 @@ qint64 vacationDayCount(const QDate &start, const QDate &end) { return start.day
 ManageVacationsPage::ManageVacationsPage(int year, QWidget *parent) : Screen(parent), year_(year), uid_(signedInUid())
 {
     setTitle(u"නිවාඩු කාල කළමනාකරණය "_s + QString::number(year_) + u" සඳහා"_s);
-    list_ = new LiveList;
+    list_ = new toolkit::LiveList;
     setBody(list_);
     own([this] { list_->stop(); });
     auto *add = addButton(u"නිවාඩු කාලය එකතු කරන්න"_s);
@@ -50,55 +53,42 @@ ManageVacationsPage::ManageVacationsPage(int year, QWidget *parent) : Screen(par
 void ManageVacationsPage::setupStream()
 {
     if (!uid_) {
-        list_->showFixed(centredText(u"ඔබ ලොග් ව නොමැත."_s));
+        list_->showFixed(toolkit::centredText(u"ඔබ ලොග් ව නොමැත."_s));
         return;
     }
     const cloud::Query query = vacationsOf(*uid_)
                                    .where(u"startDate"_s, u">="_s, yearStartTimestamp(year_))
                                    .where(u"startDate"_s, u"<"_s, yearStartTimestamp(year_ + 1))
                                    .orderBy(u"startDate"_s);
-    list_->listen(query, u"නිවාඩු පරිච්ඡේදය පූරණය කිරීමේදී දෝෂයක් සිදු විය: "_s,
-                  [this](const QList<cloud::DocumentSnapshot> &docs) { return buildList(docs); });
+    list_->listenRows<VacationPeriod>(
+        query,
+        {u"නිවාඩු පරිච්ඡේදය පූරණය කිරීමේදී දෝෂයක් සිදු විය: "_s, u"මෙම වසර සඳහා කිසිදු නිවාඩු කාලයක් එකතු කර නොමැත."_s, u"දෝෂය: "_s},
+        &VacationPeriod::fromFirestore, [this](const VacationPeriod &vacation) { return buildRow(vacation); });
 }
 
-QWidget *ManageVacationsPage::buildList(const QList<cloud::DocumentSnapshot> &docs)
+QWidget *ManageVacationsPage::buildRow(const VacationPeriod &vacation)
 {
-    if (docs.isEmpty())
-        return centredText(u"මෙම වසර සඳහා කිසිදු නිවාඩු කාලයක් එකතු කර නොමැත."_s);
-    QVBoxLayout *column = nullptr;
-    QScrollArea *area = scrollColumn(column);
-    for (const cloud::DocumentSnapshot &doc : docs) {
-        VacationPeriod vacation;
-        try {
-            vacation = VacationPeriod::fromFirestore(doc);
-        } catch (const std::exception &e) {
-            column->addWidget(centredText(u"දෝෂය: "_s + tk::errorText(e)));
-            continue;
-        }
-        auto *row = new ListRow(vacation.name);
-        row->setObjectName(u"vacationRow"_s);
-        row->addLine(formatDate(vacation.startDate, u"yMd"_s) + u" - "_s + formatDate(vacation.endDate, u"yMd"_s));
-        if (!vacation.timetableName.isEmpty()) {
-            QLabel *line = row->addLine(QString::fromUcs4(U"\U0001F4CB") + u" "_s + vacation.timetableName, {}, 12);
-            QFont f = line->font();
-            f.setFamilies({tk::interfaceFontFamily, u"Noto Color Emoji"_s});
-            line->setFont(f);
-        }
-        row->addTrailing(iconButton(CalendarIcon::Edit, tk::colors::text, u"නිවාඩු සංස්කරණය කරන්න"_s,
-                                    [this, vacation] { openEditor(vacation); }));
-        row->addTrailing(iconButton(CalendarIcon::Delete, kDeleteRed, u"නිවාඩු කාල මකා දැමීම"_s, [this, vacation] {
-            tk::launch(
-                this, [this, vacation] { return deleteVacation(vacation); }, u"vacation delete"_s);
-        }));
-        column->addWidget(row);
+    auto *row = new ListRow(vacation.name);
+    row->setObjectName(u"vacationRow"_s);
+    row->addLine(formatDate(vacation.startDate, u"yMd"_s) + u" - "_s + formatDate(vacation.endDate, u"yMd"_s));
+    if (!vacation.timetableName.isEmpty()) {
+        QLabel *line = row->addLine(QString::fromUcs4(U"\U0001F4CB") + u" "_s + vacation.timetableName, {}, 12);
+        QFont f = line->font();
+        f.setFamilies({toolkit::interfaceFontFamily, u"Noto Color Emoji"_s});
+        line->setFont(f);
     }
-    column->addStretch(1);
-    return area;
+    row->addTrailing(iconButton(toolkit::Icon::Edit, toolkit::colors::text, u"නිවාඩු සංස්කරණය කරන්න"_s,
+                                [this, vacation] { openEditor(vacation); }));
+    row->addTrailing(iconButton(toolkit::Icon::Delete, toolkit::colors::red, u"නිවාඩු කාල මකා දැමීම"_s, [this, vacation] {
+        toolkit::launch(
+            this, [this, vacation] { return deleteVacation(vacation); }, u"vacation delete"_s);
+    }));
+    return row;
 }
 
 void ManageVacationsPage::openEditor(std::optional<VacationPeriod> vacation)
 {
-    tk::launch(
+    toolkit::launch(
         this,
         [this, vacation]() -> QCoro::Task<> { co_await navigator()->push(new AddEditVacationPage(year_, vacation)); },
         u"vacation editor"_s);
@@ -108,19 +98,19 @@ QCoro::Task<> ManageVacationsPage::deleteVacation(VacationPeriod vacation)
 {
     if (!uid_)
         co_return;
-    tk::Guard guard(this);
-    const bool yes = co_await tk::confirm(this, u"නිවාඩු කාල මකා දැමීම?"_s,
-                                          u"ඔබට විශ්වාසද \""_s + vacation.name + u"\" මකා දැමීමට අවශ්යද?"_s,
-                                          u"අවලංගු කරන්න"_s, u"මකා දැමීම"_s);
+    toolkit::Guard guard(this);
+    const bool yes = co_await toolkit::confirm(this, u"නිවාඩු කාල මකා දැමීම?"_s,
+                                               u"ඔබට විශ්වාසද \""_s + vacation.name + u"\" මකා දැමීමට අවශ්යද?"_s,
+                                               u"අවලංගු කරන්න"_s, u"මකා දැමීම"_s);
     if (!yes || !guard)
         co_return;
     try {
         co_await vacationsOf(*uid_).doc(vacation.id).remove();
         if (guard)
-            tk::showMessage(this, u"නිවාඩු කාලය මකා දමන ලදි."_s);
+            toolkit::showMessage(this, u"නිවාඩු කාලය මකා දමන ලදි."_s);
     } catch (...) {
         if (guard)
-            tk::showFailure(this, u"Error deleting vacation: "_s, std::current_exception());
+            toolkit::showFailure(this, u"Error deleting vacation: "_s, std::current_exception());
     }
 }
 
@@ -134,11 +124,11 @@ AddEditVacationPage::AddEditVacationPage(int year, std::optional<VacationPeriod>
 {
     setTitle(vacation_ ? u"Edit Vacation"_s : u"Add Vacation"_s);
     controls_ = new SaveControls(this, vacation_ ? u"නිවාඩු කාලය යාවත්කාලීන කරන්න"_s : u"නිවාඩු කාලය එකතු කරන්න"_s, [this] {
-        tk::launch(
+        toolkit::launch(
             this, [this] { return saveVacation(); }, u"vacation save"_s);
     });
     if (!uid_) {
-        setBody(centredText(u"You are not logged in."_s));
+        setBody(toolkit::centredText(u"You are not logged in."_s));
         return;
     }
     if (vacation_) {
@@ -149,21 +139,21 @@ AddEditVacationPage::AddEditVacationPage(int year, std::optional<VacationPeriod>
     }
 
     QVBoxLayout *column = nullptr;
-    QScrollArea *area = scrollColumn(column);
+    QScrollArea *area = toolkit::scrollColumn(column);
     column->setSpacing(14);
     auto *label = new QLabel(u"කාලසටහන / Timetable *"_s);
-    label->setFont(tk::font(tk::TextRole::TitleMedium));
+    label->setFont(toolkit::font(toolkit::TextRole::TitleMedium));
     column->addWidget(label);
 
     timetableStack_ = new QStackedWidget;
-    auto *spinner = new tk::Spinner(24);
+    auto *spinner = new toolkit::Spinner(24);
     auto *spinnerBox = new QWidget;
     (new QVBoxLayout(spinnerBox))->addWidget(spinner, 0, Qt::AlignLeft);
-    timetableDropDown_ = new tk::DropDown;
+    timetableDropDown_ = new toolkit::DropDown;
     // A stored id among none of the timetables (one since deleted) shows no
     // selection, so that a timetable must be chosen again.
-    timetableDropDown_->setUnknownValuePolicy(tk::DropDown::UnknownValue::ShowNone);
-    connect(timetableDropDown_, &tk::DropDown::chosen, this, [this](const cloud::Value &id) {
+    timetableDropDown_->setUnknownValuePolicy(toolkit::DropDown::UnknownValue::ShowNone);
+    connect(timetableDropDown_, &toolkit::DropDown::chosen, this, [this](const cloud::Value &id) {
         selectedId_ = id.toString();
         for (const Timetable &t : timetables_) {
             if (t.id == *selectedId_)
@@ -172,44 +162,44 @@ AddEditVacationPage::AddEditVacationPage(int year, std::optional<VacationPeriod>
         timetableField_->setErrorText({});
     });
     // The field's label stands in the empty field as its hint.
-    timetableField_ = new tk::FieldBox(u"කාලසටහනක් තෝරන්න..."_s, timetableDropDown_);
+    timetableField_ = new toolkit::FieldBox(u"කාලසටහනක් තෝරන්න..."_s, timetableDropDown_);
     auto *noTimetables = new QLabel(u"කාලසටහනක් සකස් කර නොමැත. පළමුව කාලසටහනක් සාදන්න."_s);
     noTimetables->setObjectName(u"noTimetables"_s);
     noTimetables->setWordWrap(true);
-    noTimetables->setStyleSheet(
-        u"QLabel { color: %1; border: 1px solid %1; border-radius: 8px; padding: 12px; }"_s.arg(kDeleteRed.name()));
+    noTimetables->setStyleSheet(u"QLabel { color: %1; border: 1px solid %1; border-radius: 8px; padding: 12px; }"_s.arg(
+        toolkit::colors::red.name()));
     timetableStack_->addWidget(spinnerBox);
     timetableStack_->addWidget(timetableField_);
     timetableStack_->addWidget(noTimetables);
     column->addWidget(timetableStack_);
 
-    name_ = new tk::TextField(u"නිවාඩු නම / Vacation Name *"_s);
+    name_ = new toolkit::TextField(u"නිවාඩු නම / Vacation Name *"_s);
     name_->setHint(u"e.g., 1 වන වාර නිවාඩු"_s);
     if (vacation_)
         name_->setText(vacation_->name);
     column->addWidget(name_);
 
-    auto *dates = new tk::Card;
+    auto *dates = new toolkit::Card;
     startRow_ = new DateRow(u"ආරම්භ දිනය / Start Date *"_s, [this] {
-        tk::launch(
+        toolkit::launch(
             this, [this] { return pickDate(ChosenDays::Side::Start); }, u"vacation start picker"_s);
     });
     endRow_ = new DateRow(u"අවසාන දිනය / End Date *"_s, [this] {
-        tk::launch(
+        toolkit::launch(
             this, [this] { return pickDate(ChosenDays::Side::End); }, u"vacation end picker"_s);
     });
     dates->content()->addWidget(startRow_);
     dates->content()->addWidget(endRow_);
     column->addWidget(dates);
     dayCount_ = new QLabel;
-    dayCount_->setFont(tk::font(tk::TextRole::BodyLarge, true));
+    dayCount_->setFont(toolkit::font(toolkit::TextRole::BodyLarge, true));
     column->addWidget(dayCount_);
     column->addWidget(controls_->bottom());
     column->addStretch(1);
     setBody(area);
     refreshDates();
     refreshTimetables();
-    tk::launch(
+    toolkit::launch(
         this, [this] { return loadTimetables(); }, u"vacation timetables"_s);
 }
 
@@ -217,14 +207,10 @@ QCoro::Task<> AddEditVacationPage::loadTimetables()
 {
     if (!uid_)
         co_return;
-    tk::Guard guard(this);
+    toolkit::Guard guard(this);
     try {
-        const cloud::QuerySnapshot snapshot = co_await Firestore::instance()
-                                                  .collection(u"users"_s)
-                                                  .doc(*uid_)
-                                                  .collection(u"timetables"_s)
-                                                  .orderBy(u"name"_s)
-                                                  .get();
+        const cloud::QuerySnapshot snapshot =
+            co_await Firestore::instance().collection(paths::timetables(*uid_)).orderBy(u"name"_s).get();
         QList<Timetable> timetables;
         for (const cloud::DocumentSnapshot &doc : snapshot.docs)
             timetables.append(Timetable::fromFirestore(doc));
@@ -252,7 +238,7 @@ void AddEditVacationPage::refreshTimetables()
         timetableStack_->setCurrentIndex(2);
         return;
     }
-    QList<tk::DropDownItem> items;
+    QList<toolkit::DropDownItem> items;
     for (const Timetable &t : timetables_)
         items.append({cloud::Value(t.id), t.name});
     timetableDropDown_->setItems(items);
@@ -264,7 +250,7 @@ void AddEditVacationPage::refreshDates()
 {
     const auto show = [](DateRow *row, const std::optional<QDate> &date) {
         if (date)
-            row->setValue(formatDate(utcDate(*date), u"yMMMd"_s), tk::colors::secondary, true);
+            row->setValue(formatDate(utcDate(*date), u"yMMMd"_s), toolkit::colors::secondary, true);
         else
             row->setValue(u"දිනය තෝරන්න"_s, kGrey);
     };
@@ -278,14 +264,14 @@ void AddEditVacationPage::refreshDates()
 
 QCoro::Task<> AddEditVacationPage::pickDate(ChosenDays::Side side)
 {
-    tk::Guard guard(this);
-    tk::DatePickerOptions options;
+    toolkit::Guard guard(this);
+    toolkit::DatePickerOptions options;
     options.first = (side == ChosenDays::Side::End && range_.start) ? *range_.start : QDate(year_ - 1, 1, 1);
     options.last = QDate(year_ + 1, 12, 31);
     const std::optional<QDate> current = side == ChosenDays::Side::Start ? range_.start : range_.end;
     // A stored date outside the range: the picker starts at the nearer end of it.
     options.initial = current.value_or(QDate(year_, 1, 1));
-    const std::optional<QDate> picked = co_await tk::pickDate(this, options);
+    const std::optional<QDate> picked = co_await toolkit::pickDate(this, options);
     if (!guard || !picked)
         co_return;
     range_.pick(side, *picked);
@@ -313,18 +299,18 @@ QCoro::Task<> AddEditVacationPage::saveVacation()
     valid = valid && named;
     const auto [start, end] = range_;
     if (!valid || !start || !end) {
-        tk::showMessage(this, u"Please enter name and select start/end dates."_s);
+        toolkit::showMessage(this, u"Please enter name and select start/end dates."_s);
         co_return;
     }
     if (*end < *start) {
-        tk::showMessage(this, u"End date cannot be before start date."_s);
+        toolkit::showMessage(this, u"End date cannot be before start date."_s);
         co_return;
     }
     if (!uid_)
         co_return;
     setSaving(true);
     if (!selectedId_) {
-        tk::showMessage(this, u"කාලසටහනක් තෝරන්න. / Please select a timetable."_s);
+        toolkit::showMessage(this, u"කාලසටහනක් තෝරන්න. / Please select a timetable."_s);
         setSaving(false);
         co_return;
     }

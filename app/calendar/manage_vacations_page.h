@@ -17,7 +17,9 @@ class QStackedWidget;
 namespace korvane {
 
 class DateRow;
+namespace toolkit {
 class LiveList;
+}
 class SaveControls;
 
 namespace toolkit {
@@ -33,17 +35,17 @@ class ManageVacationsPage : public toolkit::Screen {
     Q_OBJECT
 public:
     explicit ManageVacationsPage(int year, QWidget *parent = nullptr);
-    LiveList *list() const { return list_; }
+    toolkit::LiveList *list() const { return list_; }
 
 private:
     void setupStream();
-    QWidget *buildList(const QList<cloud::DocumentSnapshot> &docs);
+    QWidget *buildRow(const VacationPeriod &vacation);
     QCoro::Task<> deleteVacation(VacationPeriod vacation);
     void openEditor(std::optional<VacationPeriod> vacation);
 
     int year_;
     std::optional<QString> uid_;
-    LiveList *list_ = nullptr;
+    toolkit::LiveList *list_ = nullptr;
 };
 
 class AddEditVacationPage : public toolkit::Screen {

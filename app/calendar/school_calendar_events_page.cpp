@@ -12,6 +12,9 @@
 #include "toolkit/pickers.h"
 #include "toolkit/spinner.h"
 #include "toolkit/theme.h"
+#include "toolkit/labels.h"
+#include "toolkit/layouts.h"
+#include "toolkit/live_list.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -25,31 +28,30 @@
 namespace korvane {
 
 using namespace Qt::StringLiterals;
-namespace tk = toolkit;
 using cloud::Firestore;
 
 namespace {
 
-const QColor kTeachGreen{0x4C, 0xAF, 0x50};
-const QColor kNoTeachOrange{0xFF, 0x98, 0x00};
-const QColor kAmber{0xFF, 0xC1, 0x07};
-const QColor kEditBlue{0x21, 0x96, 0xF3};
+const QColor &kTeachGreen = toolkit::colors::green;
+const QColor &kNoTeachOrange = toolkit::colors::orange;
+const QColor &kAmber = toolkit::colors::amber;
+const QColor &kEditBlue = toolkit::colors::blue;
 const QString kLongDate = u"EEEE, MMMM dd, yyyy"_s;
 
 cloud::CollectionReference eventsOf(const QString &uid) { return userCollection(uid, u"school_events"_s); }
 
-CalendarIcon iconOf(EventIcon icon)
+toolkit::Icon iconOf(EventIcon icon)
 {
     switch (icon) {
-    case EventIcon::Trip: return CalendarIcon::Trip;
-    case EventIcon::Exam: return CalendarIcon::Exam;
-    case EventIcon::Prize: return CalendarIcon::Prize;
-    case EventIcon::Concert: return CalendarIcon::Concert;
-    case EventIcon::Meeting: return CalendarIcon::Meeting;
-    case EventIcon::Sports: return CalendarIcon::Sports;
+    case EventIcon::Trip: return toolkit::Icon::Trip;
+    case EventIcon::Exam: return toolkit::Icon::Exam;
+    case EventIcon::Prize: return toolkit::Icon::Prize;
+    case EventIcon::Concert: return toolkit::Icon::Concert;
+    case EventIcon::Meeting: return toolkit::Icon::Meeting;
+    case EventIcon::Sports: return toolkit::Icon::Sports;
     case EventIcon::Event: break;
     }
-    return CalendarIcon::Event;
+    return toolkit::Icon::Event;
 }
 
 QLabel *coloured(const QString &text, const QColor &color, QFont font)
@@ -80,16 +82,17 @@ public:
         count->setObjectName(u"monthCount"_s);
         count->setAlignment(Qt::AlignCenter);
         count->setFixedSize(36, 36);
-        count->setStyleSheet(u"background: %1; color: #000000; border-radius: 18px; font-weight: bold;"_s.arg(
-            tk::colors::primary.name()));
+        count->setStyleSheet(
+            toolkit::withPalette(u"background: %1; color: @black; border-radius: 18px; font-weight: bold;"_s)
+                .arg(toolkit::colors::primary.name()));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
         auto *title = new QLabel(formatDate(utcDate(QDate(group.year, group.month, 1)), u"MMMM"_s));
         title->setObjectName(u"monthTitle"_s);
-        title->setFont(tk::font(tk::TextRole::TitleMedium, true));
+        title->setFont(toolkit::font(toolkit::TextRole::TitleMedium, true));
         texts->addWidget(title);
-        texts->addWidget(coloured(u"සිදුවීම් "_s + QString::number(group.events.size()) + u"ක්"_s, tk::colors::label,
-                                  tk::font(tk::TextRole::BodyMedium)));
+        texts->addWidget(coloured(u"සිදුවීම් "_s + QString::number(group.events.size()) + u"ක්"_s, toolkit::colors::label,
+                                  toolkit::font(toolkit::TextRole::BodyMedium)));
         arrow_ = new QLabel;
         row->addWidget(count);
         row->addLayout(texts, 1);
@@ -140,17 +143,17 @@ SchoolCalendarEventsPage::SchoolCalendarEventsPage(QWidget *parent)
       uid_(signedInUid())
 {
     setTitle(u"පාසල් දින දර්ශනය"_s);
-    yearChooser_ = new tk::DropDown;
+    yearChooser_ = new toolkit::DropDown;
     yearChooser_->setObjectName(u"yearChooser"_s);
-    QList<tk::DropDownItem> years;
+    QList<toolkit::DropDownItem> years;
     for (int y = year_ - 2; y <= year_ + 2; ++y)
         years.append({cloud::Value(y), QString::number(y)});
     yearChooser_->setItems(years);
     yearChooser_->setValue(cloud::Value(year_));
-    connect(yearChooser_, &tk::DropDown::chosen, this, [this](const cloud::Value &y) { setYear(int(y.toInt())); });
+    connect(yearChooser_, &toolkit::DropDown::chosen, this, [this](const cloud::Value &y) { setYear(int(y.toInt())); });
     addActionWidget(yearChooser_);
 
-    list_ = new LiveList;
+    list_ = new toolkit::LiveList;
     setBody(list_);
     own([this] { list_->stop(); });
     auto *add = addButton(QString(), u"සිදුවීම එකතු කරන්න"_s);
@@ -169,7 +172,7 @@ void SchoolCalendarEventsPage::setYear(int year)
 void SchoolCalendarEventsPage::setupStream()
 {
     if (!uid_) {
-        list_->showFixed(centredText(u"ලොඟ් වී නැත"_s));
+        list_->showFixed(toolkit::centredText(u"ලොඟ් වී නැත"_s));
         return;
     }
     const QDateTime first(QDate(year_, 1, 1), QTime(0, 0, 0), Qt::LocalTime);
@@ -188,27 +191,27 @@ QWidget *SchoolCalendarEventsPage::buildGroups(const QList<cloud::DocumentSnapsh
         for (const cloud::DocumentSnapshot &doc : docs)
             events.append(SchoolEvent::fromFirestore(doc));
     } catch (const std::exception &e) {
-        return centredText(u"දෝෂය: "_s + tk::errorText(e));
+        return toolkit::centredText(u"දෝෂය: "_s + toolkit::errorText(e));
     }
     if (events.isEmpty()) {
         auto *empty = new QWidget;
         auto *l = new QVBoxLayout(empty);
         l->addStretch(1);
         auto *icon = new QLabel;
-        icon->setPixmap(calendarIcon(CalendarIcon::EventNote, tk::colors::label).pixmap(64, 64));
+        icon->setPixmap(toolkit::icon(toolkit::Icon::EventNote, toolkit::colors::label).pixmap(64, 64));
         l->addWidget(icon, 0, Qt::AlignHCenter);
-        auto *text = coloured(QString::number(year_) + u" සඳහා පාසල් සිදුවීම් නැත"_s, tk::colors::text,
-                              tk::font(tk::TextRole::TitleMedium));
+        auto *text = coloured(QString::number(year_) + u" සඳහා පාසල් සිදුවීම් නැත"_s, toolkit::colors::text,
+                              toolkit::font(toolkit::TextRole::TitleMedium));
         text->setObjectName(u"noEvents"_s);
         l->addWidget(text, 0, Qt::AlignHCenter);
-        l->addWidget(
-            coloured(u"විශේෂ පාසල් සිදුවීම් එකතු කිරීමට + ටැබ් කරන්න"_s, tk::colors::label, tk::font(tk::TextRole::BodyMedium)), 0,
-            Qt::AlignHCenter);
+        l->addWidget(coloured(u"විශේෂ පාසල් සිදුවීම් එකතු කිරීමට + ටැබ් කරන්න"_s, toolkit::colors::label,
+                              toolkit::font(toolkit::TextRole::BodyMedium)),
+                     0, Qt::AlignHCenter);
         l->addStretch(1);
         return empty;
     }
     QVBoxLayout *column = nullptr;
-    QScrollArea *area = scrollColumn(column);
+    QScrollArea *area = toolkit::scrollColumn(column);
     for (const EventMonthGroup &group : groupEventsByMonth(events)) {
         const int key = group.year * 12 + group.month - 1;
         auto *card = new MonthCard(group, expanded_.contains(key), [this, key](bool expanded) {
@@ -232,7 +235,7 @@ QWidget *SchoolCalendarEventsPage::eventRow(const SchoolEvent &event)
     row->setObjectName(u"eventRow"_s);
     auto *icon = new QLabel;
     icon->setObjectName(u"eventIcon"_s);
-    icon->setPixmap(calendarIcon(iconOf(eventIcon(event.eventType)), teach).pixmap(28, 28));
+    icon->setPixmap(toolkit::icon(iconOf(eventIcon(event.eventType)), teach).pixmap(28, 28));
     icon->setProperty("eventIcon", int(eventIcon(event.eventType)));
     row->addLeading(icon);
     row->addLine(formatDate(event.eventDate, kLongDate));
@@ -241,26 +244,26 @@ QWidget *SchoolCalendarEventsPage::eventRow(const SchoolEvent &event)
     tagRow->setContentsMargins(0, 2, 0, 2);
     tagRow->setSpacing(8);
     auto *tag = coloured(event.canTeach ? u"✓ ඉගෙන්වීම පුළුවනි"_s : u"✗ වැඩ නොකරන දිනය"_s, teach,
-                         tk::font(tk::TextRole::BodySmall, true));
+                         toolkit::font(toolkit::TextRole::BodySmall, true));
     tag->setObjectName(u"teachTag"_s);
     tag->setStyleSheet(tag->styleSheet() +
                        u" border: 1px solid %1; border-radius: 6px; padding: 1px 6px;"_s.arg(teach.name()));
     tagRow->addWidget(tag);
-    tagRow->addWidget(coloured(event.eventType, tk::colors::label, tk::font(tk::TextRole::BodySmall)));
+    tagRow->addWidget(coloured(event.eventType, toolkit::colors::label, toolkit::font(toolkit::TextRole::BodySmall)));
     tagRow->addStretch(1);
     row->lines()->addWidget(tags);
     if (event.description && !event.description->isEmpty()) {
-        QFont italic = tk::font(tk::TextRole::BodySmall);
+        QFont italic = toolkit::font(toolkit::TextRole::BodySmall);
         italic.setItalic(true);
-        auto *description = coloured(*event.description, tk::colors::label, italic);
+        auto *description = coloured(*event.description, toolkit::colors::label, italic);
         description->setObjectName(u"eventDescription"_s);
         description->setWordWrap(true);
         row->lines()->addWidget(description);
     }
-    row->addTrailing(iconButton(CalendarIcon::Edit, kEditBlue, {}, [this, event] { openEditor(event); }));
+    row->addTrailing(iconButton(toolkit::Icon::Edit, kEditBlue, {}, [this, event] { openEditor(event); }));
     const QString id = event.id;
-    row->addTrailing(iconButton(CalendarIcon::Delete, kDeleteRed, {}, [this, id] {
-        tk::launch(
+    row->addTrailing(iconButton(toolkit::Icon::Delete, toolkit::colors::red, {}, [this, id] {
+        toolkit::launch(
             this, [this, id] { return deleteEvent(id); }, u"event delete"_s);
     }));
     return row;
@@ -268,7 +271,7 @@ QWidget *SchoolCalendarEventsPage::eventRow(const SchoolEvent &event)
 
 void SchoolCalendarEventsPage::openEditor(std::optional<SchoolEvent> event)
 {
-    tk::launch(
+    toolkit::launch(
         this, [this, event]() -> QCoro::Task<> { co_await navigator()->push(new AddEditSchoolEventPage(event)); },
         u"event editor"_s);
 }
@@ -277,7 +280,7 @@ QCoro::Task<> SchoolCalendarEventsPage::deleteEvent(QString id)
 {
     if (!uid_)
         co_return;
-    tk::Guard guard(this);
+    toolkit::Guard guard(this);
     const bool yes =
         co_await confirmDelete(this, u"සිදුවීම මකන්නද?"_s, u"ඔබට විශ්වාසද මෙම පාසල් සිදුවීම මකන්න?"_s, u"අවලංගු කරන්න"_s, u"මකන්න"_s);
     if (!yes || !guard)
@@ -285,10 +288,10 @@ QCoro::Task<> SchoolCalendarEventsPage::deleteEvent(QString id)
     try {
         co_await eventsOf(*uid_).doc(id).remove();
         if (guard)
-            tk::showMessage(this, u"සිදුවීම සාර්ථකව මැකීම"_s);
+            toolkit::showMessage(this, u"සිදුවීම සාර්ථකව මැකීම"_s);
     } catch (...) {
         if (guard)
-            tk::showFailure(this, u"සිදුවීම මැකීමේ දෝෂය: "_s, std::current_exception());
+            toolkit::showFailure(this, u"සිදුවීම මැකීමේ දෝෂය: "_s, std::current_exception());
     }
 }
 
@@ -305,34 +308,34 @@ AddEditSchoolEventPage::AddEditSchoolEventPage(std::optional<SchoolEvent> event,
 
     auto *stack = new QStackedWidget;
     QVBoxLayout *column = nullptr;
-    QScrollArea *area = scrollColumn(column);
+    QScrollArea *area = toolkit::scrollColumn(column);
     column->setSpacing(14);
     form_ = area;
 
-    auto *info = new tk::Card;
+    auto *info = new toolkit::Card;
     auto *infoText = new QLabel(u"විශේෂ පාසල් සිදුවීම් සටහන් කර මෙම දිනවල ඉගෙන්වීමට පුළුවන්ද යන්න සටහන් කරන්න."_s);
     infoText->setWordWrap(true);
     info->content()->setContentsMargins(16, 12, 16, 12);
     info->content()->addWidget(infoText);
     column->addWidget(info);
 
-    name_ = new tk::TextField(u"සිදුවීමේ නම *"_s);
+    name_ = new toolkit::TextField(u"සිදුවීමේ නම *"_s);
     name_->setHint(u"උදා: වාර්ෂික ක්රීඩා දිනය"_s);
     column->addWidget(name_);
 
-    type_ = new tk::DropDown;
-    QList<tk::DropDownItem> types;
+    type_ = new toolkit::DropDown;
+    QList<toolkit::DropDownItem> types;
     for (const QString &t : schoolEventTypes())
         types.append({cloud::Value(t), t});
     type_->setItems(types);
     // A stored type outside the list shows as an entry of its own and is kept.
-    type_->setUnknownValuePolicy(tk::DropDown::UnknownValue::ShowAsEntry);
+    type_->setUnknownValuePolicy(toolkit::DropDown::UnknownValue::ShowAsEntry);
     type_->setValue(cloud::Value(eventType_));
-    connect(type_, &tk::DropDown::chosen, this, [this](const cloud::Value &t) { eventType_ = t.toString(); });
-    column->addWidget(new tk::FieldBox(u"සිදුවීමේ වර්ගය *"_s, type_));
+    connect(type_, &toolkit::DropDown::chosen, this, [this](const cloud::Value &t) { eventType_ = t.toString(); });
+    column->addWidget(new toolkit::FieldBox(u"සිදුවීමේ වර්ගය *"_s, type_));
 
     dateRow_ = new DateRow(u"සිදුවීමේ දිනය *"_s, [this] {
-        tk::launch(
+        toolkit::launch(
             this, [this] { return selectDate(); }, u"event date picker"_s);
     });
     column->addWidget(dateRow_);
@@ -343,19 +346,19 @@ AddEditSchoolEventPage::AddEditSchoolEventPage(std::optional<SchoolEvent> event,
     auto *teachColumn = new QVBoxLayout(teach);
     teachColumn->setContentsMargins(16, 12, 16, 12);
     auto *question = new QLabel(u"මෙම දිනය ඉගෙන්වීමට පුළුවන්ද?"_s);
-    question->setFont(tk::font(tk::TextRole::TitleMedium, true));
+    question->setFont(toolkit::font(toolkit::TextRole::TitleMedium, true));
     teachColumn->addWidget(question);
     auto *group = new QButtonGroup(teach);
     const auto choice = [&](const QString &title, const QString &subtitle, bool value) {
         auto *radio = new QRadioButton(title);
-        radio->setFont(tk::font(tk::TextRole::BodyLarge));
+        radio->setFont(toolkit::font(toolkit::TextRole::BodyLarge));
         group->addButton(radio);
         connect(radio, &QRadioButton::toggled, this, [this, value](bool on) {
             if (on)
                 setCanTeach(value);
         });
         teachColumn->addWidget(radio);
-        auto *sub = coloured(subtitle, tk::colors::label, tk::font(tk::TextRole::BodySmall));
+        auto *sub = coloured(subtitle, toolkit::colors::label, toolkit::font(toolkit::TextRole::BodySmall));
         sub->setContentsMargins(28, 0, 0, 4);
         teachColumn->addWidget(sub);
         return radio;
@@ -367,22 +370,22 @@ AddEditSchoolEventPage::AddEditSchoolEventPage(std::optional<SchoolEvent> event,
     description_ = new QTextEdit;
     description_->setAcceptRichText(false);
     description_->setFixedHeight(QFontMetrics(description_->font()).lineSpacing() * 3 + 20);
-    auto *descriptionField = new tk::FieldBox(u"විස්තරය (අවශ්ය නොවේ)"_s, description_);
+    auto *descriptionField = new toolkit::FieldBox(u"විස්තරය (අවශ්ය නොවේ)"_s, description_);
     descriptionField->setHint(u"සිදුවීම පිළිබඳ අමතර සටහන්"_s);
     column->addWidget(descriptionField);
 
-    QPushButton *save = tk::makeButton(event_ ? u"යාවත්කාලීන කරන්න"_s : u"සුරකිමු කරන්න"_s);
+    QPushButton *save = toolkit::makeButton(event_ ? u"යාවත්කාලීන කරන්න"_s : u"සුරකිමු කරන්න"_s);
     save->setObjectName(u"saveButton"_s);
     save->setMinimumHeight(44);
     connect(save, &QPushButton::clicked, this, [this] {
-        tk::launch(
+        toolkit::launch(
             this, [this] { return saveEvent(); }, u"event save"_s);
     });
     column->addWidget(save);
     column->addStretch(1);
 
     stack->addWidget(area);
-    stack->addWidget(centredSpinner());
+    stack->addWidget(toolkit::centredSpinner());
     setBody(stack);
 
     if (event_) {
@@ -420,13 +423,13 @@ void AddEditSchoolEventPage::setBusy(bool busy)
 
 QCoro::Task<> AddEditSchoolEventPage::selectDate()
 {
-    tk::Guard guard(this);
-    tk::DatePickerOptions options;
+    toolkit::Guard guard(this);
+    toolkit::DatePickerOptions options;
     options.first = QDate(2020, 1, 1);
     options.last = QDate(2030, 1, 1);
     // A date outside the range: the picker starts at the nearer end of it.
     options.initial = date_.date();
-    const std::optional<QDate> picked = co_await tk::pickDate(this, options);
+    const std::optional<QDate> picked = co_await toolkit::pickDate(this, options);
     if (!guard || !picked)
         co_return;
     date_ = utcDate(*picked);
@@ -441,7 +444,7 @@ QCoro::Task<> AddEditSchoolEventPage::saveEvent()
         co_return;
     const std::optional<QString> uid = signedInUid();
     if (!uid) {
-        tk::showMessage(this, u"ලොඟ් වී නැත"_s);
+        toolkit::showMessage(this, u"ලොඟ් වී නැත"_s);
         co_return;
     }
     setBusy(true);

@@ -16,7 +16,9 @@ class QTextEdit;
 namespace korvane {
 
 class DateRow;
+namespace toolkit {
 class LiveList;
+}
 class SaveControls;
 
 namespace toolkit {
@@ -32,7 +34,7 @@ public:
     int year() const { return year_; }
     void setYear(int year);
     toolkit::DropDown *yearChooser() const { return yearChooser_; }
-    LiveList *list() const { return list_; }
+    toolkit::LiveList *list() const { return list_; }
 
 private:
     void setupStream();
@@ -45,7 +47,7 @@ private:
     std::optional<QString> uid_;
     QSet<int> expanded_;
     toolkit::DropDown *yearChooser_ = nullptr;
-    LiveList *list_ = nullptr;
+    toolkit::LiveList *list_ = nullptr;
 };
 
 class AddEditSchoolEventPage : public toolkit::Screen {

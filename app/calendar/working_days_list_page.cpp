@@ -38,13 +38,13 @@ QFrame *divider()
 {
     auto *line = new QFrame;
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #334155;"));
+    line->setStyleSheet(toolkit::withPalette(QStringLiteral("background: @surfaceHighest;")));
     return line;
 }
 
 }  // namespace
 
-WorkingDaysListPage::WorkingDaysListPage(QWidget *parent) : WorkingDaysListPage(signedInUserId(), parent) {}
+WorkingDaysListPage::WorkingDaysListPage(QWidget *parent) : WorkingDaysListPage(signedInUid(), parent) {}
 
 WorkingDaysListPage::WorkingDaysListPage(std::optional<QString> uid, QWidget *parent)
     : WorkingDaysScreen(WorkingDaysState::Kind::List, std::move(uid), parent)

@@ -4,6 +4,7 @@
 #include "services/assets.h"
 #include "cloud/channel.h"
 #include "deployment/deployment_settings.h"
+#include "main/app_routes.h"
 #include "main/start_up.h"
 #include "plugins/plugin_clients.h"
 #include "toolkit/guard.h"
@@ -40,6 +41,7 @@ protected:
 
 void main(const veyra::ModuleContext &context)
 {
+    registerAppRoutes();
     cloud::setMessenger(context.messenger);
     plugins::setMessenger(context.messenger);
     if (!context.assetsPath.isEmpty())

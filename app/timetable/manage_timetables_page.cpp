@@ -10,6 +10,8 @@
 #include "toolkit/message_bar.h"
 #include "toolkit/spinner.h"
 #include "toolkit/theme.h"
+#include "main/signed_in_user.h"
+#include "main/paths.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,7 +60,7 @@ ManageTimetablesPage::ManageTimetablesPage(QWidget *parent) : Screen(parent), ui
     setTitle(QStringLiteral("කාලසටහන් කළමනාකරණය"));
     auto *add = new QPushButton;
     add->setObjectName(QStringLiteral("addTimetable"));
-    add->setIcon(glyphIcon(Glyph::Plus, toolkit::colors::onPrimary));
+    add->setIcon(toolkit::icon(toolkit::Icon::Add, toolkit::colors::onPrimary));
     add->setIconSize(QSize(24, 24));
     add->setFixedSize(56, 56);
     add->setStyleSheet(QStringLiteral("background: %1; border-radius: 16px;").arg(toolkit::colors::primary.name()));
@@ -68,13 +70,10 @@ ManageTimetablesPage::ManageTimetablesPage(QWidget *parent) : Screen(parent), ui
     });
     setFloatingButton(add);
 
-    auto *wait = new QWidget;
-    auto *waitLayout = new QVBoxLayout(wait);
-    waitLayout->addWidget(new toolkit::Spinner, 0, Qt::AlignCenter);
-    setBody(wait);
+    setBody(toolkit::centredSpinner());
 
     listener_ = cloud::Firestore::instance()
-                    .collection(timetablesPath(*uid_))
+                    .collection(paths::timetables(*uid_))
                     .snapshots([this](const cloud::QuerySnapshot &snapshot) { showList(snapshot); },
                                [this](const cloud::FirestoreException &e) {
                                    showMessageText(QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
@@ -136,20 +135,20 @@ QWidget *ManageTimetablesPage::buildRow(const Timetable &timetable)
     text->addWidget(subtitle);
     row->addLayout(text, 1);
 
-    auto button = [row](Glyph glyph, const QColor &color, const QString &tip, const char *name) {
+    auto button = [row](toolkit::Icon glyph, const QColor &color, const QString &tip, const char *name) {
         auto *b = new QToolButton;
         b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(glyphIcon(glyph, color));
+        b->setIcon(toolkit::icon(glyph, color));
         b->setIconSize(QSize(24, 24));
         b->setToolTip(tip);
         row->addWidget(b);
         return b;
     };
-    auto *timer =
-        button(Glyph::Timer, toolkit::colors::secondary, QStringLiteral("කාලච්ඡේද වේලා ගණනය කරන්න"), "timesButton");
-    auto *edit =
-        button(Glyph::Edit, toolkit::colors::primary, QStringLiteral("කාලසටහන සැකසුම් සංස්කරණය කරන්න"), "editButton");
-    auto *remove = button(Glyph::Bin, slotColors::red, QStringLiteral("කාලසටහන මකන්න"), "deleteButton");
+    auto *timer = button(toolkit::Icon::Timer, toolkit::colors::secondary, QStringLiteral("කාලච්ඡේද වේලා ගණනය කරන්න"),
+                         "timesButton");
+    auto *edit = button(toolkit::Icon::Edit, toolkit::colors::primary, QStringLiteral("කාලසටහන සැකසුම් සංස්කරණය කරන්න"),
+                        "editButton");
+    auto *remove = button(toolkit::Icon::Delete, toolkit::colors::red, QStringLiteral("කාලසටහන මකන්න"), "deleteButton");
 
     connect(timer, &QToolButton::clicked, this, [this, timetable] {
         toolkit::launch(this, [this, timetable] { return showCalculateTimesDialog(this, timetable); });
@@ -181,7 +180,7 @@ QCoro::Task<> ManageTimetablesPage::deleteTimetable(Timetable timetable)
         this, QStringLiteral("කාලසටහන මකන්න"),
         quoted + QStringLiteral(" මකන්න ඔබට විශ්වාසද?\n\nමෙය සම්බන්ධිත සියලු කාලච්ඡේද සහ කාලච්ඡේද වේලා මකා දමනු ඇත. "
                                 "මෙම ක්රියාව අහෝසි කළ නොහැක."),
-        QStringLiteral("අවලංගු කරන්න"), QStringLiteral("මකන්න"), {.yesColor = slotColors::red});
+        QStringLiteral("අවලංගු කරන්න"), QStringLiteral("මකන්න"), {.yesColor = toolkit::colors::red});
     KORVANE_RETURN_IF_GONE(guard);
     const bool stillShown =
         std::any_of(timetables_.begin(), timetables_.end(), [&](const Timetable &t) { return t.id == timetable.id; });
@@ -196,7 +195,7 @@ QCoro::Task<> ManageTimetablesPage::deleteTimetable(Timetable timetable)
     KORVANE_RETURN_IF_GONE(guard);
     if (failure)
         toolkit::showFailure(this, QStringLiteral("කාලසටහන මකන විට දෝෂයක් සිදු විය: "), failure,
-                             {.background = toolkit::barColors::red});
+                             {.background = toolkit::colors::red});
     else
         toolkit::showMessage(this, quoted + QStringLiteral(" මකා දමන ලදි"));
 }

@@ -9,6 +9,7 @@
 #include "cloud/channel.h"
 #include "cloud/firestore.h"
 #include "cloud_bridge/backend/cloud_backend.h"
+#include "main/app_routes.h"
 #include "cloud_bridge/backend/document_service.h"
 #include "cloud_bridge/documents/documents_plugin.h"
 #include "cloud_bridge/local_auth/local_auth_service.h"
@@ -39,6 +40,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        registerAppRoutes();
         engine = std::make_unique<veyra::Engine>();
         const auto reg = [this](const char *name) {
             return reinterpret_cast<VeyraDesktopPluginRegistrarRef>(engine->registrar(QString::fromLatin1(name)));

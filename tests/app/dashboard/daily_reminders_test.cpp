@@ -2,6 +2,7 @@
 #include "services/preferences.h"
 #include "timetable/daily_reminders_sheet.h"
 #include "toolkit/testing.h"
+#include "toolkit/icons.h"
 
 #include <QLabel>
 
@@ -100,7 +101,7 @@ TEST(DailyRemindersSheetView, GreetingAndTipAt1659And1700)
     UserProfile profile;
     profile.fullName = QStringLiteral("Nimali Perera");
     const QDate day(2025, 3, 10);
-    const QList<ReminderItem> items{{HomeIcon::LightBulb, Qt::cyan, "t", tipOfDay(day.day()), std::nullopt, {}}};
+    const QList<ReminderItem> items{{toolkit::Icon::LightBulb, Qt::cyan, "t", tipOfDay(day.day()), std::nullopt, {}}};
     DailyRemindersSheet afternoon(items, profile, QDateTime(day, QTime(16, 59)));
     DailyRemindersSheet evening(items, profile, QDateTime(day, QTime(17, 0)));
     EXPECT_EQ(afternoon.greeting(), QStringLiteral("සුභ දහවලක් Nimali!"));

@@ -1,7 +1,7 @@
 #include "dashboard_fixture.h"
 #include "timetable/full_timetable_view_page.h"
 #include "timetable/home_menu.h"
-#include "timetable/placeholder_page.h"
+#include "toolkit/placeholder.h"
 #include "toolkit/testing.h"
 #include "toolkit/theme.h"
 

@@ -70,7 +70,7 @@ TEST_F(LoginPageTest, WrongPasswordShowsTheRedMessageAndTheButtonAgain)
     EXPECT_TRUE(page()->signInButton()->isHidden());
     EXPECT_FALSE(page()->forgotPasswordButton()->isEnabled());
     ASSERT_TRUE(messageShown(kWrongCredentials));
-    EXPECT_EQ(tt::currentMessageBackground(), toolkit::barColors::red);
+    EXPECT_EQ(tt::currentMessageBackground(), toolkit::colors::red);
     EXPECT_FALSE(page()->busy());
     EXPECT_FALSE(page()->signInButton()->isHidden());
     EXPECT_TRUE(page()->signUpButton()->isEnabled());
@@ -84,7 +84,7 @@ TEST_F(LoginPageTest, AnUnreachableBackendShowsTheOrangeConnectionMessage)
     type(QStringLiteral("t@school.lk"), QStringLiteral("secret1"));
     signIn();
     ASSERT_TRUE(messageShown(kConnectionError));
-    EXPECT_EQ(tt::currentMessageBackground(), toolkit::barColors::orange);
+    EXPECT_EQ(tt::currentMessageBackground(), toolkit::colors::orange);
     EXPECT_FALSE(page()->busy());
 }
 

@@ -16,7 +16,7 @@
 #include "cloud_bridge/local_auth/local_auth_service.h"
 #include "cloud_bridge/local/local_document_service.h"
 #include "timetable/home_page.h"
-#include "timetable/placeholder_page.h"
+#include "toolkit/placeholder.h"
 #include "cloud_bridge/local_auth/local_storage_service.h"
 #include "main/auth_gate.h"
 #include "main/main.h"
@@ -108,7 +108,8 @@ protected:
     // The dashboard, or the profile editor or onboarding that its gates put in its place.
     bool dashboardShown() const
     {
-        return shown<HomePage>() || shown<EditProfilePage>() || shown<OnboardingWizard>() || shown<PlaceholderPage>();
+        return shown<HomePage>() || shown<EditProfilePage>() || shown<OnboardingWizard>() ||
+               shown<toolkit::PlaceholderPage>();
     }
 
     // An account of the local project; nobody is signed in afterwards.

@@ -9,6 +9,7 @@
 #include "toolkit/drop_down.h"
 #include "toolkit/fields.h"
 #include "toolkit/pickers.h"
+#include "toolkit/palette.h"
 
 #include <QFile>
 #include <QLabel>
@@ -275,7 +276,7 @@ TEST_F(SignUpPageTest, GoogleOnTheLocalProjectIsRefusedAndTheButtonStays)
     page->googleButton()->click();
     ASSERT_TRUE(waitFor([&] { return tt::currentMessage().startsWith(QStringLiteral("Google ලියාපදිංචිය අසාර්ථකයි: ")); }));
     EXPECT_TRUE(tt::currentMessage().contains(QStringLiteral("local project")));
-    EXPECT_EQ(tt::currentMessageBackground(), toolkit::barColors::red);
+    EXPECT_EQ(tt::currentMessageBackground(), toolkit::colors::red);
     EXPECT_FALSE(page->busy());
     EXPECT_FALSE(page->googleButton()->isHidden());
     EXPECT_EQ(navigator()->top(), page);
@@ -290,7 +291,7 @@ TEST_F(SignUpPageTest, GoogleWritesTheDocumentOnlyWhenItIsMissing)
     start();
     open()->googleButton()->click();
     ASSERT_TRUE(messageShown(QStringLiteral("Google ගිණුමෙන් ලියාපදිංචිය සාර්ථකයි!")));
-    EXPECT_EQ(tt::currentMessageBackground(), toolkit::barColors::green);
+    EXPECT_EQ(tt::currentMessageBackground(), toolkit::colors::green);
     ASSERT_TRUE(closedToTheDashboard());
     const cloud::DocumentSnapshot first = stored(QStringLiteral("users/") + uid);
     ASSERT_EQ(first.data.size(), 20);

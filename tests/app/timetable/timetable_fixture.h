@@ -7,6 +7,7 @@
 #include "cloud/channel.h"
 #include "cloud/firestore.h"
 #include "cloud_bridge/backend/cloud_backend.h"
+#include "main/app_routes.h"
 #include "services/preferences.h"
 #include "test_loop.h"
 #include "toolkit/navigator.h"
@@ -53,6 +54,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
+        registerAppRoutes();
         Preferences::useFile(dir.filePath(QStringLiteral("prefs.ini")));
         engine = std::make_unique<veyra::Engine>();
         registerCloudBridges(*engine);

@@ -1,6 +1,6 @@
-#include "timetable/placeholder_page.h"
+#include "toolkit/placeholder.h"
 
-namespace korvane {
+namespace korvane::toolkit {
 
 PlaceholderPage::PlaceholderPage(const QString &title, QWidget *parent) : Screen(parent)
 {
@@ -9,4 +9,4 @@ PlaceholderPage::PlaceholderPage(const QString &title, QWidget *parent) : Screen
     setBody(new QWidget);
 }
 
-}  // namespace korvane
+}  // namespace korvane::toolkit
