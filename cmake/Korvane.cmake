@@ -49,16 +49,21 @@ endfunction()
 # what lies below it: korvane_area_base (app/main's records, paths, signed-in
 # user and route registry; the toolkit; services; the cloud client; the
 # plug-in clients) and the lower libraries named in LINKS (such as
-# korvane_pdf), never another area. A screen of another area is opened by
-# name through the route registry. The build checks this: each area is also
-# linked alone into korvane_<area>_alone, a shared library that may leave no
-# symbol undefined.
+# korvane_pdf or korvane_functions_client), never another area. A screen of
+# another area is opened by name through the route registry; an area whose
+# SOURCES hold <area>_routes.cpp registers its screens there, in
+# korvane::<area>::registerRoutes(), which the shell calls at start-up. The
+# build checks the rule: each area is also linked alone into
+# korvane_<area>_alone, a shared library that may leave no symbol undefined.
 function(korvane_area area)
   cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
   set(lib korvane_${area})
   add_library(${lib} STATIC ${A_SOURCES})
   target_link_libraries(${lib} PUBLIC korvane_area_base ${A_LINKS} PRIVATE korvane_common)
   set_property(GLOBAL APPEND PROPERTY KORVANE_AREAS ${lib})
+  if("${area}_routes.cpp" IN_LIST A_SOURCES)
+    set_property(GLOBAL APPEND PROPERTY KORVANE_ROUTED_AREAS ${area})
+  endif()
   korvane_link_alone(${lib})
 endfunction()
 
