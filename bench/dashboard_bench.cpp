@@ -25,8 +25,6 @@
 
 #include "bench_session.h"
 
-bool benchSeedShared(const QString &dir, const QList<cloud::wire::Write> &writes);
-
 namespace {
 
 using namespace korvane;
@@ -79,7 +77,8 @@ struct Project : bench::SignedInTeacher {
                               {{"title", QStringLiteral("Lesson %1").arg(j)},
                                {"description", "A catalogue lesson"},
                                {"requiredPeriods", qint64(2)}}});
-        benchSeedShared(dir.path(), catalogue);
+        project.seed(catalogue);
+        project.closeAdmin();
 
         auto batch = db.batch();
         batch.set(db.doc(user), {{"fullName", "Bench Teacher"}, {"userName", "bench"}, {"onboardingCompleted", true}});

@@ -1,5 +1,5 @@
 # The document database: client, bridge, local backend, policy, durability.
-set(KORVANE_DOCUMENTS_TEST_LIBS cloud_local_documents cloud_documents_bridge korvane_cloud_client QCoro6::Core)
+set(KORVANE_DOCUMENTS_TEST_LIBS cloud_local_documents cloud_documents_bridge korvane_cloud_client korvane_test_project QCoro6::Core)
 
 korvane_test(documents_semantics_test CORE LABEL cloud
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/documents_semantics_test.cpp ${CMAKE_CURRENT_LIST_DIR}/documents_fixture.h

@@ -1,4 +1,5 @@
 #include "accounts/onboarding_wizard.h"
+#include "http_fetch.h"
 #include "accounts/edit_profile_page.h"
 #include "timetable/home_page.h"
 #include "accounts_fixture.h"
@@ -16,24 +17,6 @@ using namespace korvane;
 using namespace korvane::test;
 
 namespace {
-
-struct Fetched {
-    int status = 0;
-    QByteArray body;
-    QByteArray contentType;
-    QByteArray cacheControl;
-};
-
-Fetched fetch(const QString &url)
-{
-    QNetworkAccessManager nam;
-    QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(url)));
-    EXPECT_TRUE(waitFor([&] { return reply->isFinished(); }));
-    Fetched f{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
-              reply->rawHeader("Content-Type"), reply->rawHeader("Cache-Control")};
-    reply->deleteLater();
-    return f;
-}
 
 class EditProfileTest : public AccountsFixture {
 protected:

@@ -1,5 +1,5 @@
 #include "timetable_documents.h"
-#include "timetable_fixture.h"
+#include "teacher_fixture.h"
 
 #include "main/records/timetable_records.h"
 #include "main/paths.h"
@@ -42,7 +42,7 @@ T *findNamed(QWidget *root, const char *name)
 
 }  // namespace
 
-class TimetableScreens : public TimetableFixture {
+class TimetableScreens : public TeacherFixture {
 protected:
     QString timetables() const { return paths::timetables(uid); }
 

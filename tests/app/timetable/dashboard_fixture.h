@@ -3,27 +3,25 @@
 // document reads pass an interceptor, a fixed clock, short dashboard timers
 // and a counted alert sound.
 
-#include "../timetable/timetable_fixture.h"
+#include "teacher_fixture.h"
 #include "intercepted_documents.h"
 #include "services/sound.h"
 #include "timetable/home_clock.h"
 #include "timetable/home_page.h"
 
-#include "cloud_bridge/backend/cloud_backend.h"
-
 #include <QDateTime>
 
 namespace korvane::test {
 
-class DashboardFixture : public TimetableFixture {
+class DashboardFixture : public TeacherFixture {
 protected:
     void SetUp() override
     {
-        TimetableFixture::SetUp();
+        TeacherFixture::SetUp();
         if (HasFatalFailure())
             return;
-        intercepted = interceptDocuments(documents->service());
-        cloud::backend::setActiveBackend({auth.identity, auth.service, intercepted->service(), nullptr});
+        intercepted = interceptDocuments(project().documents());
+        project().useDocuments(intercepted->service());
         now = QDateTime(QDate(2025, 3, 10), QTime(8, 10));  // a Monday
         homeclock::set([this] { return now; });
         sound::setAlertHook([this] { ++tones; });
@@ -44,7 +42,7 @@ protected:
         HomePage::setTimings({});
         sound::setAlertHook({});
         homeclock::set({});
-        TimetableFixture::TearDown();
+        TeacherFixture::TearDown();
     }
 
     QString userPath() const { return QStringLiteral("users/") + uid; }
