@@ -34,6 +34,25 @@ function(korvane_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  korvane_test_target(${T_LABEL} ${name})
+endfunction()
+
+# korvane_test_target(<label> <target>...): the targets a test of the label
+# needs; `korvane_tests_<label>` builds them all (CI builds only the labels it
+# runs under the sanitizers).
+function(korvane_test_target label)
+  set_property(GLOBAL APPEND PROPERTY KORVANE_TEST_LABELS ${label})
+  set_property(GLOBAL APPEND PROPERTY KORVANE_TESTS_${label} ${ARGN})
+endfunction()
+
+# One target per test label, made once every test is known.
+function(korvane_label_targets)
+  get_property(labels GLOBAL PROPERTY KORVANE_TEST_LABELS)
+  list(REMOVE_DUPLICATES labels)
+  foreach(label IN LISTS labels)
+    get_property(targets GLOBAL PROPERTY KORVANE_TESTS_${label})
+    add_custom_target(korvane_tests_${label} DEPENDS ${targets})
+  endforeach()
 endfunction()
 
 # korvane_bench(NAME SOURCES ... LIBS ...): a Google Benchmark program, not run by CTest.

@@ -52,11 +52,8 @@ EditProfilePage::EditProfilePage(QWidget *parent) : Screen(parent), uid_(signedI
 {
     setTitle(QStringLiteral("ඔබේ ගිණුම සංස්කරණය කරන්න"));
     stack_ = new QStackedWidget;
-    auto *wait = new QWidget;
-    auto *waitLayout = new QVBoxLayout(wait);
-    auto *spinner = new toolkit::Spinner;
-    spinner->setAccessibleName(QStringLiteral("ගිණුම පූරණය වෙමින් පවතී..."));
-    waitLayout->addWidget(spinner, 0, Qt::AlignCenter);
+    QWidget *wait = toolkit::centredSpinner();
+    wait->findChild<toolkit::Spinner *>()->setAccessibleName(QStringLiteral("ගිණුම පූරණය වෙමින් පවතී..."));
     stack_->addWidget(wait);
     buildForm();
     setBody(stack_);

@@ -290,7 +290,8 @@ QWidget *GettingStartedGuidePage::buildGuideStep(const Step &step)
     card->setProperty("completed", step.completed);
     if (step.completed)
         card->setStyleSheet(
-            QStringLiteral("QFrame#%1 { background: #1F3B2E; border: 1px solid %2; border-radius: 12px; }")
+            toolkit::withPalette(
+                QStringLiteral("QFrame#%1 { background: @doneTint; border: 1px solid %2; border-radius: 12px; }"))
                 .arg(card->objectName(), kGreen.name()));
     auto *header = new accounts::TapRow;
     header->setObjectName(QStringLiteral("stepHeader"));

@@ -25,7 +25,8 @@ QWidget *dayRow(int position, DayNumber day)
     number->setAlignment(Qt::AlignCenter);
     number->setFixedSize(30, 30);
     number->setFont(toolkit::font(toolkit::TextRole::BodySmall, true));
-    number->setStyleSheet(QStringLiteral("background: #1E3A5F; color: #93C5FD; border-radius: 15px;"));
+    number->setStyleSheet(
+        toolkit::withPalette(QStringLiteral("background: @primaryTrack; color: @primaryLight; border-radius: 15px;")));
     h->addWidget(number);
     auto *date = new QLabel(dates::format(dateOf(day), QStringLiteral("EEEE, MMMM d, yyyy")));
     date->setObjectName(QStringLiteral("workingDayDate"));

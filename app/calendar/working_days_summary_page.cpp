@@ -22,9 +22,9 @@ namespace {
 
 // Bar colour and its track, taken in turn by the term cards.
 const std::pair<QColor, QColor> kTermColours[6] = {
-    {toolkit::colors::primary, QColor(0x1E, 0x3A, 0x5F)}, {toolkit::colors::tertiary, QColor(0x06, 0x4E, 0x3B)},
-    {toolkit::colors::gold, QColor(0x78, 0x35, 0x0F)},    {toolkit::colors::pink, QColor(0x83, 0x18, 0x43)},
-    {toolkit::colors::violet, QColor(0x4C, 0x1D, 0x95)},  {toolkit::colors::secondary, QColor(0x16, 0x4E, 0x63)},
+    {toolkit::colors::primary, toolkit::colors::primaryTrack}, {toolkit::colors::tertiary, QColor(0x06, 0x4E, 0x3B)},
+    {toolkit::colors::gold, QColor(0x78, 0x35, 0x0F)},         {toolkit::colors::pink, QColor(0x83, 0x18, 0x43)},
+    {toolkit::colors::violet, QColor(0x4C, 0x1D, 0x95)},       {toolkit::colors::secondary, QColor(0x16, 0x4E, 0x63)},
 };
 // One colour per weekday, Monday first.
 const QColor kWeekdayColours[7] = {toolkit::colors::primary, toolkit::colors::tertiary, toolkit::colors::gold,

@@ -1,7 +1,6 @@
 #include "main/routes.h"
 
 #include "main/records/staff_community_records.h"
-#include "toolkit/guard.h"
 #include "toolkit/modal.h"
 #include "toolkit/navigator.h"
 #include "toolkit/placeholder.h"

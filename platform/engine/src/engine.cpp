@@ -40,10 +40,16 @@ Engine::~Engine()
         engineRegistry().remove(link_->app());
         engineRegistry().remove(link_->platform());
     }
-    delete view_.data();
-    // The module is not unloaded: objects it created may still be queued.
-    if (module_)
-        module_.release();
+    if (view_) {
+        delete view_.data();
+        // The closed screens hand their results back through queued calls;
+        // deliver them now, since after the host's loop has ended nothing
+        // else would, and the coroutines waiting for them would stay alive.
+        if (QCoreApplication::instance())
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    }
+    // The module stays loaded (a QLibrary unloads only on unload()): objects
+    // it created may still be queued.
 }
 
 Engine *Engine::fromMessenger(BinaryMessenger *m)

@@ -51,7 +51,10 @@ inline const QColor pink{0xEC, 0x48, 0x99};
 inline const QColor violet{0x8B, 0x5C, 0xF6};
 inline const QColor coral{0xEF, 0x44, 0x44};
 inline const QColor primaryHover{0x4B, 0x8E, 0xF7};
-inline const QColor lessonCard{0x1E, 0x3A, 0x4C};  // a period with a lesson
+inline const QColor lessonCard{0x1E, 0x3A, 0x4C};    // a period with a lesson
+inline const QColor primaryTrack{0x1E, 0x3A, 0x5F};  // the primary's dark track and badge
+inline const QColor primaryLight{0x93, 0xC5, 0xFD};  // text on primaryTrack
+inline const QColor doneTint{0x1F, 0x3B, 0x2E};      // a finished step's card
 // Lighter shades of the year calendar and its summary.
 inline const QColor blue300{0x64, 0xB5, 0xF6};
 inline const QColor green300{0x81, 0xC7, 0x84};
