@@ -48,5 +48,32 @@ while read -r from to; do
   fi
 done < <(sed -nE 's/^ *"(node[0-9]+)" -> "(node[0-9]+)".*/\1 \2/p' "$scratch/deps.dot")
 
+# korvane_main and the store reach no Qt Widgets, not even through a library.
+declare -A edges
+while read -r from to; do edges[$from]+=" $to"; done < <(
+  sed -nE 's/^ *"(node[0-9]+)" -> "(node[0-9]+)".*/\1 \2/p' "$scratch/deps.dot")
+reaches_widgets() {
+  local -A seen=()
+  local queue=("$1") node next
+  while [ ${#queue[@]} -gt 0 ]; do
+    node=${queue[0]}; queue=("${queue[@]:1}")
+    [ "${label[$node]:-}" = Qt6::Widgets ] && return 0
+    for next in ${edges[$node]:-}; do
+      [ -n "${seen[$next]:-}" ] || { seen[$next]=1; queue+=("$next"); }
+    done
+  done
+  return 1
+}
+for node in "${!label[@]}"; do
+  case ${label[$node]} in
+  korvane_main | korvane_cloud_client | cloud_local_documents | cloud_local_auth | korvane_admin | veyra_core)
+    if reaches_widgets "$node"; then
+      echo "links Qt Widgets: ${label[$node]}"
+      status=1
+    fi
+    ;;
+  esac
+done
+
 [ $status -eq 0 ] && echo "layers: areas depend only downward"
 exit $status

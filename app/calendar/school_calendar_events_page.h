@@ -1,6 +1,7 @@
 #pragma once
-// The school events of one year by month, live, with their editor.
+// The school events of one year by month, live.
 
+#include "calendar/add_edit_school_event_page.h"
 #include "main/records/calendar_records.h"
 #include "toolkit/navigator.h"
 
@@ -10,20 +11,11 @@
 
 #include <optional>
 
-class QRadioButton;
-class QTextEdit;
-
 namespace korvane {
-
-class DateRow;
-namespace toolkit {
-class LiveList;
-}
-class SaveControls;
 
 namespace toolkit {
 class DropDown;
-class TextField;
+class LiveList;
 }  // namespace toolkit
 
 class SchoolCalendarEventsPage : public toolkit::Screen {
@@ -48,40 +40,6 @@ private:
     QSet<int> expanded_;
     toolkit::DropDown *yearChooser_ = nullptr;
     toolkit::LiveList *list_ = nullptr;
-};
-
-class AddEditSchoolEventPage : public toolkit::Screen {
-    Q_OBJECT
-public:
-    explicit AddEditSchoolEventPage(std::optional<SchoolEvent> event, QWidget *parent = nullptr);
-
-    toolkit::TextField *nameField() const { return name_; }
-    toolkit::DropDown *typeChooser() const { return type_; }
-    QTextEdit *descriptionInput() const { return description_; }
-    QDateTime dateValue() const { return date_; }
-    bool canTeach() const { return canTeach_; }
-    void setCanTeach(bool canTeach);
-
-private:
-    QCoro::Task<> selectDate();
-    QCoro::Task<> saveEvent();
-    void setBusy(bool busy);
-    void refresh();
-
-    std::optional<SchoolEvent> event_;
-    QDateTime date_;
-    QString eventType_;
-    bool canTeach_ = false;
-    bool busy_ = false;
-
-    QWidget *form_ = nullptr;
-    toolkit::TextField *name_ = nullptr;
-    toolkit::DropDown *type_ = nullptr;
-    DateRow *dateRow_ = nullptr;
-    QWidget *teachCard_ = nullptr;
-    QRadioButton *yes_ = nullptr;
-    QRadioButton *no_ = nullptr;
-    QTextEdit *description_ = nullptr;
 };
 
 }  // namespace korvane
