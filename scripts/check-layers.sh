@@ -8,12 +8,14 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 scratch=${1:-$(mktemp -d)}
 mkdir -p "$scratch"
 areas=(accounts timetable calendar planning scheduling reports analytics staff community)
-lower=(korvane_main korvane_routes korvane_l10n korvane_pdf korvane_toolkit korvane_services korvane_cloud_client
-  korvane_functions_client korvane_plugin_clients korvane_deployment veyra_core veyra_engine)
+lower=(korvane_main korvane_routes korvane_l10n korvane_pdf korvane_ai_plans korvane_toolkit korvane_services
+  korvane_sound korvane_cloud_client korvane_functions_client korvane_plugin_clients korvane_deployment veyra_core
+  veyra_engine)
 status=0
 
-# Includes: an area's files name no other area's headers. The reports folder
-# also holds the PDF library, whose headers every area may include.
+# Includes: an area's files name no other area's headers. Two area folders
+# also hold a lower library whose headers every area may include: the PDF
+# library in reports/ and the AI lesson plans in planning/ai/.
 pdf_headers=$(awk '/add_library\(korvane_pdf/,/\)/' "$top/app/reports/CMakeLists.txt" 2>/dev/null |
   grep -oE '[a-z_0-9]+\.h' | sed 's|^|reports/|' || true)
 for area in "${areas[@]}"; do
@@ -24,6 +26,9 @@ for area in "${areas[@]}"; do
       [ -z "$hit" ] && continue
       header=$(sed -E 's/.*#include "([^"]+)".*/\1/' <<<"$hit")
       if [ "$other" = reports ] && grep -qxF "$header" <<<"$pdf_headers"; then
+        continue
+      fi
+      if [[ "$other" = planning && "$header" == planning/ai/* ]]; then
         continue
       fi
       echo "sideways include: $hit"

@@ -43,6 +43,10 @@ QString userTermPlan(const QString &uid, const QString &termPlanId)
 
 QString userSchedule(const QString &uid) { return userCollection(uid, QStringLiteral("user_schedule")); }
 
+QString myLessonPlans(const QString &uid) { return userCollection(uid, QStringLiteral("my_lesson_plans")); }
+
+QString userLessonEdits(const QString &uid) { return userCollection(uid, QStringLiteral("user_lesson_edits")); }
+
 QString dailyLog(const QString &uid, const QString &dayKey)
 {
     return userCollection(uid, QStringLiteral("daily_logs")) + QLatin1Char('/') + dayKey;

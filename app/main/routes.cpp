@@ -29,7 +29,6 @@ QString placeholderTitle(const QString &name, const Args &args)
 {
     static const QHash<QString, QString> titles{
         {kMyUserPlans, QStringLiteral("වාර සැලසුම් කළමණාකරනය")},
-        {kMyLessonPlans, QStringLiteral("My Lesson Plans")},
         {kMySchedulesList, QStringLiteral("මගේ වාර සැලැස්ම්")},
         {kAllLessons, QStringLiteral("සියලුම නියමිත පාඩම්")},
         {kFutureLessons, QStringLiteral("ඉදිරියට ඉගැන්වීමට නියමිත පාඩම්")},

@@ -64,6 +64,7 @@ protected:
 
     ScreenHarness harness;
     QTemporaryDir &dir = harness.project.temporaryDir();
+    veyra::Engine *engine = &harness.project.engine();
     // Seeding past the access policy and failures on request.
     LocalProject *documents = &harness.project;
     TestAuth auth;

@@ -73,6 +73,18 @@ void fineCalendarFrame(QPainter &p)
     p.drawLine(P(32, 7), P(32, 13));
 }
 
+QPainterPath sparklePath(QPointF centre, qreal radius)
+{
+    const qreal waist = radius * 0.28;
+    QPainterPath path;
+    path.moveTo(centre.x(), centre.y() - radius);
+    path.quadTo(centre.x() + waist, centre.y() - waist, centre.x() + radius, centre.y());
+    path.quadTo(centre.x() + waist, centre.y() + waist, centre.x(), centre.y() + radius);
+    path.quadTo(centre.x() - waist, centre.y() + waist, centre.x() - radius, centre.y());
+    path.quadTo(centre.x() - waist, centre.y() - waist, centre.x(), centre.y() - radius);
+    return path;
+}
+
 void fineGlyph(QPainter &p, const QString &glyph, const QString &family, const QColor &color)
 {
     QFont f(family);
@@ -553,6 +565,57 @@ void draw(QPainter &p, Icon icon, const QColor &color)
         p.drawLine(P(9, 12), P(21, 12));
         p.drawPolyline(QPolygonF({P(17, 8), P(21, 12), P(17, 16)}));
         break;
+
+    // Lesson plans and the AI.
+    case Icon::Sparkle: {
+        Fine fine(p, color);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawPath(sparklePath(P(20, 27), 15));
+        p.drawPath(sparklePath(P(37, 11), 7));
+        p.drawPath(sparklePath(P(38, 37), 5));
+        break;
+    }
+    case Icon::Books: {
+        Fine fine(p, color);
+        p.drawRect(QRectF(8, 10, 8, 30));
+        p.drawRect(QRectF(18, 14, 8, 26));
+        p.drawLine(P(29, 15), P(37, 12));
+        p.drawLine(P(37, 12), P(43, 38));
+        p.drawLine(P(29, 15), P(35, 41));
+        p.drawLine(P(35, 41), P(43, 38));
+        break;
+    }
+    case Icon::Grade: {
+        Fine fine(p, color);
+        p.drawPolygon(QPolygonF({P(24, 9), P(44, 19), P(24, 29), P(4, 19)}));
+        p.drawPolyline(QPolygonF({P(12, 23), P(12, 33), P(24, 39), P(36, 33), P(36, 23)}));
+        break;
+    }
+    case Icon::Star: {
+        Fine fine(p, color);
+        QPolygonF star;
+        for (int i = 0; i < 10; ++i) {
+            const qreal r = (i % 2 == 0) ? 19 : 8;
+            const qreal a = (-90 + i * 36) * M_PI / 180;
+            star << P(24 + r * std::cos(a), 26 + r * std::sin(a));
+        }
+        p.drawPolygon(star);
+        break;
+    }
+    case Icon::Unit: {
+        Fine fine(p, color);
+        p.drawRect(QRectF(8, 8, 32, 32));
+        p.drawLine(P(15, 18), P(33, 18));
+        p.drawLine(P(15, 25), P(33, 25));
+        p.drawLine(P(15, 32), P(27, 32));
+        break;
+    }
+    case Icon::Check: {
+        Fine fine(p, color);
+        p.drawPolyline(QPolygonF({P(10, 25), P(20, 35), P(39, 14)}));
+        break;
+    }
     }
 }
 
@@ -596,6 +659,14 @@ QPixmap iconPixmap(Icon icon, const QColor &color, int size)
 }
 
 QIcon icon(Icon icon, const QColor &color, int size) { return QIcon(iconPixmap(icon, color, size)); }
+
+QLabel *iconLabel(Icon kind, const QColor &color, int size, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(iconPixmap(kind, color, size));
+    label->setFixedSize(size, size);
+    return label;
+}
 
 QIcon glyphIcon(const QString &glyph, const QColor &color)
 {

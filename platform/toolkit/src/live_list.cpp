@@ -20,6 +20,11 @@ LiveList::~LiveList() = default;
 
 void LiveList::listen(const cloud::Query &query, const QString &errorPrefix, Build build)
 {
+    listen(query, std::move(build), [errorPrefix](const QString &text) { return centredText(errorPrefix + text); });
+}
+
+void LiveList::listen(const cloud::Query &query, Build build, ErrorBuild error)
+{
     stop();
     waiting_ = true;
     show(centredSpinner());
@@ -29,9 +34,9 @@ void LiveList::listen(const cloud::Query &query, const QString &errorPrefix, Bui
             show(build(snapshot.docs));
             emit updated();
         },
-        [this, errorPrefix](const cloud::FirestoreException &error) {
+        [this, error = std::move(error)](const cloud::FirestoreException &e) {
             waiting_ = false;
-            show(centredText(errorPrefix + errorText(error)));
+            show(error(errorText(e)));
             emit updated();
         });
 }

@@ -1,4 +1,4 @@
-#include "planning/ai_lesson_plan.h"
+#include "planning/ai/ai_lesson_plan.h"
 
 #include "teacher_fixture.h"
 #include "cloud_bridge/backend/cloud_backend.h"

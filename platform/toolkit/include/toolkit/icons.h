@@ -89,11 +89,20 @@ enum class Icon {
     LightBulb,
     Gear,
     Logout,
+    // Lesson plans and the AI.
+    Sparkle,
+    Books,
+    Grade,
+    Star,
+    Unit,
+    Check,
 };
 
 // The icon in the colour, `size` logical pixels square (drawn at twice that).
 QPixmap iconPixmap(Icon icon, const QColor &color, int size = 24);
 QIcon icon(Icon icon, const QColor &color, int size = 24);
+// A label of `size` pixels square showing the icon.
+QLabel *iconLabel(Icon icon, const QColor &color, int size, QWidget *parent = nullptr);
 
 // Symbol glyphs of the installed fonts, for icons the set has no drawing of.
 namespace glyphs {

@@ -18,11 +18,15 @@ class LiveList : public QWidget {
     Q_OBJECT
 public:
     using Build = std::function<QWidget *(const QList<cloud::DocumentSnapshot> &docs)>;
+    using ErrorBuild = std::function<QWidget *(const QString &errorText)>;
     explicit LiveList(QWidget *parent = nullptr);
     ~LiveList() override;
 
-    // The content that `build` makes of the documents (also of none).
+    // The content that `build` makes of the documents (also of none); a failed
+    // query shows the error prefix and the error centred.
     void listen(const cloud::Query &query, const QString &errorPrefix, Build build);
+    // The same with a content of the screen's own for the error's text.
+    void listen(const cloud::Query &query, Build build, ErrorBuild error);
 
     // One row per document in a scrolling column: each document is converted
     // (a conversion that throws shows `rowErrorPrefix` and the error in its
@@ -41,6 +45,8 @@ public:
     void showFixed(QWidget *content);
     void stop();
     bool waiting() const { return waiting_; }
+    // What is shown now: the spinner, the error, the fixed or the built content.
+    QWidget *content() const { return content_; }
 
 signals:
     void updated();
