@@ -5,14 +5,11 @@
 #include "bench_loop.h"
 #include "bench_session.h"
 #include "cloud/firestore.h"
-#include "local_document_service.h"
 #include "planning/catalogue_loads.h"
 
 #include <QCoreApplication>
 
 #include <benchmark/benchmark.h>
-
-#include <atomic>
 
 namespace {
 
@@ -41,12 +38,9 @@ struct Project {
                               QStringLiteral("කණ්ඩායම්ව ක්‍රියාකාරකම් පත්‍රිකාව සම්පූර්ණ කර ප්‍රතිඵල ඉදිරිපත් කරයි."));
             writes.append({cloud::wire::Write::Kind::Set, QStringLiteral("lessons/") + id, lesson});
         }
-        auto admin = cloud::local::makeAdministrativeDocumentService(teacher.dir.path());
-        std::atomic<int> done = 0;
-        admin->commit(writes, [&done](cloud::backend::Outcome<cloud::Timestamp> o) { done = o.ok() ? 1 : 2; });
-        while (done == 0)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        seeded = done == 1;
+        // The catalogue is shared: written past the access policy.
+        teacher.project.seed(writes);
+        seeded = teacher.project.stored(QStringLiteral("lessons/") + ids.first()).exists;
     }
     bench::SignedInTeacher teacher;
     QStringList ids;

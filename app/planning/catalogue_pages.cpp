@@ -1,15 +1,18 @@
 #include "planning/catalogue_pages.h"
 
-#include "cloud/auth.h"
 #include "cloud/firestore.h"
+#include "main/paths.h"
+#include "main/signed_in_user.h"
 #include "planning/catalogue_loads.h"
 #include "planning/term_plan_import.h"
 #include "toolkit/drop_down.h"
 #include "toolkit/error.h"
 #include "toolkit/guard.h"
 #include "toolkit/icons.h"
+#include "toolkit/labels.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/modal.h"
+#include "toolkit/palette.h"
 #include "toolkit/spinner.h"
 #include "toolkit/theme.h"
 
@@ -28,22 +31,8 @@ namespace tk = toolkit;
 
 namespace {
 
-// A word-wrapped label that never reads its text as markup and never widens its page.
-QLabel *plainLabel(const QString &text, tk::TextRole role, const QColor &color, bool bold = false)
-{
-    auto *label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setWordWrap(true);
-    label->setMinimumWidth(1);
-    label->setFont(tk::font(role, bold));
-    label->setStyleSheet(u"color: %1; background: transparent;"_s.arg(color.name()));
-    return label;
-}
-
-enum class Drawn { FolderOpen, EventNote, Download };
-
-QIcon drawnIcon(Drawn kind, const QColor &color)
+// An open folder, which the toolkit's set has no drawing of.
+QIcon folderOpenIcon(const QColor &color)
 {
     constexpr int size = 48;
     QPixmap pixmap(size, size);
@@ -52,26 +41,9 @@ QIcon drawnIcon(Drawn kind, const QColor &color)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(color, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    switch (kind) {
-    case Drawn::FolderOpen:
-        p.drawPolyline(QPolygonF({QPointF(8, 36), QPointF(8, 12), QPointF(19, 12), QPointF(23, 16), QPointF(36, 16),
-                                  QPointF(36, 21)}));
-        p.drawPolygon(QPolygonF({QPointF(8, 36), QPointF(14, 21), QPointF(42, 21), QPointF(36, 36)}));
-        break;
-    case Drawn::EventNote:
-        p.drawRoundedRect(QRectF(8, 11, 32, 29), 3, 3);
-        p.drawLine(QPointF(8, 19), QPointF(40, 19));
-        p.drawLine(QPointF(16, 7), QPointF(16, 13));
-        p.drawLine(QPointF(32, 7), QPointF(32, 13));
-        p.drawLine(QPointF(15, 26), QPointF(33, 26));
-        p.drawLine(QPointF(15, 33), QPointF(26, 33));
-        break;
-    case Drawn::Download:
-        p.drawLine(QPointF(24, 8), QPointF(24, 30));
-        p.drawPolyline(QPolygonF({QPointF(15, 21), QPointF(24, 30), QPointF(33, 21)}));
-        p.drawLine(QPointF(10, 39), QPointF(38, 39));
-        break;
-    }
+    p.drawPolyline(QPolygonF({QPointF(8, 36), QPointF(8, 12), QPointF(19, 12), QPointF(23, 16), QPointF(36, 16),
+                              QPointF(36, 21)}));
+    p.drawPolygon(QPolygonF({QPointF(8, 36), QPointF(14, 21), QPointF(42, 21), QPointF(36, 36)}));
     return QIcon(pixmap);
 }
 
@@ -85,29 +57,19 @@ QLabel *iconLabel(const QIcon &icon, int size)
 }
 
 // A centred message, an optional icon above it.
-QWidget *centredMessage(const QString &text, std::optional<Drawn> icon = std::nullopt)
+QWidget *centredMessage(const QString &text, const QIcon &icon = {})
 {
     auto *w = new QWidget;
     auto *column = new QVBoxLayout(w);
     column->setContentsMargins(24, 24, 24, 24);
     column->addStretch(1);
-    if (icon)
-        column->addWidget(iconLabel(drawnIcon(*icon, tk::colors::label), 80), 0, Qt::AlignHCenter);
-    QLabel *label = plainLabel(text, tk::TextRole::BodyLarge, tk::colors::text);
+    if (!icon.isNull())
+        column->addWidget(iconLabel(icon, 80), 0, Qt::AlignHCenter);
+    QLabel *label = tk::plainTextLabel(text, tk::TextRole::BodyLarge);
     label->setAlignment(Qt::AlignCenter);
     label->setObjectName(u"catalogueMessage"_s);
     column->addWidget(label);
     column->addStretch(1);
-    return w;
-}
-
-QWidget *centredSpinner()
-{
-    auto *w = new QWidget;
-    auto *column = new QVBoxLayout(w);
-    auto *spinner = new tk::Spinner(36);
-    spinner->setObjectName(u"catalogueSpinner"_s);
-    column->addWidget(spinner, 0, Qt::AlignCenter);
     return w;
 }
 
@@ -198,13 +160,6 @@ void startLoad(QWidget *owner, std::function<QCoro::Task<QList<T>>()> fetch,
         u"catalogue load"_s);
 }
 
-std::optional<QString> currentUid()
-{
-    if (const auto user = cloud::Auth::instance().currentUser())
-        return user->uid;
-    return std::nullopt;
-}
-
 QString periodsText(qint64 periods) { return QString::number(periods); }
 
 // One labelled value of the details dialog; nothing for an absent or empty value.
@@ -216,8 +171,8 @@ QWidget *buildDetailRow(const QString &label, const std::optional<QString> &valu
     auto *column = new QVBoxLayout(row);
     column->setContentsMargins(0, 0, 0, 12);
     column->setSpacing(2);
-    column->addWidget(plainLabel(label, tk::TextRole::BodyMedium, tk::colors::text, true));
-    QLabel *text = plainLabel(*value, tk::TextRole::BodyMedium, tk::colors::text);
+    column->addWidget(tk::plainTextLabel(label, tk::TextRole::BodyMedium, tk::colors::text, true));
+    QLabel *text = tk::plainTextLabel(*value, tk::TextRole::BodyMedium, tk::colors::text);
     text->setObjectName(u"detailValue"_s);
     column->addWidget(text);
     return row;
@@ -241,7 +196,7 @@ public:
         divider->setFrameShape(QFrame::HLine);
         divider->setStyleSheet(u"color: %1;"_s.arg(tk::colors::outline.name()));
         column->addWidget(divider);
-        QLabel *note = plainLabel(u"සටහන: \"නිපුණතාවය\" සහ \"නිපුණතා අංකය\" තවම පාඩම් ආකෘතියේ ගබඩා කර නැත."_s,
+        QLabel *note = tk::plainTextLabel(u"සටහන: \"නිපුණතාවය\" සහ \"නිපුණතා අංකය\" තවම පාඩම් ආකෘතියේ ගබඩා කර නැත."_s,
                                   tk::TextRole::BodySmall, tk::colors::label);
         QFont italic = note->font();
         italic.setItalic(true);
@@ -269,14 +224,14 @@ public:
         auto *column = new QVBoxLayout(content);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(12);
-        column->addWidget(plainLabel(u"\""_s + subjectName + u" - "_s + gradeName +
+        column->addWidget(tk::plainTextLabel(u"\""_s + subjectName + u" - "_s + gradeName +
                                          u"\" සඳහා පවතින සියලුම වාර ආනයනය කරනු ලැබේ.\n\n"_s +
                                          u"දැනටමත් ඇති (අනුපිටපත්) සැලැස්ම් මඟ හැරේ."_s,
                                      tk::TextRole::BodyMedium, tk::colors::text));
-        column->addWidget(plainLabel(u"කාලසටහන තෝරන්න:"_s, tk::TextRole::BodyMedium, tk::colors::text, true));
+        column->addWidget(tk::plainTextLabel(u"කාලසටහන තෝරන්න:"_s, tk::TextRole::BodyMedium, tk::colors::text, true));
         if (choice.timetables.isEmpty()) {
-            QLabel *none = plainLabel(u"කාලසටහනක් නැත. කරුණාකර පළමුව කාලසටහනක් සාදන්න."_s, tk::TextRole::BodyMedium,
-                                      tk::barColors::red);
+            QLabel *none = tk::plainTextLabel(u"කාලසටහනක් නැත. කරුණාකර පළමුව කාලසටහනක් සාදන්න."_s, tk::TextRole::BodyMedium,
+                                      tk::colors::red);
             none->setObjectName(u"noTimetable"_s);
             column->addWidget(none);
         } else {
@@ -312,7 +267,7 @@ private:
 
 // ---- CatalogueRow ----
 
-CatalogueRow::CatalogueRow(const QString &title, QWidget *parent) : QAbstractButton(parent)
+CatalogueRow::CatalogueRow(const QString &title, QWidget *parent) : QAbstractButton(parent), titleText_(title)
 {
     setObjectName(u"catalogueRow"_s);
     setCursor(Qt::PointingHandCursor);
@@ -320,15 +275,16 @@ CatalogueRow::CatalogueRow(const QString &title, QWidget *parent) : QAbstractBut
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 12, 12, 12);
     row->setSpacing(16);
-    leading_ = plainLabel({}, tk::TextRole::BodyLarge, tk::colors::label);
+    leading_ = tk::plainTextLabel({}, tk::TextRole::BodyLarge, tk::colors::label);
     leading_->setWordWrap(false);
+    leading_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     leading_->hide();
     row->addWidget(leading_, 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    title_ = plainLabel(title, tk::TextRole::BodyLarge, tk::colors::text, true);
+    title_ = tk::plainTextLabel(title, tk::TextRole::BodyLarge, tk::colors::text, true);
     texts->addWidget(title_);
-    subtitle_ = plainLabel({}, tk::TextRole::BodyMedium, tk::colors::label);
+    subtitle_ = tk::plainTextLabel({}, tk::TextRole::BodyMedium, tk::colors::label);
     subtitle_->hide();
     texts->addWidget(subtitle_);
     row->addLayout(texts, 1);
@@ -340,21 +296,21 @@ CatalogueRow::CatalogueRow(const QString &title, QWidget *parent) : QAbstractBut
 
 void CatalogueRow::setLeading(const QString &text)
 {
+    leadingText_ = text;
     leading_->setText(text);
     leading_->setVisible(!text.isEmpty());
 }
 
 void CatalogueRow::setSubtitle(const QString &text)
 {
-    subtitle_->setText(text);
+    subtitleText_ = text;
+    subtitle_->setText(tk::breakableText(text));
     subtitle_->setVisible(!text.isEmpty());
 }
 
 void CatalogueRow::setChevron(bool shown) { chevron_->setVisible(shown); }
 
-QString CatalogueRow::titleText() const { return title_->text(); }
-QString CatalogueRow::subtitleText() const { return subtitle_->isHidden() ? QString() : subtitle_->text(); }
-QString CatalogueRow::leadingText() const { return leading_->isHidden() ? QString() : leading_->text(); }
+
 
 QSize CatalogueRow::sizeHint() const { return layout()->sizeHint(); }
 QSize CatalogueRow::minimumSizeHint() const { return layout()->minimumSize(); }
@@ -378,13 +334,13 @@ void CatalogueRow::paintEvent(QPaintEvent *)
 BrowseSyllabusesPage::BrowseSyllabusesPage(QWidget *parent) : QWidget(parent), layout_(new QVBoxLayout(this))
 {
     layout_->setContentsMargins(0, 0, 0, 0);
-    show(centredSpinner());
+    show(tk::centredSpinner());
     startLoad<Syllabus>(
         this, [this] { return fetchSyllabuses(); },
         [this](const QList<Syllabus> &syllabuses) {
             if (syllabuses.isEmpty()) {
                 state_ = LoadState::Empty;
-                show(centredMessage(u"විෂය මාලා හමු නොවීය."_s, Drawn::FolderOpen));
+                show(centredMessage(u"විෂය මාලා හමු නොවීය."_s, folderOpenIcon(tk::colors::label)));
                 return;
             }
             QList<QWidget *> rows;
@@ -422,7 +378,7 @@ BrowseSubjectsPage::BrowseSubjectsPage(Syllabus syllabus, QWidget *parent)
     : Screen(parent), syllabus_(std::move(syllabus))
 {
     setTitle(syllabus_.name);
-    setBody(centredSpinner());
+    setBody(tk::centredSpinner());
     startLoad<ZideveviSubject>(
         this, [this] { return fetchSubjects(); },
         [this](const QList<ZideveviSubject> &subjects) {
@@ -458,7 +414,7 @@ BrowseGradesPage::BrowseGradesPage(ZideveviSubject subject, Syllabus syllabus, Q
     : Screen(parent), subject_(std::move(subject)), syllabus_(std::move(syllabus))
 {
     setTitle(subject_.name);
-    setBody(centredSpinner());
+    setBody(tk::centredSpinner());
     startLoad<ZideveviGrade>(
         this, [this] { return fetchGrades(); },
         [this](const QList<ZideveviGrade> &grades) {
@@ -491,18 +447,18 @@ QCoro::Task<QList<ZideveviGrade>> BrowseGradesPage::fetchGrades()
 // ---- BrowseTermPlansPage ----
 
 BrowseTermPlansPage::BrowseTermPlansPage(ZideveviSubject subject, ZideveviGrade grade, QWidget *parent)
-    : Screen(parent), subject_(std::move(subject)), grade_(std::move(grade)), uid_(currentUid())
+    : Screen(parent), subject_(std::move(subject)), grade_(std::move(grade)), uid_(signedInUid())
 {
     setTitle(grade_.name + u" - "_s + subject_.name);
     setImporting(false);
-    setBody(centredSpinner());
+    setBody(tk::centredSpinner());
     startLoad<ZideveviTermPlan>(
         this, [this] { return fetchTermPlans(); },
         [this](const QList<ZideveviTermPlan> &plans) {
             termPlans_ = plans;
             if (plans.isEmpty()) {
                 state_ = LoadState::Empty;
-                setBody(centredMessage(u"වාර සැලැස්ම් හමු නොවීය."_s, Drawn::EventNote));
+                setBody(centredMessage(u"වාර සැලැස්ම් හමු නොවීය."_s, tk::icon(tk::Icon::EventNote, tk::colors::label, 80)));
                 return;
             }
             QList<QWidget *> rows;
@@ -540,7 +496,7 @@ void BrowseTermPlansPage::setImporting(bool importing)
         addActionWidget(spinner);
         return;
     }
-    addAction(drawnIcon(Drawn::Download, tk::colors::onAppBar), u"සියලුම වාර ආනයනය කරන්න"_s, [this] {
+    addAction(tk::icon(tk::Icon::Download, tk::colors::onAppBar), u"සියලුම වාර ආනයනය කරන්න"_s, [this] {
         if (!importing_)
             tk::launch(
                 this, [this] { return importAllTerms(); }, u"import of all terms"_s);
@@ -591,12 +547,12 @@ LessonsListPage::LessonsListPage(ZideveviTermPlan termPlan, ZideveviSubject subj
       termPlan_(std::move(termPlan)),
       subject_(std::move(subject)),
       grade_(std::move(grade)),
-      uid_(currentUid())
+      uid_(signedInUid())
 {
     setTitle(termPlan_.name);
     auto *importButton = new QPushButton(tk::buttonText(u"Import to My Plans"_s));
     importButton->setObjectName(u"importPlanButton"_s);
-    importButton->setIcon(drawnIcon(Drawn::Download, tk::colors::onAppBar));
+    importButton->setIcon(tk::icon(tk::Icon::Download, tk::colors::onAppBar));
     importButton->setIconSize(QSize(22, 22));
     importButton->setCursor(Qt::PointingHandCursor);
     // An extended button: as wide as its label.
@@ -608,7 +564,7 @@ LessonsListPage::LessonsListPage(ZideveviTermPlan termPlan, ZideveviSubject subj
                 this, [this] { return importPlan(lessons_); }, u"plan import"_s);
     });
     updateImportButton();
-    setBody(centredSpinner());
+    setBody(tk::centredSpinner());
     startLoad<Lesson>(
         this, [this] { return fetchLessons(); },
         [this](const QList<Lesson> &lessons) {
@@ -666,7 +622,7 @@ QCoro::Task<bool> LessonsListPage::checkIfPlanExists(QString name)
     if (!uid_)
         co_return true;
     const cloud::QuerySnapshot found = co_await cloud::Firestore::instance()
-                                           .collection(u"users/"_s + *uid_ + u"/user_term_plans"_s)
+                                           .collection(paths::userTermPlans(*uid_))
                                            .where(u"name"_s, u"=="_s, name)
                                            .limit(1)
                                            .get();
@@ -696,7 +652,7 @@ QCoro::Task<> LessonsListPage::importPlan(QList<Lesson> lessons)
                 const UserTermPlan copy = catalogue::importedPlan(termPlan_, subject_.name, grade_.name, lessons,
                                                                   catalogue::systemClock);
                 co_await cloud::Firestore::instance()
-                    .collection(u"users/"_s + uid + u"/user_term_plans"_s)
+                    .collection(paths::userTermPlans(uid))
                     .add(copy.toFirestore());
                 if (guard) {
                     tk::showMessage(this, u"Plan imported successfully to \"My Manual Plans\"!"_s);

@@ -26,9 +26,10 @@ public:
     void setLeading(const QString &text);
     void setSubtitle(const QString &text);
     void setChevron(bool shown);
-    QString titleText() const;
-    QString subtitleText() const;
-    QString leadingText() const;
+    // The texts as given.
+    const QString &titleText() const { return titleText_; }
+    const QString &subtitleText() const { return subtitleText_; }
+    const QString &leadingText() const { return leadingText_; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
@@ -40,6 +41,9 @@ private:
     QLabel *title_;
     QLabel *subtitle_;
     QLabel *chevron_;
+    QString titleText_;
+    QString subtitleText_;
+    QString leadingText_;
 };
 
 // What a level shows: a spinner while it reads, then the rows, the empty text

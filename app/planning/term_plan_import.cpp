@@ -2,9 +2,10 @@
 
 #include "cloud/firestore.h"
 #include "main/records/default_timetable.h"
+#include "main/paths.h"
 #include "main/records/field_reader.h"
 #include "planning/catalogue_loads.h"
-#include "preferences.h"
+#include "services/preferences.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -16,10 +17,9 @@ using cloud::Firestore;
 
 namespace {
 
-QString userPath(const QString &uid) { return u"users/"_s + uid; }
 cloud::CollectionReference userTermPlans(const QString &uid)
 {
-    return Firestore::instance().collection(userPath(uid) + u"/user_term_plans"_s);
+    return Firestore::instance().collection(paths::userTermPlans(uid));
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ QCoro::Task<TimetableChoice> loadTimetableChoice(QString uid)
 {
     TimetableChoice choice;
     try {
-        const auto snapshot = co_await Firestore::instance().collection(userPath(uid) + u"/timetables"_s).get();
+        const auto snapshot = co_await Firestore::instance().collection(paths::timetables(uid)).get();
         QList<Timetable> timetables;
         for (const cloud::DocumentSnapshot &doc : snapshot.docs)
             timetables.append(Timetable::fromFirestore(doc));
@@ -71,7 +71,7 @@ QCoro::Task<TimetableChoice> loadTimetableChoice(QString uid)
     }
     std::optional<QString> fromDocument;
     try {
-        fromDocument = documentDefaultTimetableId(co_await Firestore::instance().doc(userPath(uid)).get());
+        fromDocument = documentDefaultTimetableId(co_await Firestore::instance().doc(paths::user(uid)).get());
     } catch (const std::exception &) {
         // A failed read counts as no id.
     }

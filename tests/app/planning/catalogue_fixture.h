@@ -3,10 +3,10 @@
 // interceptor, with a small catalogue to browse and helpers to find what the
 // catalogue screens show.
 
-#include "../dashboard/intercepted_documents.h"
-#include "../timetable/timetable_fixture.h"
+#include "../timetable/intercepted_documents.h"
 #include "main/records/plan_records.h"
 #include "planning/catalogue_pages.h"
+#include "teacher_fixture.h"
 #include "toolkit/modal.h"
 
 #include <QLabel>
@@ -15,22 +15,22 @@
 
 namespace korvane::test {
 
-class CatalogueFixture : public TimetableFixture {
+class CatalogueFixture : public TeacherFixture {
 protected:
     void SetUp() override
     {
-        TimetableFixture::SetUp();
+        TeacherFixture::SetUp();
         if (HasFatalFailure())
             return;
-        intercepted = interceptDocuments(documents->service());
-        cloud::backend::setActiveBackend({auth.identity, auth.service, intercepted->service(), nullptr});
+        intercepted = interceptDocuments(project().documents());
+        project().useDocuments(intercepted->service());
     }
 
     void TearDown() override
     {
         if (intercepted)
             intercepted->release();
-        TimetableFixture::TearDown();
+        TeacherFixture::TearDown();
     }
 
     QString userPath(const QString &rest) const { return QStringLiteral("users/") + uid + QLatin1Char('/') + rest; }

@@ -2,7 +2,7 @@
 #include "main/records/record_error.h"
 #include "planning/catalogue_loads.h"
 #include "planning/term_plan_import.h"
-#include "preferences.h"
+#include "services/preferences.h"
 
 #include <QRegularExpression>
 
