@@ -219,6 +219,7 @@ TEST_F(CatalogueLoadsTest, ImportOfAllPlansSkipsCopiesByNameAndWritesTheRestToge
                                         plan(u"T3"_s, 3, {u"gone"_s}), plan(u"T3"_s, 3, {})};
     runTask(db().collection(userPath(u"user_term_plans"_s)).add({{u"name"_s, u"T1 (Imported)"_s}}));
     runTask(db().collection(userPath(u"user_term_plans"_s)).add({{u"name"_s, u"T2"_s}}));
+    intercepted->clearQueries();
 
     const auto counts = runTask(catalogue::importAllPlans(uid, plans, u"Maths"_s, u"Grade 6"_s,
                                                           {u"t1"_s, u"Main"_s}, catalogue::systemClock));
@@ -228,14 +229,12 @@ TEST_F(CatalogueLoadsTest, ImportOfAllPlansSkipsCopiesByNameAndWritesTheRestToge
     EXPECT_EQ(catalogue::importAllMessage(*counts),
               u"ආනයනය සම්පූර්ණයි. නව සැලැස්ම් 3ක් එකතු කරන ලදී. අනුපිටපත් 1ක් මඟ හැරීය."_s);
 
+    const auto commits = intercepted->commits();
+    ASSERT_EQ(commits.size(), 1) << "the copies are written by one commit";
+    EXPECT_EQ(commits[0].size(), 3);
     QMap<QString, QList<UserTermPlan>> byName;
-    QSet<qint64> commitTimes;
-    for (const auto &doc : docsOf(userPath(u"user_term_plans"_s))) {
+    for (const auto &doc : docsOf(userPath(u"user_term_plans"_s)))
         byName[doc.data[u"name"_s].toString()].append(UserTermPlan::fromFirestore(doc));
-        if (doc.data.contains(u"lastUpdatedAt"_s))
-            commitTimes.insert(cloud::Timestamp::fromValue(doc.data[u"lastUpdatedAt"_s]).toMillisecondsSinceEpoch());
-    }
-    EXPECT_EQ(commitTimes.size(), 1) << "the copies are written by one commit";
     ASSERT_EQ(byName[u"T2 (Imported)"_s].size(), 1);
     ASSERT_EQ(byName[u"T3 (Imported)"_s].size(), 2);
     const UserTermPlan t2 = byName[u"T2 (Imported)"_s][0];
@@ -253,18 +252,17 @@ TEST_F(CatalogueLoadsTest, ImportOfAllPlansCommitsNothingWhenEveryPlanIsThere)
     ZideveviTermPlan plan;
     plan.name = u"T1"_s;
     runTask(db().collection(userPath(u"user_term_plans"_s)).add({{u"name"_s, u"T1 (Imported)"_s}}));
-    // A commit would fail now.
-    documents->failCommitsUnder(u"users/"_s);
+    intercepted->clearQueries();
     const auto counts = runTask(catalogue::importAllPlans(uid, {plan}, u"s"_s, u"g"_s, {}, catalogue::systemClock));
     ASSERT_TRUE(counts);
     EXPECT_EQ(counts->added, 0);
     EXPECT_EQ(counts->skipped, 1);
+    EXPECT_TRUE(intercepted->commits().isEmpty());
 
     intercepted->clearQueries();
     EXPECT_FALSE(runTask(catalogue::importAllPlans(uid, {}, u"s"_s, u"g"_s, {}, catalogue::systemClock)));
     EXPECT_EQ(queriesOf(userPath(u"user_term_plans"_s)).size(), 1) << "the names are read first";
 
-    documents->failCommitsUnder({});
     runTask(db().collection(userPath(u"user_term_plans"_s)).doc(u"odd"_s).set({{u"name"_s, qint64(4)}}));
     EXPECT_THROW(runTask(catalogue::importAllPlans(uid, {plan}, u"s"_s, u"g"_s, {}, catalogue::systemClock)),
                  RecordError);

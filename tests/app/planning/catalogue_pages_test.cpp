@@ -381,6 +381,7 @@ TEST_F(CataloguePagesTest, ImportOfAllTermsTiesTheNewPlansToTheChosenTimetable)
     runTask(db().collection(userPath(u"user_term_plans"_s)).add({{u"name"_s, u"Maths 6 - Term 2 (Imported)"_s}}));
     auto *plans = open(new BrowseTermPlansPage(maths(), grade6()));
     ASSERT_TRUE(loaded(plans));
+    intercepted->clearQueries();
 
     QString text;
     QString offered;
@@ -413,6 +414,8 @@ TEST_F(CataloguePagesTest, ImportOfAllTermsTiesTheNewPlansToTheChosenTimetable)
 
     ASSERT_TRUE(waitMessage(u"ආනයනය සම්පූර්ණයි. නව සැලැස්ම් 2ක් එකතු කරන ලදී. අනුපිටපත් 1ක් මඟ හැරීය."_s));
     EXPECT_TRUE(waitFor([&] { return navigator->depth() == 1; }));
+    ASSERT_EQ(intercepted->commits().size(), 1);
+    EXPECT_EQ(intercepted->commits()[0].size(), 2);
     QMap<QString, UserTermPlan> byName;
     for (const auto &doc : ownPlans())
         byName.insert(doc.data[u"name"_s].toString(), UserTermPlan::fromFirestore(doc));
@@ -432,10 +435,12 @@ TEST_F(CataloguePagesTest, ImportOfAllTermsWithEveryPlanThereStillLeavesTheCatal
     runTask(db().collection(userPath(u"user_term_plans"_s)).add({{u"name"_s, u"T1 (Imported)"_s}}));
     auto *plans = open(new BrowseTermPlansPage(maths(), grade6()));
     ASSERT_TRUE(loaded(plans));
+    intercepted->clearQueries();
     tk::testing::handleNext([&](tk::Modal *modal) { dialogButton(modal, u"සියල්ල ආනයනය"_s)->click(); });
     importAllButton(plans)->click();
     ASSERT_TRUE(waitMessage(u"ආනයනය සම්පූර්ණයි. නව සැලැස්ම් 0ක් එකතු කරන ලදී. අනුපිටපත් 1ක් මඟ හැරීය."_s));
     EXPECT_TRUE(waitFor([&] { return navigator->depth() == 1; }));
+    EXPECT_TRUE(intercepted->commits().isEmpty());
     EXPECT_EQ(ownPlans().size(), 1);
 }
 
