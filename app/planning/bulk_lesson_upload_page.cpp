@@ -1,0 +1,493 @@
+#include "planning/bulk_lesson_upload_page.h"
+
+#include "cloud/auth.h"
+#include "toolkit/drop_down.h"
+#include "toolkit/fields.h"
+#include "toolkit/guard.h"
+#include "toolkit/icons.h"
+#include "toolkit/message_bar.h"
+#include "toolkit/spinner.h"
+#include "toolkit/theme.h"
+
+#include <QDate>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace korvane::planning {
+
+namespace colors = toolkit::colors;
+
+namespace {
+
+const QColor kRed{0xF4, 0x43, 0x36};
+const QColor kOrange{0xFF, 0x98, 0x00};
+const QColor kGreen{0x4C, 0xAF, 0x50};
+
+enum class PageIcon { Info, Download, Upload, Check, Error };
+
+QIcon glyphIcon(const QString &glyph, const QColor &color)
+{
+    QPixmap pixmap(48, 48);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont f = p.font();
+    f.setPixelSize(36);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(color);
+    p.drawText(pixmap.rect(), Qt::AlignCenter, glyph);
+    return QIcon(pixmap);
+}
+
+QIcon pageIcon(PageIcon kind, const QColor &color)
+{
+    switch (kind) {
+    case PageIcon::Info: return glyphIcon(QStringLiteral("\u24D8"), color);
+    case PageIcon::Download: return toolkit::icon(toolkit::Icon::ArrowDown, color);
+    case PageIcon::Upload: return toolkit::icon(toolkit::Icon::ArrowUp, color);
+    case PageIcon::Check: return glyphIcon(QStringLiteral("\u2714"), color);
+    case PageIcon::Error: return toolkit::icon(toolkit::Icon::Error, color);
+    }
+    return {};
+}
+
+QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color = colors::text, bool wrap = true)
+{
+    auto *label = new QLabel(text);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(wrap);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    label->setStyleSheet(QStringLiteral("background: transparent;"));
+    return label;
+}
+
+QLabel *iconLabel(const QIcon &icon, int size)
+{
+    auto *label = new QLabel;
+    label->setPixmap(icon.pixmap(size, size));
+    label->setFixedSize(size, size);
+    label->setStyleSheet(QStringLiteral("background: transparent;"));
+    return label;
+}
+
+// A line of text cut with an ellipsis to the width it is given.
+class ElidedLabel : public QLabel {
+public:
+    ElidedLabel(const QString &text, const QFont &font, const QColor &color) : full_(text)
+    {
+        setTextFormat(Qt::PlainText);
+        setFont(font);
+        QPalette palette = this->palette();
+        palette.setColor(QPalette::WindowText, color);
+        setPalette(palette);
+        setStyleSheet(QStringLiteral("background: transparent;"));
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setToolTip(text);
+        setText(text);
+    }
+    QString fullText() const { return full_; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        setText(fontMetrics().elidedText(full_, Qt::ElideRight, width()));
+    }
+
+private:
+    QString full_;
+};
+
+// A round badge with the lesson's number.
+QLabel *numberBadge(int number)
+{
+    auto *badge = new QLabel(QString::number(number));
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setFixedSize(32, 32);
+    badge->setFont(toolkit::font(toolkit::TextRole::BodyMedium, true));
+    badge->setStyleSheet(QStringLiteral("background: #3B82F6; color: #000000; border-radius: 16px;"));
+    return badge;
+}
+
+// Keeps the wheel from changing a closed drop-down.
+class WheelBlocker : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Wheel) {
+            event->ignore();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+QLabel *heading(const QString &text)
+{
+    return plainLabel(text, toolkit::font(toolkit::TextRole::TitleMedium, true));
+}
+
+}  // namespace
+
+// ---- Failure dialog ----
+
+BulkFailureDialog::BulkFailureDialog(Kind kind, const QString &text, QWidget *parent)
+    : toolkit::Dialog(QString(), parent),
+      kind_(kind)
+{
+    setPanelWidthRange(360, 560);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(10);
+    const QColor color = kind == Kind::Format ? kRed : kOrange;
+    titleRow->addWidget(iconLabel(pageIcon(PageIcon::Error, color), 28));
+    auto *title = plainLabel(kind == Kind::Format ? QStringLiteral("වලංගු නොවන ගොනු වින්යාසය")
+                                                  : QStringLiteral("ගොනුව කියවීමේ දෝෂය"),
+                             toolkit::font(toolkit::TextRole::HeadlineSmall));
+    title->setObjectName(QStringLiteral("failureTitle"));
+    titleRow->addWidget(title, 1);
+    column->addLayout(titleRow);
+
+    auto *body = new QWidget;
+    auto *lines = new QVBoxLayout(body);
+    lines->setContentsMargins(0, 0, 8, 0);
+    lines->setSpacing(8);
+    if (kind == Kind::Read)
+        lines->addWidget(plainLabel(QStringLiteral("ගොනුව කියවීමේදී දෝෂයක් ඇති විය:"),
+                                    toolkit::font(toolkit::TextRole::BodyMedium, true)));
+    auto *message = plainLabel(text, toolkit::font(toolkit::TextRole::BodyMedium));
+    message->setObjectName(QStringLiteral("failureText"));
+    message->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    lines->addWidget(message);
+    if (kind == Kind::Read) {
+        lines->addSpacing(4);
+        lines->addWidget(plainLabel(QStringLiteral("කරුණාකර:"), toolkit::font(toolkit::TextRole::BodyMedium)));
+        for (const QString &advice : {QStringLiteral("• ගොනුව CSV ලෙස නැවත සුරකින්න"),
+                                      QStringLiteral("• සපයා ඇති අච්චුව භාවිතා කරන්න"),
+                                      QStringLiteral("• ගොනු අවසර පරීක්ෂා කරන්න"),
+                                      QStringLiteral("• වෙනත් ගොනුවක් තෝරන්න")})
+            lines->addWidget(plainLabel(advice, toolkit::font(toolkit::TextRole::BodyMedium), colors::label));
+    }
+    lines->addStretch(1);
+    auto *scroll = new QScrollArea;
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(body);
+    scroll->setMinimumHeight(std::min(body->sizeHint().height() + 4, 320));
+    scroll->setMaximumHeight(360);
+    column->addWidget(scroll);
+    setContent(content);
+
+    ok_ = addButton(QStringLiteral("හරි"), std::any());
+    template_ = addButton(QStringLiteral("අච්චුව ලබාගන්න"), kGetTemplate);
+    template_->setIcon(pageIcon(PageIcon::Download, colors::secondary));
+}
+
+// ---- Page ----
+
+BulkLessonUploadPage::BulkLessonUploadPage(QWidget *parent) : toolkit::Screen(parent)
+{
+    const auto user = cloud::Auth::instance().currentUser();
+    state_ = new BulkLessonUploadState(user ? std::optional<QString>(user->uid) : std::nullopt, this);
+    own([state = QPointer<BulkLessonUploadState>(state_)] {
+        if (state)
+            state->close();
+    });
+    setTitle(QStringLiteral("සමූහ පාඩම් උඩුගත කිරීම"));
+
+    stack_ = new QStackedWidget;
+    auto *area = new QScrollArea;
+    area->setWidgetResizable(true);
+    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *form = new QWidget;
+    auto *column = new QVBoxLayout(form);
+    column->setContentsMargins(16, 16, 16, 24);
+    column->setSpacing(14);
+    area->setWidget(form);
+
+    // How to use it, and the template.
+    auto *help = new toolkit::Card;
+    auto *helpTitle = new QHBoxLayout;
+    helpTitle->setSpacing(8);
+    helpTitle->addWidget(iconLabel(pageIcon(PageIcon::Info, colors::primary), 24));
+    helpTitle->addWidget(plainLabel(QStringLiteral("සමූහ උඩුගත භාවිතය"), toolkit::font(toolkit::TextRole::TitleMedium, true)),
+                         1);
+    help->content()->addLayout(helpTitle);
+    help->content()->addWidget(plainLabel(QStringLiteral("1. CSV අච්චුව බාගත කරන්න\n"
+                                                         "2. අච්චුවේ ඔබගේ පාඩම් පුරවන්න\n"
+                                                         "3. සම්පූර්ණ CSV ගොනුව උඩුගත කරන්න\n"
+                                                         "4. පරීක්ෂා කර සුරකින්න"),
+                                          toolkit::font(toolkit::TextRole::BodyMedium), colors::label));
+    templateButton_ = toolkit::makeButton(QStringLiteral("CSV අච්චුව බාගත කරන්න"), toolkit::ButtonVariant::Elevated);
+    templateButton_->setObjectName(QStringLiteral("templateButton"));
+    templateButton_->setIcon(pageIcon(PageIcon::Download, colors::text));
+    connect(templateButton_, &QPushButton::clicked, this, &BulkLessonUploadPage::downloadTemplate);
+    help->content()->addWidget(templateButton_, 0, Qt::AlignLeft);
+    column->addWidget(help);
+
+    // The error of the last reading.
+    errorBox_ = new QFrame;
+    errorBox_->setObjectName(QStringLiteral("uploadErrorBox"));
+    errorBox_->setStyleSheet(QStringLiteral("QFrame#uploadErrorBox { background: rgba(244, 67, 54, 38);"
+                                            " border: 1px solid #F44336; border-radius: 8px; }"));
+    auto *errorRow = new QHBoxLayout(errorBox_);
+    errorRow->setContentsMargins(12, 10, 4, 10);
+    errorRow->setSpacing(10);
+    errorRow->addWidget(iconLabel(pageIcon(PageIcon::Error, kRed), 22), 0, Qt::AlignTop);
+    auto *errorTexts = new QVBoxLayout;
+    errorTexts->addWidget(
+        plainLabel(QStringLiteral("උඩුගත කිරීමේ දෝෂය"), toolkit::font(toolkit::TextRole::BodyMedium, true), kRed));
+    errorText_ = plainLabel(QString(), toolkit::font(toolkit::TextRole::BodySmall));
+    errorText_->setObjectName(QStringLiteral("uploadErrorText"));
+    errorTexts->addWidget(errorText_);
+    errorRow->addLayout(errorTexts, 1);
+    auto *closeError = new QToolButton;
+    closeError->setObjectName(QStringLiteral("closeError"));
+    closeError->setIcon(toolkit::icon(toolkit::Icon::Close, colors::label));
+    closeError->setToolTip(QStringLiteral("වසන්න"));
+    connect(closeError, &QToolButton::clicked, this, [this] { state_->clearError(); });
+    errorRow->addWidget(closeError, 0, Qt::AlignTop);
+    column->addWidget(errorBox_);
+
+    // The plan.
+    column->addWidget(heading(QStringLiteral("සැලැස්ම් විස්තර")));
+    name_ = new toolkit::TextField(QStringLiteral("සැලැස්ම් නම *"));
+    name_->setObjectName(QStringLiteral("planName"));
+    name_->setHint(QStringLiteral("උදා: 10 ශ්රේණිය ගණිතය - 1 වාරය"));
+    column->addWidget(name_);
+    auto *yearTerm = new QHBoxLayout;
+    yearTerm->setSpacing(12);
+    year_ = new toolkit::TextField(QStringLiteral("වර්ෂය *"));
+    year_->setObjectName(QStringLiteral("planYear"));
+    year_->setText(QString::number(QDate::currentDate().year()));
+    year_->lineEdit()->setInputMethodHints(Qt::ImhDigitsOnly);
+    yearTerm->addWidget(year_, 1);
+    term_ = new toolkit::DropDown;
+    term_->setObjectName(QStringLiteral("planTerm"));
+    term_->setItems({{qint64(1), QStringLiteral("වාරය 1")}, {qint64(2), QStringLiteral("වාරය 2")},
+                     {qint64(3), QStringLiteral("වාරය 3")}});
+    term_->setValue(qint64(1));
+    term_->setFocusPolicy(Qt::StrongFocus);
+    term_->installEventFilter(new WheelBlocker(term_));
+    connect(term_, &toolkit::DropDown::chosen, this, [this](const veyra::Value &value) {
+        if (value.isInt())
+            termValue_ = value.toInt();
+    });
+    yearTerm->addWidget(new toolkit::FieldBox(QStringLiteral("වාරය *"), term_), 1);
+    column->addLayout(yearTerm);
+    subject_ = new toolkit::TextField(QStringLiteral("විෂය *"));
+    subject_->setObjectName(QStringLiteral("planSubject"));
+    subject_->setHint(QStringLiteral("උදා: ගණිතය, විද්යාව"));
+    column->addWidget(subject_);
+    grade_ = new toolkit::TextField(QStringLiteral("ශ්රේණිය *"));
+    grade_->setObjectName(QStringLiteral("planGrade"));
+    grade_->setHint(QStringLiteral("උදා: 10 ශ්රේණිය, 5 වසර"));
+    column->addWidget(grade_);
+
+    // The file.
+    column->addWidget(heading(QStringLiteral("පාඩම් උඩුගත කරන්න")));
+    upload_ = toolkit::makeButton(QString(), toolkit::ButtonVariant::Outlined);
+    upload_->setObjectName(QStringLiteral("uploadButton"));
+    upload_->setIcon(pageIcon(PageIcon::Upload, colors::primary));
+    connect(upload_, &QPushButton::clicked, this, &BulkLessonUploadPage::pickFile);
+    column->addWidget(upload_);
+    fileLine_ = new QWidget;
+    auto *fileRow = new QHBoxLayout(fileLine_);
+    fileRow->setContentsMargins(0, 0, 0, 0);
+    fileRow->setSpacing(8);
+    fileRow->addWidget(iconLabel(pageIcon(PageIcon::Check, kGreen), 20));
+    fileName_ = plainLabel(QString(), toolkit::font(toolkit::TextRole::BodyMedium));
+    fileName_->setObjectName(QStringLiteral("fileName"));
+    fileRow->addWidget(fileName_, 1);
+    column->addWidget(fileLine_);
+
+    preview_ = new QWidget;
+    preview_->setObjectName(QStringLiteral("preview"));
+    previewColumn_ = new QVBoxLayout(preview_);
+    previewColumn_->setContentsMargins(0, 0, 0, 0);
+    previewColumn_->setSpacing(8);
+    column->addWidget(preview_);
+
+    save_ = toolkit::makeButton(QStringLiteral("සැලැස්ම සුරකින කරන්න"), toolkit::ButtonVariant::Filled);
+    save_->setObjectName(QStringLiteral("savePlanButton"));
+    save_->setMinimumHeight(48);
+    connect(save_, &QPushButton::clicked, this, &BulkLessonUploadPage::savePlan);
+    column->addWidget(save_);
+    column->addStretch(1);
+
+    auto *spinnerPage = new QWidget;
+    auto *spinnerColumn = new QVBoxLayout(spinnerPage);
+    spinnerColumn->addStretch(1);
+    spinnerColumn->addWidget(new toolkit::Spinner, 0, Qt::AlignCenter);
+    spinnerColumn->addStretch(1);
+    stack_->addWidget(area);
+    stack_->addWidget(spinnerPage);
+    setBody(stack_);
+
+    connect(state_, &BulkLessonUploadState::changed, this, &BulkLessonUploadPage::refresh);
+    connect(state_, &BulkLessonUploadState::message, this,
+            [this](const QString &text) { toolkit::showMessage(this, text); });
+    connect(state_, &BulkLessonUploadState::parsed, this, [this](const QString &text) {
+        toolkit::MessageOptions options;
+        options.durationMs = 3000;
+        options.background = kGreen;
+        toolkit::showMessage(this, text, options);
+    });
+    connect(state_, &BulkLessonUploadState::formatFailure, this,
+            [this](const QString &text) { showFailure(BulkFailureDialog::Kind::Format, text); });
+    connect(state_, &BulkLessonUploadState::readFailure, this,
+            [this](const QString &text) { showFailure(BulkFailureDialog::Kind::Read, text); });
+    connect(state_, &BulkLessonUploadState::saved, this, [this] {
+        if (toolkit::Navigator *nav = navigator())
+            nav->remove(this);
+    });
+    refresh();
+}
+
+bool BulkLessonUploadPage::showsSpinner() const { return stack_->currentIndex() == 1; }
+
+void BulkLessonUploadPage::refresh()
+{
+    stack_->setCurrentIndex(state_->busy() ? 1 : 0);
+    const auto &error = state_->errorText();
+    errorBox_->setVisible(error.has_value());
+    errorText_->setText(error.value_or(QString()));
+    upload_->setText(toolkit::buttonText(state_->fileLoaded() ? QStringLiteral("CSV ගොනුව වෙනස් කරන්න")
+                                                              : QStringLiteral("CSV ගොනුව උඩුගත කරන්න")));
+    fileLine_->setVisible(state_->fileName().has_value());
+    fileName_->setText(QStringLiteral("File: ") + state_->fileName().value_or(QString()));
+    save_->setEnabled(!state_->busy());
+    rebuildStatus();
+}
+
+void BulkLessonUploadPage::rebuildStatus()
+{
+    while (QLayoutItem *item = previewColumn_->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            w->hide();
+            w->setParent(nullptr);
+            w->deleteLater();
+        }
+        delete item;
+    }
+    const QList<UserLesson> &lessons = state_->lessons();
+    preview_->setVisible(!lessons.isEmpty());
+    if (lessons.isEmpty())
+        return;
+    previewColumn_->addWidget(heading(QStringLiteral("පූර්ව පරීක්ෂාව")));
+    auto *count = plainLabel(QStringLiteral("පාඩම් ") + QString::number(lessons.size()) + QStringLiteral("ක් පටවිය"),
+                             toolkit::font(toolkit::TextRole::BodyMedium), colors::label);
+    count->setObjectName(QStringLiteral("previewCount"));
+    previewColumn_->addWidget(count);
+
+    auto *frame = new QFrame;
+    frame->setObjectName(QStringLiteral("previewList"));
+    frame->setStyleSheet(QStringLiteral("QFrame#previewList { border: 1px solid #475569; border-radius: 8px; }"
+                                        "QFrame#previewDivider { background: #334155; border: none; }"));
+    auto *rows = new QVBoxLayout(frame);
+    rows->setContentsMargins(0, 4, 0, 4);
+    rows->setSpacing(0);
+    const int shown = int(std::min<qsizetype>(lessons.size(), 5));
+    for (int i = 0; i < shown; ++i) {
+        if (i > 0) {
+            auto *divider = new QFrame;
+            divider->setObjectName(QStringLiteral("previewDivider"));
+            divider->setFixedHeight(1);
+            rows->addWidget(divider);
+        }
+        const UserLesson &lesson = lessons[i];
+        auto *row = new QWidget;
+        row->setObjectName(QStringLiteral("previewRow"));
+        auto *line = new QHBoxLayout(row);
+        line->setContentsMargins(12, 8, 12, 8);
+        line->setSpacing(12);
+        line->addWidget(numberBadge(i + 1));
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto *title = plainLabel(lesson.title, toolkit::font(toolkit::TextRole::BodyLarge));
+        title->setObjectName(QStringLiteral("previewTitle"));
+        texts->addWidget(title);
+        auto *subtitle = new ElidedLabel(lesson.description + QStringLiteral(" • පිරියඩ ") +
+                                             QString::number(lesson.requiredPeriods) + QStringLiteral("ක්"),
+                                         toolkit::font(toolkit::TextRole::BodySmall), colors::label);
+        subtitle->setObjectName(QStringLiteral("previewSubtitle"));
+        texts->addWidget(subtitle);
+        line->addLayout(texts, 1);
+        rows->addWidget(row);
+    }
+    previewColumn_->addWidget(frame);
+    if (lessons.size() > 5) {
+        QFont italic = toolkit::font(toolkit::TextRole::BodyMedium);
+        italic.setItalic(true);
+        auto *more = plainLabel(QStringLiteral("... සහ තවත් පාඩම් ") + QString::number(lessons.size() - 5) +
+                                    QStringLiteral("ක්"),
+                                italic, colors::label);
+        more->setObjectName(QStringLiteral("previewMore"));
+        previewColumn_->addWidget(more);
+    }
+}
+
+void BulkLessonUploadPage::downloadTemplate()
+{
+    toolkit::launch(
+        this, [state = state_]() -> QCoro::Task<> { co_await state->downloadTemplate(); },
+        QStringLiteral("bulk template"));
+}
+
+void BulkLessonUploadPage::pickFile()
+{
+    toolkit::launch(
+        this, [state = state_]() -> QCoro::Task<> { co_await state->pickAndParse(); }, QStringLiteral("bulk file"));
+}
+
+void BulkLessonUploadPage::savePlan()
+{
+    BulkPlanForm form{name_->text(), year_->text(), termValue_, subject_->text(), grade_->text()};
+    toolkit::launch(
+        this,
+        [this, form]() -> QCoro::Task<> {
+            toolkit::Guard guard(this);
+            const BulkPlanFormErrors errors = co_await state_->save(form);
+            KORVANE_RETURN_IF_GONE(guard);
+            name_->setErrorText(errors.name);
+            year_->setErrorText(errors.year);
+            subject_->setErrorText(errors.subject);
+            grade_->setErrorText(errors.grade);
+        },
+        QStringLiteral("save bulk plan"));
+}
+
+void BulkLessonUploadPage::showFailure(BulkFailureDialog::Kind kind, const QString &text)
+{
+    auto *dialog = new BulkFailureDialog(kind, text);
+    toolkit::launch(
+        this,
+        [this, dialog]() -> QCoro::Task<> {
+            toolkit::Guard guard(this);
+            const std::any result = co_await toolkit::showDialog(this, dialog);
+            KORVANE_RETURN_IF_GONE(guard);
+            if (const int *choice = std::any_cast<int>(&result); choice && *choice == BulkFailureDialog::kGetTemplate)
+                downloadTemplate();
+        },
+        QStringLiteral("bulk failure dialog"));
+}
+
+}  // namespace korvane::planning
