@@ -225,6 +225,8 @@ BulkLessonUploadPage::BulkLessonUploadPage(QWidget *parent) : toolkit::Screen(pa
 
     // How to use it, and the template.
     auto *help = new toolkit::Card;
+    help->content()->setContentsMargins(16, 14, 16, 14);
+    help->content()->setSpacing(10);
     auto *helpTitle = new QHBoxLayout;
     helpTitle->setSpacing(8);
     helpTitle->addWidget(iconLabel(pageIcon(PageIcon::Info, colors::primary), 24));
@@ -238,6 +240,7 @@ BulkLessonUploadPage::BulkLessonUploadPage(QWidget *parent) : toolkit::Screen(pa
                                           toolkit::font(toolkit::TextRole::BodyMedium), colors::label));
     templateButton_ = toolkit::makeButton(QStringLiteral("CSV අච්චුව බාගත කරන්න"), toolkit::ButtonVariant::Elevated);
     templateButton_->setObjectName(QStringLiteral("templateButton"));
+    templateButton_->setMinimumHeight(40);
     templateButton_->setIcon(pageIcon(PageIcon::Download, colors::text));
     connect(templateButton_, &QPushButton::clicked, this, &BulkLessonUploadPage::downloadTemplate);
     help->content()->addWidget(templateButton_, 0, Qt::AlignLeft);

@@ -302,6 +302,7 @@ LessonActivitiesPage::LessonActivitiesPage(LessonActivitiesInputs inputs, QWidge
 
     // The lesson.
     auto *header = new toolkit::Card;
+    header->content()->setContentsMargins(16, 14, 16, 14);
     auto *headerRow = new QHBoxLayout;
     headerRow->setSpacing(12);
     headerRow->addWidget(iconLabel(pageIcon(PageIcon::Book, colors::primary), 32), 0, Qt::AlignTop);
