@@ -28,8 +28,8 @@ namespace {
 const QColor kAccent{0x06, 0xB6, 0xD4};
 
 // The icons of this screen.
-enum class PageIcon { Book, Robot, LightBulb, Add, Save, Edit, Delete, Clock, Person, Group, Creative, Discussion,
-                      Assessment };
+enum class PageIcon { All, Book, Robot, LightBulb, Add, Save, Edit, Delete, Clock, Person, Group, Creative,
+                      Discussion, Assessment };
 
 // A symbol of the installed fonts drawn as an icon.
 QIcon glyphIcon(const QString &glyph, const QColor &color)
@@ -49,6 +49,7 @@ QIcon glyphIcon(const QString &glyph, const QColor &color)
 QIcon pageIcon(PageIcon kind, const QColor &color)
 {
     switch (kind) {
+    case PageIcon::All: return glyphIcon(QStringLiteral("\u2630"), color);
     case PageIcon::Book: return glyphIcon(QStringLiteral("\u25A4"), color);
     case PageIcon::Robot: return glyphIcon(QStringLiteral("\u2726"), color);
     case PageIcon::LightBulb: return glyphIcon(QStringLiteral("\u2600"), color);
@@ -390,6 +391,9 @@ LessonActivitiesPage::LessonActivitiesPage(LessonActivitiesInputs inputs, QWidge
 QPushButton *LessonActivitiesPage::buildTypeChip(const QString &value, const QString &label)
 {
     auto *chip = new QPushButton(toolkit::buttonText(label));
+    const bool all = value == QLatin1String("all");
+    chip->setIcon(all ? pageIcon(PageIcon::All, colors::label) : pageIcon(typeLook(value).icon, typeLook(value).color));
+    chip->setIconSize(QSize(16, 16));
     chip->setObjectName(QStringLiteral("typeChip"));
     chip->setProperty("typeValue", value);
     chip->setCheckable(true);
