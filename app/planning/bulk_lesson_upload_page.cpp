@@ -2,12 +2,14 @@
 
 #include "cloud/auth.h"
 #include "toolkit/drop_down.h"
+#include "toolkit/elided_label.h"
 #include "toolkit/fields.h"
 #include "toolkit/guard.h"
 #include "toolkit/icons.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/spinner.h"
 #include "toolkit/theme.h"
+#include "toolkit/wrapping_text.h"
 
 #include <QDate>
 #include <QEvent>
@@ -81,33 +83,14 @@ QLabel *iconLabel(const QIcon &icon, int size)
     return label;
 }
 
-// A line of text cut with an ellipsis to the width it is given.
-class ElidedLabel : public QLabel {
-public:
-    ElidedLabel(const QString &text, const QFont &font, const QColor &color) : full_(text)
-    {
-        setTextFormat(Qt::PlainText);
-        setFont(font);
-        QPalette palette = this->palette();
-        palette.setColor(QPalette::WindowText, color);
-        setPalette(palette);
-        setStyleSheet(QStringLiteral("background: transparent;"));
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setToolTip(text);
-        setText(text);
-    }
-    QString fullText() const { return full_; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::resizeEvent(event);
-        setText(fontMetrics().elidedText(full_, Qt::ElideRight, width()));
-    }
-
-private:
-    QString full_;
-};
+// Text from the file or the teacher: wraps, never widens the page.
+toolkit::WrappingText *documentText(const QString &text, const QFont &font, const QColor &color, const char *name,
+                                    int maxLines = 0)
+{
+    auto *label = new toolkit::WrappingText(text, font, color, maxLines);
+    label->setObjectName(QLatin1String(name));
+    return label;
+}
 
 // A round badge with the lesson's number.
 QLabel *numberBadge(int number)
@@ -119,22 +102,6 @@ QLabel *numberBadge(int number)
     badge->setStyleSheet(QStringLiteral("background: #3B82F6; color: #000000; border-radius: 16px;"));
     return badge;
 }
-
-// Keeps the wheel from changing a closed drop-down.
-class WheelBlocker : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::Wheel) {
-            event->ignore();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-};
 
 QLabel *heading(const QString &text)
 {
@@ -173,10 +140,7 @@ BulkFailureDialog::BulkFailureDialog(Kind kind, const QString &text, QWidget *pa
     if (kind == Kind::Read)
         lines->addWidget(plainLabel(QStringLiteral("ගොනුව කියවීමේදී දෝෂයක් ඇති විය:"),
                                     toolkit::font(toolkit::TextRole::BodyMedium, true)));
-    auto *message = plainLabel(text, toolkit::font(toolkit::TextRole::BodyMedium));
-    message->setObjectName(QStringLiteral("failureText"));
-    message->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    lines->addWidget(message);
+    lines->addWidget(documentText(text, toolkit::font(toolkit::TextRole::BodyMedium), colors::text, "failureText"));
     if (kind == Kind::Read) {
         lines->addSpacing(4);
         lines->addWidget(plainLabel(QStringLiteral("කරුණාකර:"), toolkit::font(toolkit::TextRole::BodyMedium)));
@@ -258,8 +222,7 @@ BulkLessonUploadPage::BulkLessonUploadPage(QWidget *parent) : toolkit::Screen(pa
     auto *errorTexts = new QVBoxLayout;
     errorTexts->addWidget(
         plainLabel(QStringLiteral("උඩුගත කිරීමේ දෝෂය"), toolkit::font(toolkit::TextRole::BodyMedium, true), kRed));
-    errorText_ = plainLabel(QString(), toolkit::font(toolkit::TextRole::BodySmall));
-    errorText_->setObjectName(QStringLiteral("uploadErrorText"));
+    errorText_ = documentText(QString(), toolkit::font(toolkit::TextRole::BodySmall), colors::text, "uploadErrorText");
     errorTexts->addWidget(errorText_);
     errorRow->addLayout(errorTexts, 1);
     auto *closeError = new QToolButton;
@@ -288,8 +251,6 @@ BulkLessonUploadPage::BulkLessonUploadPage(QWidget *parent) : toolkit::Screen(pa
     term_->setItems({{qint64(1), QStringLiteral("වාරය 1")}, {qint64(2), QStringLiteral("වාරය 2")},
                      {qint64(3), QStringLiteral("වාරය 3")}});
     term_->setValue(qint64(1));
-    term_->setFocusPolicy(Qt::StrongFocus);
-    term_->installEventFilter(new WheelBlocker(term_));
     connect(term_, &toolkit::DropDown::chosen, this, [this](const veyra::Value &value) {
         if (value.isInt())
             termValue_ = value.toInt();
@@ -317,8 +278,7 @@ BulkLessonUploadPage::BulkLessonUploadPage(QWidget *parent) : toolkit::Screen(pa
     fileRow->setContentsMargins(0, 0, 0, 0);
     fileRow->setSpacing(8);
     fileRow->addWidget(iconLabel(pageIcon(PageIcon::Check, kGreen), 20));
-    fileName_ = plainLabel(QString(), toolkit::font(toolkit::TextRole::BodyMedium));
-    fileName_->setObjectName(QStringLiteral("fileName"));
+    fileName_ = documentText(QString(), toolkit::font(toolkit::TextRole::BodyMedium), colors::text, "fileName");
     fileRow->addWidget(fileName_, 1);
     column->addWidget(fileLine_);
 
@@ -425,13 +385,13 @@ void BulkLessonUploadPage::rebuildStatus()
         line->addWidget(numberBadge(i + 1));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        auto *title = plainLabel(lesson.title, toolkit::font(toolkit::TextRole::BodyLarge));
-        title->setObjectName(QStringLiteral("previewTitle"));
-        texts->addWidget(title);
-        auto *subtitle = new ElidedLabel(lesson.description + QStringLiteral(" • පිරියඩ ") +
-                                             QString::number(lesson.requiredPeriods) + QStringLiteral("ක්"),
-                                         toolkit::font(toolkit::TextRole::BodySmall), colors::label);
+        texts->addWidget(
+            documentText(lesson.title, toolkit::font(toolkit::TextRole::BodyLarge), colors::text, "previewTitle", 2));
+        auto *subtitle = new toolkit::ElidedLabel(lesson.description + QStringLiteral(" • පිරියඩ ") +
+                                                  QString::number(lesson.requiredPeriods) + QStringLiteral("ක්"));
         subtitle->setObjectName(QStringLiteral("previewSubtitle"));
+        subtitle->setFont(toolkit::font(toolkit::TextRole::BodySmall));
+        subtitle->setStyleSheet(QStringLiteral("background: transparent; color: #94A3B8;"));
         texts->addWidget(subtitle);
         line->addLayout(texts, 1);
         rows->addWidget(row);

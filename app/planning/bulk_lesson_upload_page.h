@@ -14,6 +14,7 @@ class QVBoxLayout;
 namespace korvane::toolkit {
 class DropDown;
 class TextField;
+class WrappingText;
 }  // namespace korvane::toolkit
 
 namespace korvane::planning {
@@ -64,7 +65,7 @@ private:
     BulkLessonUploadState *state_;
     QStackedWidget *stack_ = nullptr;
     QWidget *errorBox_ = nullptr;
-    QLabel *errorText_ = nullptr;
+    toolkit::WrappingText *errorText_ = nullptr;
     toolkit::TextField *name_ = nullptr;
     toolkit::TextField *year_ = nullptr;
     toolkit::DropDown *term_ = nullptr;
@@ -73,7 +74,7 @@ private:
     QPushButton *templateButton_ = nullptr;
     QPushButton *upload_ = nullptr;
     QWidget *fileLine_ = nullptr;
-    QLabel *fileName_ = nullptr;
+    toolkit::WrappingText *fileName_ = nullptr;
     QWidget *preview_ = nullptr;
     QVBoxLayout *previewColumn_ = nullptr;
     QPushButton *save_ = nullptr;

@@ -6,7 +6,9 @@
 #include "toolkit/icons.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/spinner.h"
+#include "toolkit/text_area.h"
 #include "toolkit/theme.h"
+#include "toolkit/wrapping_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,6 +100,16 @@ QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color =
     return label;
 }
 
+// Text from the answer, a document or the teacher: wraps, never widens the page.
+toolkit::WrappingText *documentText(const QString &text, const QFont &font, const QColor &color = colors::text,
+                                    const char *name = nullptr)
+{
+    auto *label = new toolkit::WrappingText(text, font, color);
+    if (name)
+        label->setObjectName(QLatin1String(name));
+    return label;
+}
+
 QLabel *iconLabel(const QIcon &icon, int size)
 {
     auto *label = new QLabel;
@@ -162,13 +174,11 @@ ActivityEditDialog::ActivityEditDialog(const ValueMap &activity, QWidget *parent
     name_->setText(activityText(activity, QStringLiteral("name")));
     column->addWidget(name_);
 
-    description_ = new QPlainTextEdit;
-    description_->setObjectName(QStringLiteral("activityDescription"));
-    description_->setPlainText(activityText(activity, QStringLiteral("description")));
-    description_->setTabChangesFocus(true);
     // Up to four lines before it scrolls.
-    description_->setFixedHeight(description_->fontMetrics().lineSpacing() * 4 + 12);
-    column->addWidget(new toolkit::FieldBox(QStringLiteral("විස්තරය"), description_));
+    description_ = new toolkit::TextArea(QStringLiteral("විස්තරය"), 1, 4);
+    description_->setObjectName(QStringLiteral("activityDescription"));
+    description_->setText(activityText(activity, QStringLiteral("description")));
+    column->addWidget(description_);
 
     duration_ = new toolkit::TextField(QStringLiteral("කාලය (මිනිත්තු)"));
     duration_->setObjectName(QStringLiteral("activityDuration"));
@@ -184,7 +194,7 @@ ActivityEditDialog::ActivityEditDialog(const ValueMap &activity, QWidget *parent
 
     addButton(QStringLiteral("අවලංගු"), std::any());
     update_ = addActionButton(QStringLiteral("යාවත්කාලීන"), [this] {
-        close(editedActivity(original_, name_->text(), description_->toPlainText(), duration_->text(),
+        close(editedActivity(original_, name_->text(), description_->text(), duration_->text(),
                              materials_->text()));
     });
 }
@@ -207,9 +217,8 @@ ActivityCard::ActivityCard(const ValueMap &activity, int index, bool expanded, Q
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *title = plainLabel(activityTitle(activity, index), toolkit::font(toolkit::TextRole::TitleMedium, true));
-    title->setObjectName(QStringLiteral("activityTitle"));
-    texts->addWidget(title);
+    texts->addWidget(documentText(activityTitle(activity, index), toolkit::font(toolkit::TextRole::TitleMedium, true),
+                                  colors::text, "activityTitle"));
     auto *meta = new QHBoxLayout;
     meta->setSpacing(6);
     auto *type = plainLabel(activityTypeLabel(typeKey), toolkit::font(toolkit::TextRole::BodySmall), typeLook(typeKey).color,
@@ -237,15 +246,12 @@ ActivityCard::ActivityCard(const ValueMap &activity, int index, bool expanded, Q
     auto *column = new QVBoxLayout(details_);
     column->setContentsMargins(52, 0, 8, 4);
     column->setSpacing(6);
-    column->addWidget(plainLabel(activityText(activity, QStringLiteral("description")),
-                                 toolkit::font(toolkit::TextRole::BodyMedium)));
+    column->addWidget(documentText(activityText(activity, QStringLiteral("description")),
+                                   toolkit::font(toolkit::TextRole::BodyMedium), colors::text, "activityDescription"));
     const QString materials = activityText(activity, QStringLiteral("materials"));
-    if (!materials.isEmpty()) {
-        auto *line = plainLabel(QStringLiteral("ද්රව්ය: ") + materials, toolkit::font(toolkit::TextRole::BodySmall),
-                                colors::label);
-        line->setObjectName(QStringLiteral("activityMaterials"));
-        column->addWidget(line);
-    }
+    if (!materials.isEmpty())
+        column->addWidget(documentText(QStringLiteral("ද්රව්ය: ") + materials, toolkit::font(toolkit::TextRole::BodySmall),
+                                       colors::label, "activityMaterials"));
     outer->addWidget(details_);
     details_->setVisible(expanded);
 }
@@ -308,14 +314,11 @@ LessonActivitiesPage::LessonActivitiesPage(LessonActivitiesInputs inputs, QWidge
     headerRow->setSpacing(12);
     headerRow->addWidget(iconLabel(pageIcon(PageIcon::Book, colors::primary), 32), 0, Qt::AlignTop);
     auto *headerTexts = new QVBoxLayout;
-    auto *title = plainLabel(in.lessonTitle, toolkit::font(toolkit::TextRole::TitleMedium, true));
-    title->setObjectName(QStringLiteral("lessonTitle"));
-    headerTexts->addWidget(title);
-    auto *details = plainLabel(in.subjectName + QStringLiteral(" | ") + in.gradeName + QStringLiteral(" | ") +
-                                   QString::number(in.periodDuration) + QStringLiteral(" මිනිත්තු"),
-                               toolkit::font(toolkit::TextRole::BodyMedium), colors::label);
-    details->setObjectName(QStringLiteral("lessonDetails"));
-    headerTexts->addWidget(details);
+    headerTexts->addWidget(documentText(in.lessonTitle, toolkit::font(toolkit::TextRole::TitleMedium, true),
+                                        colors::text, "lessonTitle"));
+    headerTexts->addWidget(documentText(in.subjectName + QStringLiteral(" | ") + in.gradeName + QStringLiteral(" | ") +
+                                            QString::number(in.periodDuration) + QStringLiteral(" මිනිත්තු"),
+                                        toolkit::font(toolkit::TextRole::BodyMedium), colors::label, "lessonDetails"));
     headerRow->addLayout(headerTexts, 1);
     header->content()->addLayout(headerRow);
     column->addWidget(header);

@@ -12,13 +12,13 @@
 #include <QSet>
 
 class QLabel;
-class QPlainTextEdit;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
 namespace korvane::toolkit {
 class Spinner;
+class TextArea;
 class TextField;
 }  // namespace korvane::toolkit
 
@@ -31,7 +31,7 @@ class ActivityEditDialog : public toolkit::Dialog {
 public:
     explicit ActivityEditDialog(const veyra::ValueMap &activity, QWidget *parent = nullptr);
     toolkit::TextField *nameField() const { return name_; }
-    QPlainTextEdit *descriptionEdit() const { return description_; }
+    toolkit::TextArea *descriptionField() const { return description_; }
     toolkit::TextField *durationField() const { return duration_; }
     toolkit::TextField *materialsField() const { return materials_; }
     QPushButton *updateButton() const { return update_; }
@@ -39,7 +39,7 @@ public:
 private:
     veyra::ValueMap original_;
     toolkit::TextField *name_;
-    QPlainTextEdit *description_;
+    toolkit::TextArea *description_;
     toolkit::TextField *duration_;
     toolkit::TextField *materials_;
     QPushButton *update_;

@@ -2,9 +2,11 @@
 
 #include "planning/bulk_upload_rows.h"
 #include "toolkit/drop_down.h"
+#include "toolkit/elided_label.h"
 #include "toolkit/fields.h"
 #include "toolkit/modal.h"
 #include "toolkit/theme.h"
+#include "toolkit/wrapping_text.h"
 #include "upload_fixture.h"
 
 #include <QApplication>
@@ -27,6 +29,8 @@ using planning::BulkLessonUploadPage;
 
 QString labelText(QWidget *root, const char *name)
 {
+    if (auto *text = root->findChild<toolkit::WrappingText *>(QLatin1String(name)))
+        return text->isVisibleTo(root) ? text->text() : QStringLiteral("(none)");
     auto *label = root->findChild<QLabel *>(QLatin1String(name));
     return label && label->isVisibleTo(root) ? label->text() : QStringLiteral("(none)");
 }
@@ -89,7 +93,7 @@ TEST_F(BulkLessonUploadPageTest, APreviewOfTheFirstFiveAndTheCountOfTheRest)
     EXPECT_EQ(page->findChildren<QWidget *>(QStringLiteral("previewRow")).size(), 5);
     EXPECT_EQ(labelText(page, "previewTitle"), QStringLiteral("පාඩම 1"));
     EXPECT_EQ(labelText(page, "previewMore"), QStringLiteral("... සහ තවත් පාඩම් 7ක්"));
-    EXPECT_EQ(page->findChild<QLabel *>(QStringLiteral("previewSubtitle"))->toolTip(),
+    EXPECT_EQ(page->findChild<toolkit::ElidedLabel *>(QStringLiteral("previewSubtitle"))->fullText(),
               QStringLiteral("නිපුණතා මට්ටම 1.1 • පිරියඩ 2ක්"));
 
     // Five or fewer: no line for the rest.
@@ -103,6 +107,7 @@ TEST_F(BulkLessonUploadPageTest, AFormatFailureEmptiesThePreviewAndOffersTheTemp
     auto *page = openPage();
     pick(page, QStringLiteral("plan.csv"), manyRows(3));
     ASSERT_EQ(page->state()->lessons().size(), 3);
+    toolkit::testing::clearMessages();
 
     QString shownTitle;
     QString shownText;
@@ -144,6 +149,8 @@ TEST_F(BulkLessonUploadPageTest, OtherFailuresShowTheOrangeDialogWithAdvice)
             EXPECT_EQ(d->kind(), BulkFailureDialog::Kind::Read);
             for (QLabel *label : d->findChildren<QLabel *>())
                 texts.append(label->text());
+            for (toolkit::WrappingText *text : d->findChildren<toolkit::WrappingText *>())
+                texts.append(text->text());
         },
         false);
     pick(page, QStringLiteral("latin1.csv"), header() + "\nSinhala,1,1,1,C,L\xE9vel,M,T,1\n");
@@ -217,8 +224,9 @@ TEST_F(BulkLessonUploadPageTest, Screenshots)
     page->nameField()->setText(QStringLiteral("10 ශ්රේණිය ගණිතය - 1 වාරය"));
     page->subjectField()->setText(QStringLiteral("ගණිතය"));
     QByteArray rows = manyRows(12);
-    rows += "ගණිතය,10,1,13,භාග,ඉතා දිගු නිපුණතා මට්ටමක විස්තරයක් මෙහි ඇත - " + QByteArray(300, 'x') +
-            ",භාග,<b>පාඩම</b> 13,2\n";
+    rows.insert(rows.indexOf('\n') + 1, "ගණිතය,10,1,13,භාග,ඉතා දිගු නිපුණතා මට්ටමක විස්තරයක් මෙහි ඇත - " +
+                                           QByteArray(300, 'x') + ",භාග,<b>පාඩම</b> " + QByteArray(2000, 'y') +
+                                           ",2\n");
     pick(page, QStringLiteral("ගණිතය_10.csv"), rows);
     spin(300);
     auto *scroll = page->findChild<QScrollArea *>();
@@ -231,7 +239,7 @@ TEST_F(BulkLessonUploadPageTest, Screenshots)
         navigator->window()->grab().save(folder + "/upload_format_dialog.png");
         modal->dismiss();
     });
-    pick(page, QStringLiteral("bad.csv"), "Subject,Grade,Term\n");
+    pick(page, QStringLiteral("bad.csv"), "Subject,Grade,Term," + QByteArray(2000, 'z') + "\n");
     ASSERT_TRUE(waitFor([] { return toolkit::testing::topModal() == nullptr; }));
     toolkit::testing::handleNext([&](toolkit::Modal *modal) {
         spin(300);

@@ -5,7 +5,9 @@
 #include "http_stand_in.h"
 #include "toolkit/fields.h"
 #include "toolkit/modal.h"
+#include "toolkit/text_area.h"
 #include "toolkit/theme.h"
+#include "toolkit/wrapping_text.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -29,6 +31,8 @@ using veyra::ValueMap;
 
 QString labelText(QWidget *root, const char *name)
 {
+    if (auto *text = root->findChild<toolkit::WrappingText *>(QLatin1String(name)))
+        return text->text();
     auto *label = root->findChild<QLabel *>(QLatin1String(name));
     return label ? label->text() : QStringLiteral("(none)");
 }
@@ -204,7 +208,7 @@ TEST_F(LessonActivitiesPageTest, TheEditDialogReadsTheDurationAsAWholeNumber)
             // Prefilled from the activity; 5 for a duration that is no whole number.
             EXPECT_EQ(dialog->nameField()->text(), QStringLiteral("Pairs"));
             dialog->durationField()->setText(duration);
-            dialog->descriptionEdit()->setPlainText(QStringLiteral("<b>two</b>\nlines"));
+            dialog->descriptionField()->setText(QStringLiteral("<b>two</b>\nlines"));
             if (update)
                 QTest::mouseClick(dialog->updateButton(), Qt::LeftButton);
             else
@@ -228,16 +232,9 @@ TEST_F(LessonActivitiesPageTest, TheEditDialogReadsTheDurationAsAWholeNumber)
     editWith(QStringLiteral("12"), true);
     EXPECT_EQ(page->state()->activities()[0].value(QStringLiteral("duration")), Value(12));
     EXPECT_EQ(labelText(page->cards()[0], "activityDuration"), QStringLiteral("12 මි."));
-    // Typed text stays plain on the card.
+    // Typed text stays as typed on the card.
     QTest::mouseClick(page->cards()[0], Qt::LeftButton);
-    const auto labels = page->cards()[0]->findChildren<QLabel *>();
-    bool found = false;
-    for (QLabel *label : labels)
-        if (label->text() == QStringLiteral("<b>two</b>\nlines")) {
-            found = true;
-            EXPECT_EQ(label->textFormat(), Qt::PlainText);
-        }
-    EXPECT_TRUE(found);
+    EXPECT_EQ(labelText(page->cards()[0], "activityDescription"), QStringLiteral("<b>two</b>\nlines"));
 }
 
 TEST_F(LessonActivitiesPageTest, ASavedSetLoadsAndRemovingEveryCardHidesTheSave)
@@ -305,12 +302,25 @@ TEST_F(LessonActivitiesPageTest, Screenshots)
     QTest::mouseClick(page->cards()[0], Qt::LeftButton);
     spin(300);
     navigator->window()->grab().save(folder + "/activities_cards.png");
-    toolkit::testing::handleNext([&](toolkit::Modal *) {
+    toolkit::testing::handleNext([&](toolkit::Modal *modal) {
         spin(300);
         navigator->window()->grab().save(folder + "/activities_edit.png");
+        modal->dismiss();
     });
     QTest::mouseClick(page->cards()[1]->editButton(), Qt::LeftButton);
-    spin(100);
+    ASSERT_TRUE(waitFor([] { return toolkit::testing::topModal() == nullptr; }));
+
+    // Long texts wrap inside the page.
+    in.lessonTitle = QString(2000, QChar(u'ක'));
+    auto *longPage = openPage(in);
+    answer("[{\"name\":\"" + QByteArray(2000, 'x') + "\",\"materials\":\"" + QByteArray(600, 'm') +
+           "\",\"duration\":5}]");
+    generate(longPage);
+    QTest::mouseClick(longPage->cards()[0], Qt::LeftButton);
+    spin(300);
+    for (ActivityCard *card : longPage->cards())
+        EXPECT_LE(card->geometry().right(), navigator->width());
+    navigator->window()->grab().save(folder + "/activities_long.png");
 }
 
 }  // namespace
