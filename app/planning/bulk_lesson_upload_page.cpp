@@ -103,10 +103,7 @@ QLabel *numberBadge(int number)
     return badge;
 }
 
-QLabel *heading(const QString &text)
-{
-    return plainLabel(text, toolkit::font(toolkit::TextRole::TitleMedium, true));
-}
+QLabel *heading(const QString &text) { return plainLabel(text, toolkit::font(toolkit::TextRole::TitleMedium, true)); }
 
 }  // namespace
 
@@ -126,9 +123,9 @@ BulkFailureDialog::BulkFailureDialog(Kind kind, const QString &text, QWidget *pa
     titleRow->setSpacing(10);
     const QColor color = kind == Kind::Format ? kRed : kOrange;
     titleRow->addWidget(iconLabel(pageIcon(PageIcon::Error, color), 28));
-    auto *title = plainLabel(kind == Kind::Format ? QStringLiteral("වලංගු නොවන ගොනු වින්යාසය")
-                                                  : QStringLiteral("ගොනුව කියවීමේ දෝෂය"),
-                             toolkit::font(toolkit::TextRole::HeadlineSmall));
+    auto *title =
+        plainLabel(kind == Kind::Format ? QStringLiteral("වලංගු නොවන ගොනු වින්යාසය") : QStringLiteral("ගොනුව කියවීමේ දෝෂය"),
+                   toolkit::font(toolkit::TextRole::HeadlineSmall));
     title->setObjectName(QStringLiteral("failureTitle"));
     titleRow->addWidget(title, 1);
     column->addLayout(titleRow);
@@ -138,16 +135,15 @@ BulkFailureDialog::BulkFailureDialog(Kind kind, const QString &text, QWidget *pa
     lines->setContentsMargins(0, 0, 8, 0);
     lines->setSpacing(8);
     if (kind == Kind::Read)
-        lines->addWidget(plainLabel(QStringLiteral("ගොනුව කියවීමේදී දෝෂයක් ඇති විය:"),
-                                    toolkit::font(toolkit::TextRole::BodyMedium, true)));
+        lines->addWidget(
+            plainLabel(QStringLiteral("ගොනුව කියවීමේදී දෝෂයක් ඇති විය:"), toolkit::font(toolkit::TextRole::BodyMedium, true)));
     lines->addWidget(documentText(text, toolkit::font(toolkit::TextRole::BodyMedium), colors::text, "failureText"));
     if (kind == Kind::Read) {
         lines->addSpacing(4);
         lines->addWidget(plainLabel(QStringLiteral("කරුණාකර:"), toolkit::font(toolkit::TextRole::BodyMedium)));
-        for (const QString &advice : {QStringLiteral("• ගොනුව CSV ලෙස නැවත සුරකින්න"),
-                                      QStringLiteral("• සපයා ඇති අච්චුව භාවිතා කරන්න"),
-                                      QStringLiteral("• ගොනු අවසර පරීක්ෂා කරන්න"),
-                                      QStringLiteral("• වෙනත් ගොනුවක් තෝරන්න")})
+        for (const QString &advice :
+             {QStringLiteral("• ගොනුව CSV ලෙස නැවත සුරකින්න"), QStringLiteral("• සපයා ඇති අච්චුව භාවිතා කරන්න"),
+              QStringLiteral("• ගොනු අවසර පරීක්ෂා කරන්න"), QStringLiteral("• වෙනත් ගොනුවක් තෝරන්න")})
             lines->addWidget(plainLabel(advice, toolkit::font(toolkit::TextRole::BodyMedium), colors::label));
     }
     lines->addStretch(1);
@@ -194,8 +190,8 @@ BulkLessonUploadPage::BulkLessonUploadPage(QWidget *parent) : toolkit::Screen(pa
     auto *helpTitle = new QHBoxLayout;
     helpTitle->setSpacing(8);
     helpTitle->addWidget(iconLabel(pageIcon(PageIcon::Info, colors::primary), 24));
-    helpTitle->addWidget(plainLabel(QStringLiteral("සමූහ උඩුගත භාවිතය"), toolkit::font(toolkit::TextRole::TitleMedium, true)),
-                         1);
+    helpTitle->addWidget(
+        plainLabel(QStringLiteral("සමූහ උඩුගත භාවිතය"), toolkit::font(toolkit::TextRole::TitleMedium, true)), 1);
     help->content()->addLayout(helpTitle);
     help->content()->addWidget(plainLabel(QStringLiteral("1. CSV අච්චුව බාගත කරන්න\n"
                                                          "2. අච්චුවේ ඔබගේ පාඩම් පුරවන්න\n"
@@ -248,7 +244,8 @@ BulkLessonUploadPage::BulkLessonUploadPage(QWidget *parent) : toolkit::Screen(pa
     yearTerm->addWidget(year_, 1);
     term_ = new toolkit::DropDown;
     term_->setObjectName(QStringLiteral("planTerm"));
-    term_->setItems({{qint64(1), QStringLiteral("වාරය 1")}, {qint64(2), QStringLiteral("වාරය 2")},
+    term_->setItems({{qint64(1), QStringLiteral("වාරය 1")},
+                     {qint64(2), QStringLiteral("වාරය 2")},
                      {qint64(3), QStringLiteral("වාරය 3")}});
     term_->setValue(qint64(1));
     connect(term_, &toolkit::DropDown::chosen, this, [this](const veyra::Value &value) {
@@ -400,9 +397,9 @@ void BulkLessonUploadPage::rebuildStatus()
     if (lessons.size() > 5) {
         QFont italic = toolkit::font(toolkit::TextRole::BodyMedium);
         italic.setItalic(true);
-        auto *more = plainLabel(QStringLiteral("... සහ තවත් පාඩම් ") + QString::number(lessons.size() - 5) +
-                                    QStringLiteral("ක්"),
-                                italic, colors::label);
+        auto *more =
+            plainLabel(QStringLiteral("... සහ තවත් පාඩම් ") + QString::number(lessons.size() - 5) + QStringLiteral("ක්"),
+                       italic, colors::label);
         more->setObjectName(QStringLiteral("previewMore"));
         previewColumn_->addWidget(more);
     }

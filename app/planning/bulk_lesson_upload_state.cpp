@@ -220,8 +220,7 @@ QCoro::Task<BulkPlanFormErrors> BulkLessonUploadState::save(BulkPlanForm form)
         }
     } catch (...) {
         if (alive(self))
-            emit message(QStringLiteral("සැලැස්ම සුරකින කිරීමේ දෝෂය: ") +
-                         toolkit::errorText(std::current_exception()));
+            emit message(QStringLiteral("සැලැස්ම සුරකින කිරීමේ දෝෂය: ") + toolkit::errorText(std::current_exception()));
     }
     if (alive(self)) {
         busy_ = false;

@@ -30,8 +30,22 @@ namespace {
 const QColor kAccent{0x06, 0xB6, 0xD4};
 
 // The icons of this screen.
-enum class PageIcon { All, Book, Robot, LightBulb, Add, Save, Edit, Delete, Clock, Person, Group, Creative,
-                      Discussion, Assessment };
+enum class PageIcon {
+    All,
+    Book,
+    Robot,
+    LightBulb,
+    Add,
+    Save,
+    Edit,
+    Delete,
+    Clock,
+    Person,
+    Group,
+    Creative,
+    Discussion,
+    Assessment
+};
 
 // A symbol of the installed fonts drawn as an icon.
 QIcon glyphIcon(const QString &glyph, const QColor &color)
@@ -194,8 +208,7 @@ ActivityEditDialog::ActivityEditDialog(const ValueMap &activity, QWidget *parent
 
     addButton(QStringLiteral("අවලංගු"), std::any());
     update_ = addActionButton(QStringLiteral("යාවත්කාලීන"), [this] {
-        close(editedActivity(original_, name_->text(), description_->text(), duration_->text(),
-                             materials_->text()));
+        close(editedActivity(original_, name_->text(), description_->text(), duration_->text(), materials_->text()));
     });
 }
 
@@ -221,14 +234,14 @@ ActivityCard::ActivityCard(const ValueMap &activity, int index, bool expanded, Q
                                   colors::text, "activityTitle"));
     auto *meta = new QHBoxLayout;
     meta->setSpacing(6);
-    auto *type = plainLabel(activityTypeLabel(typeKey), toolkit::font(toolkit::TextRole::BodySmall), typeLook(typeKey).color,
-                            false);
+    auto *type = plainLabel(activityTypeLabel(typeKey), toolkit::font(toolkit::TextRole::BodySmall),
+                            typeLook(typeKey).color, false);
     type->setObjectName(QStringLiteral("activityType"));
     meta->addWidget(type);
     meta->addSpacing(8);
     meta->addWidget(iconLabel(pageIcon(PageIcon::Clock, colors::label), 14));
-    auto *duration = plainLabel(minutes(shownDuration(activity)), toolkit::font(toolkit::TextRole::BodySmall),
-                                colors::label, false);
+    auto *duration =
+        plainLabel(minutes(shownDuration(activity)), toolkit::font(toolkit::TextRole::BodySmall), colors::label, false);
     duration->setObjectName(QStringLiteral("activityDuration"));
     meta->addWidget(duration);
     meta->addStretch(1);
@@ -250,8 +263,9 @@ ActivityCard::ActivityCard(const ValueMap &activity, int index, bool expanded, Q
                                    toolkit::font(toolkit::TextRole::BodyMedium), colors::text, "activityDescription"));
     const QString materials = activityText(activity, QStringLiteral("materials"));
     if (!materials.isEmpty())
-        column->addWidget(documentText(QStringLiteral("ද්රව්ය: ") + materials, toolkit::font(toolkit::TextRole::BodySmall),
-                                       colors::label, "activityMaterials"));
+        column->addWidget(documentText(QStringLiteral("ද්රව්ය: ") + materials,
+                                       toolkit::font(toolkit::TextRole::BodySmall), colors::label,
+                                       "activityMaterials"));
     outer->addWidget(details_);
     details_->setVisible(expanded);
 }
@@ -276,8 +290,8 @@ void ActivityCard::mouseReleaseEvent(QMouseEvent *event)
 LessonActivitiesPage::LessonActivitiesPage(LessonActivitiesInputs inputs, QWidget *parent) : toolkit::Screen(parent)
 {
     const auto user = cloud::Auth::instance().currentUser();
-    state_ = new LessonActivitiesState(std::move(inputs), user ? std::optional<QString>(user->uid) : std::nullopt,
-                                       this);
+    state_ =
+        new LessonActivitiesState(std::move(inputs), user ? std::optional<QString>(user->uid) : std::nullopt, this);
     own([state = QPointer<LessonActivitiesState>(state_)] {
         if (state)
             state->close();
@@ -314,8 +328,8 @@ LessonActivitiesPage::LessonActivitiesPage(LessonActivitiesInputs inputs, QWidge
     headerRow->setSpacing(12);
     headerRow->addWidget(iconLabel(pageIcon(PageIcon::Book, colors::primary), 32), 0, Qt::AlignTop);
     auto *headerTexts = new QVBoxLayout;
-    headerTexts->addWidget(documentText(in.lessonTitle, toolkit::font(toolkit::TextRole::TitleMedium, true),
-                                        colors::text, "lessonTitle"));
+    headerTexts->addWidget(
+        documentText(in.lessonTitle, toolkit::font(toolkit::TextRole::TitleMedium, true), colors::text, "lessonTitle"));
     headerTexts->addWidget(documentText(in.subjectName + QStringLiteral(" | ") + in.gradeName + QStringLiteral(" | ") +
                                             QString::number(in.periodDuration) + QStringLiteral(" මිනිත්තු"),
                                         toolkit::font(toolkit::TextRole::BodyMedium), colors::label, "lessonDetails"));
@@ -324,8 +338,8 @@ LessonActivitiesPage::LessonActivitiesPage(LessonActivitiesInputs inputs, QWidge
     column->addWidget(header);
 
     // The type chips.
-    column->addWidget(plainLabel(QStringLiteral("ක්රියාකාරකම් වර්ගය තෝරන්න"),
-                                 toolkit::font(toolkit::TextRole::TitleMedium, true)));
+    column->addWidget(
+        plainLabel(QStringLiteral("ක්රියාකාරකම් වර්ගය තෝරන්න"), toolkit::font(toolkit::TextRole::TitleMedium, true)));
     auto *chipArea = new QScrollArea;
     chipArea->setWidgetResizable(true);
     chipArea->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -479,7 +493,8 @@ void LessonActivitiesPage::rebuildList()
     badge->setObjectName(QStringLiteral("totalBadge"));
     const QColor badgeColor = over ? colors::error : kAccent;
     badge->setProperty("badgeColor", badgeColor);
-    badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px; padding: 4px 12px;").arg(badgeColor.name()));
+    badge->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 12px; padding: 4px 12px;").arg(badgeColor.name()));
     row->addWidget(badge);
     listColumn_->addWidget(header);
 
@@ -508,10 +523,7 @@ QList<ActivityCard *> LessonActivitiesPage::cards() const
 
 QString LessonActivitiesPage::generateText() const { return generateText_->text(); }
 
-QLabel *LessonActivitiesPage::totalBadge() const
-{
-    return list_->findChild<QLabel *>(QStringLiteral("totalBadge"));
-}
+QLabel *LessonActivitiesPage::totalBadge() const { return list_->findChild<QLabel *>(QStringLiteral("totalBadge")); }
 
 void LessonActivitiesPage::editActivity(int index)
 {

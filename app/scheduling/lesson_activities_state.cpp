@@ -115,9 +115,8 @@ QString activityTitle(const ValueMap &activity, int index)
 
 QString activityTypeKey(const ValueMap &activity)
 {
-    static const QStringList known = {QStringLiteral("individual"), QStringLiteral("group"),
-                                      QStringLiteral("creative"), QStringLiteral("discussion"),
-                                      QStringLiteral("assessment")};
+    static const QStringList known = {QStringLiteral("individual"), QStringLiteral("group"), QStringLiteral("creative"),
+                                      QStringLiteral("discussion"), QStringLiteral("assessment")};
     const Value &type = activity.value(kType);
     if (type.isString() && known.contains(type.toString()))
         return type.toString();
@@ -162,8 +161,7 @@ const QStringList &requestActivityTypes()
     return types;
 }
 
-LessonActivitiesState::LessonActivitiesState(LessonActivitiesInputs inputs, std::optional<QString> uid,
-                                             QObject *parent)
+LessonActivitiesState::LessonActivitiesState(LessonActivitiesInputs inputs, std::optional<QString> uid, QObject *parent)
     : QObject(parent),
       inputs_(std::move(inputs)),
       uid_(std::move(uid)),

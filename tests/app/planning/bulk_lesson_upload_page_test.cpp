@@ -56,7 +56,7 @@ protected:
         // The page refreshes first: this sees what it shows after each change.
         bool sawSpinner = false;
         QMetaObject::Connection watch = QObject::connect(state, &planning::BulkLessonUploadState::changed, page,
-                                                        [&] { sawSpinner = sawSpinner || page->showsSpinner(); });
+                                                         [&] { sawSpinner = sawSpinner || page->showsSpinner(); });
         QTest::mouseClick(page->uploadButton(), Qt::LeftButton);
         EXPECT_TRUE(waitFor([&] { return parsed.size() + format.size() + other.size() > 0; }));
         QObject::disconnect(watch);
@@ -224,9 +224,8 @@ TEST_F(BulkLessonUploadPageTest, Screenshots)
     page->nameField()->setText(QStringLiteral("10 ශ්රේණිය ගණිතය - 1 වාරය"));
     page->subjectField()->setText(QStringLiteral("ගණිතය"));
     QByteArray rows = manyRows(12);
-    rows.insert(rows.indexOf('\n') + 1, "ගණිතය,10,1,13,භාග,ඉතා දිගු නිපුණතා මට්ටමක විස්තරයක් මෙහි ඇත - " +
-                                           QByteArray(300, 'x') + ",භාග,<b>පාඩම</b> " + QByteArray(2000, 'y') +
-                                           ",2\n");
+    rows.insert(rows.indexOf('\n') + 1, "ගණිතය,10,1,13,භාග,ඉතා දිගු නිපුණතා මට්ටමක විස්තරයක් මෙහි ඇත - " + QByteArray(300, 'x') +
+                                            ",භාග,<b>පාඩම</b> " + QByteArray(2000, 'y') + ",2\n");
     pick(page, QStringLiteral("ගණිතය_10.csv"), rows);
     spin(300);
     auto *scroll = page->findChild<QScrollArea *>();

@@ -60,8 +60,7 @@ TEST_F(BulkLessonUploadStateTest, AFileOfMixedRowsStoresEachAcceptedRow)
     const qint64 after = QDateTime::currentMSecsSinceEpoch();
 
     ASSERT_EQ(parsed.size(), 1);
-    EXPECT_EQ(parsed[0][0].toString(),
-              QStringLiteral("සාර්ථකව 3 පාඩම් විග්රහ කර සුරකින ලදී\n(පේළි 3ක් මඟ හරින ලදී)"));
+    EXPECT_EQ(parsed[0][0].toString(), QStringLiteral("සාර්ථකව 3 පාඩම් විග්රහ කර සුරකින ලදී\n(පේළි 3ක් මඟ හරින ලදී)"));
     EXPECT_TRUE(state.fileLoaded());
     EXPECT_FALSE(state.busy());
     EXPECT_EQ(state.fileName(), QStringLiteral("lessons.CSV"));
@@ -88,10 +87,14 @@ TEST_F(BulkLessonUploadStateTest, AFileOfMixedRowsStoresEachAcceptedRow)
     QList<ValueMap> stored;
     for (const auto &d : docs)
         stored.append(d.data);
-    const ValueMap first{{"Subject", "Sinhala"},        {"Grade", "1"},
-                         {"Term", "1"},                 {"Competency_No", "1"},
-                         {"Competency", "C"},           {"Competency_Level", "Level 1"},
-                         {"Main_Lesson_Title", "Main"}, {"Sub_Lesson_Topic", "Topic A"},
+    const ValueMap first{{"Subject", "Sinhala"},
+                         {"Grade", "1"},
+                         {"Term", "1"},
+                         {"Competency_No", "1"},
+                         {"Competency", "C"},
+                         {"Competency_Level", "Level 1"},
+                         {"Main_Lesson_Title", "Main"},
+                         {"Sub_Lesson_Topic", "Topic A"},
                          {"Periods", "2"}};
     EXPECT_TRUE(stored.contains(first));
     for (const ValueMap &doc : stored)
@@ -133,8 +136,7 @@ TEST_F(BulkLessonUploadStateTest, FailuresEmptyAnEarlierPreview)
         {"header only", "a.csv", header() + "\r\n", true,
          QStringLiteral("CSV ගොනුවේ වලංගු පාඩම් හමු නොවීය. සියලු අවශ්ය පේළි පුරවන ලද ඇති බවත් සතයාපන්න. කැරලි පේළි: 0, "
                         "මඟ හරින ලද පේළි: 0")},
-        {"blank", "a.csv", " \r\n\xEF\xBB\xBF\n", true,
-         QStringLiteral("CSV ගොනුව හිස්ය. කරුණාකර පාඩම් දත්ත එකතු කරන්න.")},
+        {"blank", "a.csv", " \r\n\xEF\xBB\xBF\n", true, QStringLiteral("CSV ගොනුව හිස්ය. කරුණාකර පාඩම් දත්ත එකතු කරන්න.")},
         {"not a csv name", "a.txt", header(), true,
          QStringLiteral("වලංගු නොවන ගොනු වින්යාසයකි. කරුණාකර CSV (.csv) ගොනුවක් ඉවත කරන්න.")},
         {"not UTF-8", "a.csv", header() + "\nS\xC3\x28,1,1,1,C,L,M,T,1\n", false,
@@ -246,8 +248,8 @@ TEST_F(BulkLessonUploadStateTest, SavingAddsThePlanOnceTheFormAndLessonsAreThere
     const auto docs = plans();
     ASSERT_EQ(docs.size(), 1);
     const ValueMap &plan = docs[0].data;
-    EXPECT_EQ(plan.keys(), QStringList({"gradeName", "lastUpdatedAt", "lessons", "name", "subjectName", "term",
-                                        "year"}));
+    EXPECT_EQ(plan.keys(),
+              QStringList({"gradeName", "lastUpdatedAt", "lessons", "name", "subjectName", "term", "year"}));
     EXPECT_EQ(plan.value("name"), Value(QStringLiteral("10 ගණිතය")));
     EXPECT_EQ(plan.value("year"), Value(2025));
     EXPECT_EQ(plan.value("term"), Value(2));

@@ -73,8 +73,8 @@ protected:
     {
         QByteArray out = header() + "\n";
         for (int i = 1; i <= n; ++i)
-            out += "ගණිතය,10,1," + QByteArray::number(i) + ",භාග,නිපුණතා මට්ටම " + QByteArray::number(i) +
-                   ".1,භාග,පාඩම " + QByteArray::number(i) + "," + QByteArray::number(1 + i % 3) + "\n";
+            out += "ගණිතය,10,1," + QByteArray::number(i) + ",භාග,නිපුණතා මට්ටම " + QByteArray::number(i) + ".1,භාග,පාඩම " +
+                   QByteArray::number(i) + "," + QByteArray::number(1 + i % 3) + "\n";
         return out;
     }
 

@@ -51,8 +51,8 @@ TEST(LessonActivityValuesTest, DurationsOfEveryKind)
         EXPECT_EQ(scheduling::shownDuration(m), c.shown) << c.duration.debugString().toStdString();
     }
     EXPECT_EQ(scheduling::activitiesTotal({activity("a", 15), activity("b", 20), activity("c", 10)}), 45);
-    EXPECT_EQ(scheduling::activitiesTotal({activity("a", QStringLiteral("10")), activity("b", 12.5), activity("c", {})}),
-              0);
+    EXPECT_EQ(
+        scheduling::activitiesTotal({activity("a", QStringLiteral("10")), activity("b", 12.5), activity("c", {})}), 0);
     // Absurd values saturate instead of overflowing.
     EXPECT_EQ(scheduling::activitiesTotal({activity("a", std::numeric_limits<qint64>::max()), activity("b", 1)}),
               std::numeric_limits<qint64>::max());
@@ -90,9 +90,8 @@ TEST(LessonActivityValuesTest, AnEditKeepsExactlyFiveKeys)
     const ValueMap original{{QStringLiteral("name"), QStringLiteral("Pairs")},
                             {QStringLiteral("type"), QStringLiteral("creative")},
                             {QStringLiteral("extra"), QStringLiteral("kept until edited")}};
-    const ValueMap edited =
-        scheduling::editedActivity(original, QStringLiteral(" N "), QStringLiteral("D\nx"), QStringLiteral("12"),
-                                   QStringLiteral(""));
+    const ValueMap edited = scheduling::editedActivity(original, QStringLiteral(" N "), QStringLiteral("D\nx"),
+                                                       QStringLiteral("12"), QStringLiteral(""));
     EXPECT_EQ(edited, (ValueMap{{QStringLiteral("name"), QStringLiteral(" N ")},
                                 {QStringLiteral("description"), QStringLiteral("D\nx")},
                                 {QStringLiteral("duration"), Value(12)},
@@ -132,7 +131,7 @@ public:
         for (const auto &w : writes)
             if (w.kind == cloud::wire::Write::Kind::Set && w.path.startsWith(prefix_))
                 return done(cloud::backend::Outcome<cloud::Timestamp>::failure(QStringLiteral("unavailable"),
-                                                                                QStringLiteral("refused")));
+                                                                               QStringLiteral("refused")));
         inner_->commit(writes, std::move(done));
     }
     cloud::backend::ListenerId listenDocument(const QString &path,
@@ -185,10 +184,12 @@ protected:
     void addSet(const QString &subject, const QString &grade, const ValueList &activities,
                 const QString &id = cloud::Firestore::autoId())
     {
-        runTask(db().collection(collection()).doc(id).set({{QStringLiteral("lessonTitle"), QStringLiteral("Fractions")},
-                                                   {QStringLiteral("subjectName"), subject},
-                                                   {QStringLiteral("gradeName"), grade},
-                                                   {QStringLiteral("activities"), activities}}));
+        runTask(db().collection(collection())
+                    .doc(id)
+                    .set({{QStringLiteral("lessonTitle"), QStringLiteral("Fractions")},
+                          {QStringLiteral("subjectName"), subject},
+                          {QStringLiteral("gradeName"), grade},
+                          {QStringLiteral("activities"), activities}}));
     }
     QList<cloud::DocumentSnapshot> sets() { return runTask(db().collection(collection()).get()).docs; }
 
@@ -309,10 +310,11 @@ TEST_F(LessonActivitiesStateTest, TheChosenTypeIsSentAndTheAnswerReplacesEditedA
     state.setActivityType(QStringLiteral("group"));
     runTask(state.generate());
     ASSERT_EQ(http.received.size(), 2);
-    EXPECT_EQ(http.received[1].body,
-              QByteArray("{\"data\":{\"title\":\"Fractions\",\"subject\":\"Maths\",\"grade\":\"10\",\"competency\":\"\","
-                         "\"periodDuration\":40,\"learningOutcomes\":\"\",\"teachingTechniques\":\"\","
-                         "\"activityType\":\"group\"}}"));
+    EXPECT_EQ(
+        http.received[1].body,
+        QByteArray("{\"data\":{\"title\":\"Fractions\",\"subject\":\"Maths\",\"grade\":\"10\",\"competency\":\"\","
+                   "\"periodDuration\":40,\"learningOutcomes\":\"\",\"teachingTechniques\":\"\","
+                   "\"activityType\":\"group\"}}"));
     ASSERT_EQ(state.activities().size(), 1);
     EXPECT_EQ(state.activities()[0], (ValueMap{{QStringLiteral("name"), QStringLiteral("Pairs")}}));
     EXPECT_FALSE(state.generating());
