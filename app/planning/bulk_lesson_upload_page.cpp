@@ -1,21 +1,21 @@
 #include "planning/bulk_lesson_upload_page.h"
 
-#include "cloud/auth.h"
+#include "main/signed_in_user.h"
 #include "toolkit/drop_down.h"
 #include "toolkit/elided_label.h"
 #include "toolkit/fields.h"
 #include "toolkit/guard.h"
 #include "toolkit/icons.h"
+#include "toolkit/labels.h"
+#include "toolkit/palette.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/spinner.h"
 #include "toolkit/theme.h"
 #include "toolkit/wrapping_text.h"
 
 #include <QDate>
-#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
@@ -28,43 +28,11 @@ namespace colors = toolkit::colors;
 
 namespace {
 
-const QColor kRed{0xF4, 0x43, 0x36};
-const QColor kOrange{0xFF, 0x98, 0x00};
-const QColor kGreen{0x4C, 0xAF, 0x50};
-
-enum class PageIcon { Info, Download, Upload, Check, Error };
-
-QIcon glyphIcon(const QString &glyph, const QColor &color)
-{
-    QPixmap pixmap(48, 48);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    QFont f = p.font();
-    f.setPixelSize(36);
-    f.setBold(true);
-    p.setFont(f);
-    p.setPen(color);
-    p.drawText(pixmap.rect(), Qt::AlignCenter, glyph);
-    return QIcon(pixmap);
-}
-
-QIcon pageIcon(PageIcon kind, const QColor &color)
-{
-    switch (kind) {
-    case PageIcon::Info: return glyphIcon(QStringLiteral("\u24D8"), color);
-    case PageIcon::Download: return toolkit::icon(toolkit::Icon::ArrowDown, color);
-    case PageIcon::Upload: return toolkit::icon(toolkit::Icon::ArrowUp, color);
-    case PageIcon::Check: return glyphIcon(QStringLiteral("\u2714"), color);
-    case PageIcon::Error: return toolkit::icon(toolkit::Icon::Error, color);
-    }
-    return {};
-}
+using toolkit::Icon;
 
 QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color = colors::text, bool wrap = true)
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = toolkit::plainLabel(text);
     label->setWordWrap(wrap);
     label->setFont(font);
     QPalette palette = label->palette();
@@ -74,10 +42,10 @@ QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color =
     return label;
 }
 
-QLabel *iconLabel(const QIcon &icon, int size)
+QLabel *iconLabel(Icon icon, const QColor &color, int size)
 {
     auto *label = new QLabel;
-    label->setPixmap(icon.pixmap(size, size));
+    label->setPixmap(toolkit::iconPixmap(icon, color, size));
     label->setFixedSize(size, size);
     label->setStyleSheet(QStringLiteral("background: transparent;"));
     return label;
@@ -99,7 +67,7 @@ QLabel *numberBadge(int number)
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedSize(32, 32);
     badge->setFont(toolkit::font(toolkit::TextRole::BodyMedium, true));
-    badge->setStyleSheet(QStringLiteral("background: #3B82F6; color: #000000; border-radius: 16px;"));
+    badge->setStyleSheet(toolkit::withPalette(QStringLiteral("background: @primary; color: @onPrimary; border-radius: 16px;")));
     return badge;
 }
 
@@ -121,8 +89,8 @@ BulkFailureDialog::BulkFailureDialog(Kind kind, const QString &text, QWidget *pa
 
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(10);
-    const QColor color = kind == Kind::Format ? kRed : kOrange;
-    titleRow->addWidget(iconLabel(pageIcon(PageIcon::Error, color), 28));
+    const QColor color = kind == Kind::Format ? colors::red : colors::orange;
+    titleRow->addWidget(iconLabel(Icon::Error, color, 28));
     auto *title =
         plainLabel(kind == Kind::Format ? QStringLiteral("වලංගු නොවන ගොනු වින්යාසය") : QStringLiteral("ගොනුව කියවීමේ දෝෂය"),
                    toolkit::font(toolkit::TextRole::HeadlineSmall));
@@ -158,15 +126,14 @@ BulkFailureDialog::BulkFailureDialog(Kind kind, const QString &text, QWidget *pa
 
     ok_ = addButton(QStringLiteral("හරි"), std::any());
     template_ = addButton(QStringLiteral("අච්චුව ලබාගන්න"), kGetTemplate);
-    template_->setIcon(pageIcon(PageIcon::Download, colors::secondary));
+    template_->setIcon(toolkit::icon(Icon::Download, colors::secondary));
 }
 
 // ---- Page ----
 
 BulkLessonUploadPage::BulkLessonUploadPage(QWidget *parent) : toolkit::Screen(parent)
 {
-    const auto user = cloud::Auth::instance().currentUser();
-    state_ = new BulkLessonUploadState(user ? std::optional<QString>(user->uid) : std::nullopt, this);
+    state_ = new BulkLessonUploadState(signedInUid(), this);
     own([state = QPointer<BulkLessonUploadState>(state_)] {
         if (state)
             state->close();
@@ -189,7 +156,7 @@ BulkLessonUploadPage::BulkLessonUploadPage(QWidget *parent) : toolkit::Screen(pa
     help->content()->setSpacing(10);
     auto *helpTitle = new QHBoxLayout;
     helpTitle->setSpacing(8);
-    helpTitle->addWidget(iconLabel(pageIcon(PageIcon::Info, colors::primary), 24));
+    helpTitle->addWidget(iconLabel(Icon::Info, colors::primary, 24));
     helpTitle->addWidget(
         plainLabel(QStringLiteral("සමූහ උඩුගත භාවිතය"), toolkit::font(toolkit::TextRole::TitleMedium, true)), 1);
     help->content()->addLayout(helpTitle);
@@ -201,7 +168,7 @@ BulkLessonUploadPage::BulkLessonUploadPage(QWidget *parent) : toolkit::Screen(pa
     templateButton_ = toolkit::makeButton(QStringLiteral("CSV අච්චුව බාගත කරන්න"), toolkit::ButtonVariant::Elevated);
     templateButton_->setObjectName(QStringLiteral("templateButton"));
     templateButton_->setMinimumHeight(40);
-    templateButton_->setIcon(pageIcon(PageIcon::Download, colors::text));
+    templateButton_->setIcon(toolkit::icon(Icon::Download, colors::text));
     connect(templateButton_, &QPushButton::clicked, this, &BulkLessonUploadPage::downloadTemplate);
     help->content()->addWidget(templateButton_, 0, Qt::AlignLeft);
     column->addWidget(help);
@@ -209,15 +176,15 @@ BulkLessonUploadPage::BulkLessonUploadPage(QWidget *parent) : toolkit::Screen(pa
     // The error of the last reading.
     errorBox_ = new QFrame;
     errorBox_->setObjectName(QStringLiteral("uploadErrorBox"));
-    errorBox_->setStyleSheet(QStringLiteral("QFrame#uploadErrorBox { background: rgba(244, 67, 54, 38);"
-                                            " border: 1px solid #F44336; border-radius: 8px; }"));
+    errorBox_->setStyleSheet(toolkit::withPalette(QStringLiteral(
+        "QFrame#uploadErrorBox { background: rgba(244, 67, 54, 38); border: 1px solid @red; border-radius: 8px; }")));
     auto *errorRow = new QHBoxLayout(errorBox_);
     errorRow->setContentsMargins(12, 10, 4, 10);
     errorRow->setSpacing(10);
-    errorRow->addWidget(iconLabel(pageIcon(PageIcon::Error, kRed), 22), 0, Qt::AlignTop);
+    errorRow->addWidget(iconLabel(Icon::Error, colors::red, 22), 0, Qt::AlignTop);
     auto *errorTexts = new QVBoxLayout;
     errorTexts->addWidget(
-        plainLabel(QStringLiteral("උඩුගත කිරීමේ දෝෂය"), toolkit::font(toolkit::TextRole::BodyMedium, true), kRed));
+        plainLabel(QStringLiteral("උඩුගත කිරීමේ දෝෂය"), toolkit::font(toolkit::TextRole::BodyMedium, true), colors::red));
     errorText_ = documentText(QString(), toolkit::font(toolkit::TextRole::BodySmall), colors::text, "uploadErrorText");
     errorTexts->addWidget(errorText_);
     errorRow->addLayout(errorTexts, 1);
@@ -267,14 +234,14 @@ BulkLessonUploadPage::BulkLessonUploadPage(QWidget *parent) : toolkit::Screen(pa
     column->addWidget(heading(QStringLiteral("පාඩම් උඩුගත කරන්න")));
     upload_ = toolkit::makeButton(QString(), toolkit::ButtonVariant::Outlined);
     upload_->setObjectName(QStringLiteral("uploadButton"));
-    upload_->setIcon(pageIcon(PageIcon::Upload, colors::primary));
+    upload_->setIcon(toolkit::icon(Icon::ArrowUp, colors::primary));
     connect(upload_, &QPushButton::clicked, this, &BulkLessonUploadPage::pickFile);
     column->addWidget(upload_);
     fileLine_ = new QWidget;
     auto *fileRow = new QHBoxLayout(fileLine_);
     fileRow->setContentsMargins(0, 0, 0, 0);
     fileRow->setSpacing(8);
-    fileRow->addWidget(iconLabel(pageIcon(PageIcon::Check, kGreen), 20));
+    fileRow->addWidget(iconLabel(Icon::CheckCircle, colors::green, 20));
     fileName_ = documentText(QString(), toolkit::font(toolkit::TextRole::BodyMedium), colors::text, "fileName");
     fileRow->addWidget(fileName_, 1);
     column->addWidget(fileLine_);
@@ -295,9 +262,7 @@ BulkLessonUploadPage::BulkLessonUploadPage(QWidget *parent) : toolkit::Screen(pa
 
     auto *spinnerPage = new QWidget;
     auto *spinnerColumn = new QVBoxLayout(spinnerPage);
-    spinnerColumn->addStretch(1);
-    spinnerColumn->addWidget(new toolkit::Spinner, 0, Qt::AlignCenter);
-    spinnerColumn->addStretch(1);
+    spinnerColumn->addWidget(toolkit::centredSpinner());
     stack_->addWidget(area);
     stack_->addWidget(spinnerPage);
     setBody(stack_);
@@ -308,7 +273,7 @@ BulkLessonUploadPage::BulkLessonUploadPage(QWidget *parent) : toolkit::Screen(pa
     connect(state_, &BulkLessonUploadState::parsed, this, [this](const QString &text) {
         toolkit::MessageOptions options;
         options.durationMs = 3000;
-        options.background = kGreen;
+        options.background = colors::green;
         toolkit::showMessage(this, text, options);
     });
     connect(state_, &BulkLessonUploadState::formatFailure, this,
@@ -360,8 +325,9 @@ void BulkLessonUploadPage::rebuildStatus()
 
     auto *frame = new QFrame;
     frame->setObjectName(QStringLiteral("previewList"));
-    frame->setStyleSheet(QStringLiteral("QFrame#previewList { border: 1px solid #475569; border-radius: 8px; }"
-                                        "QFrame#previewDivider { background: #334155; border: none; }"));
+    frame->setStyleSheet(
+        toolkit::withPalette(QStringLiteral("QFrame#previewList { border: 1px solid @outline; border-radius: 8px; }"
+                                            "QFrame#previewDivider { background: @surfaceHighest; border: none; }")));
     auto *rows = new QVBoxLayout(frame);
     rows->setContentsMargins(0, 4, 0, 4);
     rows->setSpacing(0);
@@ -388,7 +354,7 @@ void BulkLessonUploadPage::rebuildStatus()
                                                   QString::number(lesson.requiredPeriods) + QStringLiteral("ක්"));
         subtitle->setObjectName(QStringLiteral("previewSubtitle"));
         subtitle->setFont(toolkit::font(toolkit::TextRole::BodySmall));
-        subtitle->setStyleSheet(QStringLiteral("background: transparent; color: #94A3B8;"));
+        subtitle->setStyleSheet(toolkit::withPalette(QStringLiteral("background: transparent; color: @label;")));
         texts->addWidget(subtitle);
         line->addLayout(texts, 1);
         rows->addWidget(row);

@@ -1,11 +1,12 @@
 #include "planning/bulk_lesson_upload_state.h"
 
-#include "background.h"
 #include "cloud/firestore.h"
-#include "file_selection_client.h"
-#include "files.h"
 #include "main/app_exception.h"
+#include "main/paths.h"
 #include "planning/bulk_upload_rows.h"
+#include "plugins/file_selection_client.h"
+#include "services/background.h"
+#include "services/files.h"
 #include "toolkit/error.h"
 
 #include <QDateTime>
@@ -22,11 +23,6 @@ namespace korvane::planning {
 namespace {
 
 bool alive(const QPointer<BulkLessonUploadState> &self) { return self && self->isOpen(); }
-
-cloud::CollectionReference userCollection(const QString &uid, const QString &name)
-{
-    return cloud::Firestore::instance().collection(QStringLiteral("users/") + uid + QLatin1Char('/') + name);
-}
 
 // Runs on a worker: the whole file, its text and its rows.
 BulkRows readAndCheck(const QString &path)
@@ -144,7 +140,7 @@ QCoro::Task<> BulkLessonUploadState::readFile(QString path, QString name)
             co_return;
         if (!uid_)
             throw AppException(kBulkNoUserMessage);
-        const cloud::CollectionReference uploaded = userCollection(*uid_, kUploadedLessonsCollection);
+        const cloud::CollectionReference uploaded = cloud::Firestore::instance().collection(paths::uploadedLessons(*uid_));
         QList<UserLesson> lessons;
         int skipped = rows.skipped;
         for (const BulkRow &row : rows.rows) {
@@ -213,7 +209,7 @@ QCoro::Task<BulkPlanFormErrors> BulkLessonUploadState::save(BulkPlanForm form)
     plan.gradeName = trimBulkField(form.grade);
     plan.lessons = lessons_;
     try {
-        co_await userCollection(*uid_, QStringLiteral("user_term_plans")).add(plan.toFirestore());
+        co_await cloud::Firestore::instance().collection(paths::userTermPlans(*uid_)).add(plan.toFirestore());
         if (alive(self)) {
             emit message(QStringLiteral("සැලැස්ම සාර්ථකව සුරකින කරන ලදී!"));
             emit saved();

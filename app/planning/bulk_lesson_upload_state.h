@@ -14,8 +14,6 @@
 
 namespace korvane::planning {
 
-inline const QString kUploadedLessonsCollection = QStringLiteral("uploaded_lessons");
-
 // The form's texts as typed and the chosen term.
 struct BulkPlanForm {
     QString name;

@@ -1,9 +1,11 @@
 #include "scheduling/lesson_activities_page.h"
 
-#include "cloud/auth.h"
+#include "main/signed_in_user.h"
 #include "toolkit/fields.h"
 #include "toolkit/guard.h"
 #include "toolkit/icons.h"
+#include "toolkit/labels.h"
+#include "toolkit/palette.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/spinner.h"
 #include "toolkit/text_area.h"
@@ -14,7 +16,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -27,84 +28,29 @@ namespace colors = toolkit::colors;
 
 namespace {
 
-const QColor kAccent{0x06, 0xB6, 0xD4};
-
-// The icons of this screen.
-enum class PageIcon {
-    All,
-    Book,
-    Robot,
-    LightBulb,
-    Add,
-    Save,
-    Edit,
-    Delete,
-    Clock,
-    Person,
-    Group,
-    Creative,
-    Discussion,
-    Assessment
-};
-
-// A symbol of the installed fonts drawn as an icon.
-QIcon glyphIcon(const QString &glyph, const QColor &color)
-{
-    QPixmap pixmap(48, 48);
-    pixmap.fill(Qt::transparent);
-    QPainter p(&pixmap);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    QFont f = p.font();
-    f.setPixelSize(36);
-    p.setFont(f);
-    p.setPen(color);
-    p.drawText(pixmap.rect(), Qt::AlignCenter, glyph);
-    return QIcon(pixmap);
-}
-
-QIcon pageIcon(PageIcon kind, const QColor &color)
-{
-    switch (kind) {
-    case PageIcon::All: return glyphIcon(QStringLiteral("\u2630"), color);
-    case PageIcon::Book: return glyphIcon(QStringLiteral("\u25A4"), color);
-    case PageIcon::Robot: return glyphIcon(QStringLiteral("\u2726"), color);
-    case PageIcon::LightBulb: return glyphIcon(QStringLiteral("\u2600"), color);
-    case PageIcon::Add: return glyphIcon(QStringLiteral("+"), color);
-    case PageIcon::Save: return glyphIcon(QStringLiteral("\u2714"), color);
-    case PageIcon::Edit: return glyphIcon(QStringLiteral("\u270E"), color);
-    case PageIcon::Delete: return toolkit::icon(toolkit::Icon::Close, color);
-    case PageIcon::Clock: return toolkit::icon(toolkit::Icon::Clock, color);
-    case PageIcon::Person: return toolkit::icon(toolkit::Icon::Person, color);
-    case PageIcon::Group: return glyphIcon(QStringLiteral("\u2689"), color);
-    case PageIcon::Creative: return glyphIcon(QStringLiteral("\u2605"), color);
-    case PageIcon::Discussion: return glyphIcon(QStringLiteral("\u275D"), color);
-    case PageIcon::Assessment: return glyphIcon(QStringLiteral("\u2611"), color);
-    }
-    return {};
-}
+using toolkit::Icon;
 
 struct TypeLook {
-    PageIcon icon;
+    Icon icon;
     QColor color;
 };
 
 TypeLook typeLook(const QString &typeKey)
 {
     if (typeKey == QLatin1String("group"))
-        return {PageIcon::Group, QColor(0x10, 0xB9, 0x81)};
+        return {Icon::Group, colors::tertiary};
     if (typeKey == QLatin1String("creative"))
-        return {PageIcon::Creative, QColor(0xA8, 0x55, 0xF7)};
+        return {Icon::Star, colors::violet};
     if (typeKey == QLatin1String("discussion"))
-        return {PageIcon::Discussion, QColor(0xF5, 0x9E, 0x0B)};
+        return {Icon::Meeting, colors::gold};
     if (typeKey == QLatin1String("assessment"))
-        return {PageIcon::Assessment, QColor(0xEC, 0x48, 0x99)};
-    return {PageIcon::Person, QColor(0x3B, 0x82, 0xF6)};
+        return {Icon::Assessment, colors::pink};
+    return {Icon::Person, colors::primary};
 }
 
 QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color = colors::text, bool wrap = true)
 {
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
+    QLabel *label = toolkit::plainLabel(text);
     label->setWordWrap(wrap);
     label->setFont(font);
     QPalette palette = label->palette();
@@ -124,10 +70,10 @@ toolkit::WrappingText *documentText(const QString &text, const QFont &font, cons
     return label;
 }
 
-QLabel *iconLabel(const QIcon &icon, int size)
+QLabel *iconLabel(Icon icon, const QColor &color, int size)
 {
     auto *label = new QLabel;
-    label->setPixmap(icon.pixmap(size, size));
+    label->setPixmap(toolkit::iconPixmap(icon, color, size));
     label->setFixedSize(size, size);
     label->setStyleSheet(QStringLiteral("background: transparent;"));
     return label;
@@ -148,7 +94,7 @@ QLabel *typeAvatar(const QString &typeKey)
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
         p.drawEllipse(QRectF(0, 0, 40, 40));
-        pageIcon(look.icon, look.color).paint(&p, QRect(10, 10, 20, 20));
+        p.drawPixmap(QRect(10, 10, 20, 20), toolkit::iconPixmap(look.icon, look.color, 20));
     }
     auto *label = new QLabel;
     label->setPixmap(pixmap);
@@ -157,10 +103,10 @@ QLabel *typeAvatar(const QString &typeKey)
     return label;
 }
 
-QToolButton *roundButton(PageIcon kind, const QColor &color, const QString &tooltip)
+QToolButton *roundButton(Icon kind, const QColor &color, const QString &tooltip)
 {
     auto *button = new QToolButton;
-    button->setIcon(pageIcon(kind, color));
+    button->setIcon(toolkit::icon(kind, color, 20));
     button->setIconSize(QSize(20, 20));
     button->setToolTip(tooltip);
     button->setCursor(Qt::PointingHandCursor);
@@ -239,7 +185,7 @@ ActivityCard::ActivityCard(const ValueMap &activity, int index, bool expanded, Q
     type->setObjectName(QStringLiteral("activityType"));
     meta->addWidget(type);
     meta->addSpacing(8);
-    meta->addWidget(iconLabel(pageIcon(PageIcon::Clock, colors::label), 14));
+    meta->addWidget(iconLabel(Icon::Clock, colors::label, 14));
     auto *duration =
         plainLabel(minutes(shownDuration(activity)), toolkit::font(toolkit::TextRole::BodySmall), colors::label, false);
     duration->setObjectName(QStringLiteral("activityDuration"));
@@ -248,8 +194,8 @@ ActivityCard::ActivityCard(const ValueMap &activity, int index, bool expanded, Q
     texts->addLayout(meta);
     row->addLayout(texts, 1);
 
-    edit_ = roundButton(PageIcon::Edit, colors::label, QStringLiteral("සංස්කරණය කරන්න"));
-    remove_ = roundButton(PageIcon::Delete, colors::error, QStringLiteral("ඉවත් කරන්න"));
+    edit_ = roundButton(Icon::Edit, colors::label, QStringLiteral("සංස්කරණය කරන්න"));
+    remove_ = roundButton(Icon::Delete, colors::error, QStringLiteral("ඉවත් කරන්න"));
     row->addWidget(edit_, 0, Qt::AlignTop);
     row->addWidget(remove_, 0, Qt::AlignTop);
     outer->addLayout(row);
@@ -299,10 +245,10 @@ LessonActivitiesPage::LessonActivitiesPage(LessonActivitiesInputs inputs, QWidge
     const LessonActivitiesInputs &in = state_->inputs();
 
     setTitle(QStringLiteral("සිසු ක්රියාකාරකම්"));
-    custom_ = addAction(pageIcon(PageIcon::Add, colors::onAppBar), QStringLiteral("අභිරුචි ක්රියාකාරකම් සාදන්න"),
+    custom_ = addAction(toolkit::icon(Icon::Add, colors::onAppBar), QStringLiteral("අභිරුචි ක්රියාකාරකම් සාදන්න"),
                         [this] { openCustomActivityEditor(); });
     custom_->setObjectName(QStringLiteral("customActivityAction"));
-    save_ = addAction(pageIcon(PageIcon::Save, colors::onAppBar), QStringLiteral("ක්රියාකාරකම් සුරකින්න"), [this] {
+    save_ = addAction(toolkit::icon(Icon::Save, colors::onAppBar), QStringLiteral("ක්රියාකාරකම් සුරකින්න"), [this] {
         toolkit::launch(
             this, [state = state_]() -> QCoro::Task<> { co_await state->save(); }, QStringLiteral("save activities"));
     });
@@ -326,7 +272,7 @@ LessonActivitiesPage::LessonActivitiesPage(LessonActivitiesInputs inputs, QWidge
     header->content()->setContentsMargins(16, 14, 16, 14);
     auto *headerRow = new QHBoxLayout;
     headerRow->setSpacing(12);
-    headerRow->addWidget(iconLabel(pageIcon(PageIcon::Book, colors::primary), 32), 0, Qt::AlignTop);
+    headerRow->addWidget(iconLabel(Icon::Book, colors::primary, 32), 0, Qt::AlignTop);
     auto *headerTexts = new QVBoxLayout;
     headerTexts->addWidget(
         documentText(in.lessonTitle, toolkit::font(toolkit::TextRole::TitleMedium, true), colors::text, "lessonTitle"));
@@ -365,7 +311,7 @@ LessonActivitiesPage::LessonActivitiesPage(LessonActivitiesInputs inputs, QWidge
     auto *face = new QHBoxLayout(generate_);
     face->setContentsMargins(16, 0, 16, 0);
     face->setSpacing(10);
-    generateIcon_ = iconLabel(pageIcon(PageIcon::Robot, colors::text), 22);
+    generateIcon_ = iconLabel(Icon::Robot, colors::text, 22);
     generateSpinner_ = new toolkit::Spinner(18);
     generateSpinner_->setStrokeWidth(2);
     generateSpinner_->setColor(colors::text);
@@ -409,17 +355,18 @@ QPushButton *LessonActivitiesPage::buildTypeChip(const QString &value, const QSt
 {
     auto *chip = new QPushButton(toolkit::buttonText(label));
     const bool all = value == QLatin1String("all");
-    chip->setIcon(all ? pageIcon(PageIcon::All, colors::label) : pageIcon(typeLook(value).icon, typeLook(value).color));
+    chip->setIcon(all ? toolkit::icon(Icon::List, colors::label, 16)
+                      : toolkit::icon(typeLook(value).icon, typeLook(value).color, 16));
     chip->setIconSize(QSize(16, 16));
     chip->setObjectName(QStringLiteral("typeChip"));
     chip->setProperty("typeValue", value);
     chip->setCheckable(true);
     chip->setCursor(Qt::PointingHandCursor);
     chip->setFont(toolkit::font(toolkit::TextRole::LabelLarge));
-    chip->setStyleSheet(QStringLiteral(
-        "QPushButton { background: #1E293B; color: #F1F5F9; border: 1px solid #475569; border-radius: 8px;"
+    chip->setStyleSheet(toolkit::withPalette(QStringLiteral(
+        "QPushButton { background: @surface; color: @text; border: 1px solid @outline; border-radius: 8px;"
         " padding: 6px 14px; }"
-        "QPushButton:checked { background: #3B82F6; color: #000000; border: 1px solid #3B82F6; }"));
+        "QPushButton:checked { background: @primary; color: @onPrimary; border: 1px solid @primary; }")));
     connect(chip, &QPushButton::clicked, this, [this, value] {
         state_->setActivityType(value);
         refresh();
@@ -468,7 +415,7 @@ void LessonActivitiesPage::rebuildList()
             auto *column = new QVBoxLayout(hint);
             column->setContentsMargins(0, 32, 0, 0);
             column->setSpacing(12);
-            column->addWidget(iconLabel(pageIcon(PageIcon::LightBulb, colors::hint), 64), 0, Qt::AlignHCenter);
+            column->addWidget(iconLabel(Icon::LightBulb, colors::hint, 64), 0, Qt::AlignHCenter);
             auto *text = plainLabel(QStringLiteral("AI මගින් මෙම පාඩමට අදාළ\nසිසු ක්රියාකාරකම් ජනනය කරන්න"),
                                     toolkit::font(toolkit::TextRole::BodyLarge), colors::label);
             text->setAlignment(Qt::AlignCenter);
@@ -491,7 +438,7 @@ void LessonActivitiesPage::rebuildList()
                                  minutes(state_->inputs().periodDuration),
                              toolkit::font(toolkit::TextRole::LabelLarge, true), colors::onPrimary, false);
     badge->setObjectName(QStringLiteral("totalBadge"));
-    const QColor badgeColor = over ? colors::error : kAccent;
+    const QColor badgeColor = over ? colors::error : colors::secondary;
     badge->setProperty("badgeColor", badgeColor);
     badge->setStyleSheet(
         QStringLiteral("background: %1; border-radius: 12px; padding: 4px 12px;").arg(badgeColor.name()));

@@ -2,6 +2,7 @@
 
 #include "cloud/firestore.h"
 #include "cloud/json.h"
+#include "main/paths.h"
 #include "scheduling/lesson_activities_request.h"
 #include "toolkit/error.h"
 
@@ -31,8 +32,7 @@ bool alive(const QPointer<LessonActivitiesState> &self) { return self && self->i
 
 cloud::CollectionReference activitiesCollection(const QString &uid)
 {
-    return cloud::Firestore::instance().collection(QStringLiteral("users/") + uid + QLatin1Char('/') +
-                                                   kLessonActivitiesCollection);
+    return cloud::Firestore::instance().collection(paths::lessonActivities(uid));
 }
 
 cloud::Query setQuery(const QString &uid, const LessonActivitiesInputs &in)

@@ -25,8 +25,6 @@ struct LessonActivitiesInputs {
     qint64 periodDuration = 0;
 };
 
-inline const QString kLessonActivitiesCollection = QStringLiteral("lesson_activities");
-
 // ---- Reading one activity map. Values of other types than expected never fail. ----
 
 // `duration` when it is a whole number (an integer, or a double without a

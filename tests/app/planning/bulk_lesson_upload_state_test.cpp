@@ -1,6 +1,5 @@
 #include "planning/bulk_lesson_upload_state.h"
 
-#include "../timetable/timetable_fixture.h"
 #include "planning/bulk_upload_rows.h"
 #include "upload_fixture.h"
 
@@ -182,7 +181,7 @@ TEST_F(BulkLessonUploadStateTest, MissingFileAndMissingUserAreGeneralFailures)
 
 TEST_F(BulkLessonUploadStateTest, RowsThatCannotBeStoredAreSkipped)
 {
-    documents->failCommitsUnder(QStringLiteral("users/") + uid + QStringLiteral("/uploaded_lessons"));
+    documents->failCommitsUnder(paths::uploadedLessons(uid));
     BulkLessonUploadState state(uid);
     QSignalSpy format(&state, &BulkLessonUploadState::formatFailure);
     runTask(state.readFile(writeFile(QStringLiteral("a.csv"), mixedRows()), QStringLiteral("a.csv")));
@@ -260,7 +259,7 @@ TEST_F(BulkLessonUploadStateTest, SavingAddsThePlanOnceTheFormAndLessonsAreThere
     EXPECT_EQ(UserLesson::fromMap(lessons[2].map()), state.lessons()[2]);
     EXPECT_TRUE(cloud::Timestamp::isTimestamp(plan.value("lastUpdatedAt")));
 
-    documents->failCommitsUnder(QStringLiteral("users/") + uid + QStringLiteral("/user_term_plans"));
+    documents->failCommitsUnder(paths::userTermPlans(uid));
     runTask(state.save(form));
     EXPECT_TRUE(messages.last()[0].toString().startsWith(QStringLiteral("සැලැස්ම සුරකින කිරීමේ දෝෂය: unavailable")));
     EXPECT_EQ(saved.size(), 1);

@@ -3,9 +3,10 @@
 // temporary folder, files written there, the open-file dialog answered and the
 // stored documents read back.
 
-#include "../timetable/timetable_fixture.h"
-#include "file_selection_plugin.h"
-#include "plugin_clients.h"
+#include "main/paths.h"
+#include "plugins/file_selection_plugin.h"
+#include "plugins/plugin_clients.h"
+#include "teacher_fixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,11 +16,11 @@
 
 namespace korvane::test {
 
-class UploadFixture : public TimetableFixture {
+class UploadFixture : public TeacherFixture {
 protected:
     void SetUp() override
     {
-        TimetableFixture::SetUp();
+        TeacherFixture::SetUp();
         if (HasFatalFailure())
             return;
         // The documents folder follows HOME on this platform.
@@ -36,7 +37,7 @@ protected:
         qputenv("HOME", oldHome);
         if (!oldConfig.isEmpty())
             qputenv("XDG_CONFIG_HOME", oldConfig);
-        TimetableFixture::TearDown();
+        TeacherFixture::TearDown();
     }
 
     QString documentsDir() const { return dir.filePath(QStringLiteral("home/Documents")); }
@@ -78,19 +79,17 @@ protected:
         return out;
     }
 
-    QList<cloud::DocumentSnapshot> collection(const QString &name)
-    {
-        return runTask(db().collection(QStringLiteral("users/") + uid + QLatin1Char('/') + name).get()).docs;
-    }
-    QList<cloud::DocumentSnapshot> uploaded() { return collection(QStringLiteral("uploaded_lessons")); }
-    QList<cloud::DocumentSnapshot> plans() { return collection(QStringLiteral("user_term_plans")); }
+    QList<cloud::DocumentSnapshot> collection(const QString &path) { return runTask(db().collection(path).get()).docs; }
+    QList<cloud::DocumentSnapshot> uploaded() { return collection(paths::uploadedLessons(uid)); }
+    QList<cloud::DocumentSnapshot> plans() { return collection(paths::userTermPlans(uid)); }
 
     // The open-file dialog served in-process and answered by answerDialog().
     void useFileDialog()
     {
+        veyra::Engine &engine = project().engine();
         FileSelectionPluginRegisterWithRegistrar(
-            reinterpret_cast<VeyraDesktopPluginRegistrarRef>(engine->registrar(QStringLiteral("FileSelectionPlugin"))));
-        plugins::setMessenger(engine->appMessenger());
+            reinterpret_cast<VeyraDesktopPluginRegistrarRef>(engine.registrar(QStringLiteral("FileSelectionPlugin"))));
+        plugins::setMessenger(engine.appMessenger());
     }
     void answerDialog(std::optional<QStringList> paths)
     {

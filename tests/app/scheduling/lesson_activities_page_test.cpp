@@ -1,7 +1,8 @@
 #include "scheduling/lesson_activities_page.h"
 
-#include "../timetable/timetable_fixture.h"
-#include "deployment_settings.h"
+#include "deployment/deployment_settings.h"
+#include "main/paths.h"
+#include "teacher_fixture.h"
 #include "http_stand_in.h"
 #include "toolkit/fields.h"
 #include "toolkit/modal.h"
@@ -37,11 +38,11 @@ QString labelText(QWidget *root, const char *name)
     return label ? label->text() : QStringLiteral("(none)");
 }
 
-class LessonActivitiesPageTest : public TimetableFixture {
+class LessonActivitiesPageTest : public TeacherFixture {
 protected:
     void SetUp() override
     {
-        TimetableFixture::SetUp();
+        TeacherFixture::SetUp();
         if (HasFatalFailure())
             return;
         savedSettings = deploymentSettings();
@@ -50,7 +51,7 @@ protected:
     void TearDown() override
     {
         setDeploymentSettings(savedSettings);
-        TimetableFixture::TearDown();
+        TeacherFixture::TearDown();
     }
     void useAddress(const QString &address)
     {
@@ -239,7 +240,7 @@ TEST_F(LessonActivitiesPageTest, TheEditDialogReadsTheDurationAsAWholeNumber)
 
 TEST_F(LessonActivitiesPageTest, ASavedSetLoadsAndRemovingEveryCardHidesTheSave)
 {
-    runTask(db().collection(QStringLiteral("users/") + uid + QStringLiteral("/lesson_activities"))
+    runTask(db().collection(paths::lessonActivities(uid))
                 .add({{QStringLiteral("lessonTitle"), QStringLiteral("Fractions")},
                       {QStringLiteral("subjectName"), QStringLiteral("Maths")},
                       {QStringLiteral("gradeName"), QStringLiteral("10")},

@@ -1,9 +1,10 @@
 #include "scheduling/lesson_activities_state.h"
 
-#include "../timetable/timetable_fixture.h"
 #include "cloud/json.h"
-#include "document_service.h"
-#include "deployment_settings.h"
+#include "cloud_bridge/backend/document_service.h"
+#include "deployment/deployment_settings.h"
+#include "main/paths.h"
+#include "teacher_fixture.h"
 #include "http_stand_in.h"
 
 #include <QMutex>
@@ -151,11 +152,11 @@ private:
     QString prefix_;
 };
 
-class LessonActivitiesStateTest : public TimetableFixture {
+class LessonActivitiesStateTest : public TeacherFixture {
 protected:
     void SetUp() override
     {
-        TimetableFixture::SetUp();
+        TeacherFixture::SetUp();
         if (HasFatalFailure())
             return;
         savedSettings = deploymentSettings();
@@ -166,7 +167,7 @@ protected:
     void TearDown() override
     {
         setDeploymentSettings(savedSettings);
-        TimetableFixture::TearDown();
+        TeacherFixture::TearDown();
     }
 
     static LessonActivitiesInputs fractions(const QString &subject = QStringLiteral("Maths"),
@@ -179,7 +180,7 @@ protected:
         in.periodDuration = 40;
         return in;
     }
-    QString collection() const { return QStringLiteral("users/") + uid + QStringLiteral("/lesson_activities"); }
+    QString collection() const { return paths::lessonActivities(uid); }
     // Ids in the order the service answers in: the old sets first.
     void addSet(const QString &subject, const QString &grade, const ValueList &activities,
                 const QString &id = cloud::Firestore::autoId())
@@ -272,12 +273,10 @@ TEST_F(LessonActivitiesStateTest, AFailedSaveKeepsTheOldSet)
     runTask(state.load());
     state.replaceActivity(0, activity("new", 20));
 
-    cloud::backend::setActiveBackend(
-        {auth.identity, auth.service,
-         std::make_shared<RefusingNewDocuments>(documents->service(), collection() + QLatin1Char('/')), nullptr});
+    project().useDocuments(std::make_shared<RefusingNewDocuments>(project().documents(), collection() + QLatin1Char('/')));
     QSignalSpy messages(&state, &LessonActivitiesState::message);
     runTask(state.save());
-    cloud::backend::setActiveBackend({auth.identity, auth.service, documents->service(), nullptr});
+    project().useDocuments({});
 
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0][0].toString().startsWith(QStringLiteral("සුරැකීමේ දෝෂයක්: unavailable")))
