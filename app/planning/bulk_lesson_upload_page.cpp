@@ -42,15 +42,6 @@ QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color =
     return label;
 }
 
-QLabel *iconLabel(Icon icon, const QColor &color, int size)
-{
-    auto *label = new QLabel;
-    label->setPixmap(toolkit::iconPixmap(icon, color, size));
-    label->setFixedSize(size, size);
-    label->setStyleSheet(QStringLiteral("background: transparent;"));
-    return label;
-}
-
 // Text from the file or the teacher: wraps, never widens the page.
 toolkit::WrappingText *documentText(const QString &text, const QFont &font, const QColor &color, const char *name,
                                     int maxLines = 0)
@@ -67,7 +58,8 @@ QLabel *numberBadge(int number)
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedSize(32, 32);
     badge->setFont(toolkit::font(toolkit::TextRole::BodyMedium, true));
-    badge->setStyleSheet(toolkit::withPalette(QStringLiteral("background: @primary; color: @onPrimary; border-radius: 16px;")));
+    badge->setStyleSheet(
+        toolkit::withPalette(QStringLiteral("background: @primary; color: @onPrimary; border-radius: 16px;")));
     return badge;
 }
 
@@ -90,7 +82,7 @@ BulkFailureDialog::BulkFailureDialog(Kind kind, const QString &text, QWidget *pa
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(10);
     const QColor color = kind == Kind::Format ? colors::red : colors::orange;
-    titleRow->addWidget(iconLabel(Icon::Error, color, 28));
+    titleRow->addWidget(toolkit::iconLabel(Icon::Error, color, 28));
     auto *title =
         plainLabel(kind == Kind::Format ? QStringLiteral("වලංගු නොවන ගොනු වින්යාසය") : QStringLiteral("ගොනුව කියවීමේ දෝෂය"),
                    toolkit::font(toolkit::TextRole::HeadlineSmall));
@@ -156,7 +148,7 @@ BulkLessonUploadPage::BulkLessonUploadPage(QWidget *parent) : toolkit::Screen(pa
     help->content()->setSpacing(10);
     auto *helpTitle = new QHBoxLayout;
     helpTitle->setSpacing(8);
-    helpTitle->addWidget(iconLabel(Icon::Info, colors::primary, 24));
+    helpTitle->addWidget(toolkit::iconLabel(Icon::Info, colors::primary, 24));
     helpTitle->addWidget(
         plainLabel(QStringLiteral("සමූහ උඩුගත භාවිතය"), toolkit::font(toolkit::TextRole::TitleMedium, true)), 1);
     help->content()->addLayout(helpTitle);
@@ -181,7 +173,7 @@ BulkLessonUploadPage::BulkLessonUploadPage(QWidget *parent) : toolkit::Screen(pa
     auto *errorRow = new QHBoxLayout(errorBox_);
     errorRow->setContentsMargins(12, 10, 4, 10);
     errorRow->setSpacing(10);
-    errorRow->addWidget(iconLabel(Icon::Error, colors::red, 22), 0, Qt::AlignTop);
+    errorRow->addWidget(toolkit::iconLabel(Icon::Error, colors::red, 22), 0, Qt::AlignTop);
     auto *errorTexts = new QVBoxLayout;
     errorTexts->addWidget(
         plainLabel(QStringLiteral("උඩුගත කිරීමේ දෝෂය"), toolkit::font(toolkit::TextRole::BodyMedium, true), colors::red));
@@ -241,7 +233,7 @@ BulkLessonUploadPage::BulkLessonUploadPage(QWidget *parent) : toolkit::Screen(pa
     auto *fileRow = new QHBoxLayout(fileLine_);
     fileRow->setContentsMargins(0, 0, 0, 0);
     fileRow->setSpacing(8);
-    fileRow->addWidget(iconLabel(Icon::CheckCircle, colors::green, 20));
+    fileRow->addWidget(toolkit::iconLabel(Icon::CheckCircle, colors::green, 20));
     fileName_ = documentText(QString(), toolkit::font(toolkit::TextRole::BodyMedium), colors::text, "fileName");
     fileRow->addWidget(fileName_, 1);
     column->addWidget(fileLine_);

@@ -140,7 +140,8 @@ QCoro::Task<> BulkLessonUploadState::readFile(QString path, QString name)
             co_return;
         if (!uid_)
             throw AppException(kBulkNoUserMessage);
-        const cloud::CollectionReference uploaded = cloud::Firestore::instance().collection(paths::uploadedLessons(*uid_));
+        const cloud::CollectionReference uploaded =
+            cloud::Firestore::instance().collection(paths::uploadedLessons(*uid_));
         QList<UserLesson> lessons;
         int skipped = rows.skipped;
         for (const BulkRow &row : rows.rows) {

@@ -6,6 +6,7 @@
 #include "toolkit/icons.h"
 #include "toolkit/labels.h"
 #include "toolkit/palette.h"
+#include "toolkit/placeholder.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/spinner.h"
 #include "toolkit/text_area.h"
@@ -67,15 +68,6 @@ toolkit::WrappingText *documentText(const QString &text, const QFont &font, cons
     auto *label = new toolkit::WrappingText(text, font, color);
     if (name)
         label->setObjectName(QLatin1String(name));
-    return label;
-}
-
-QLabel *iconLabel(Icon icon, const QColor &color, int size)
-{
-    auto *label = new QLabel;
-    label->setPixmap(toolkit::iconPixmap(icon, color, size));
-    label->setFixedSize(size, size);
-    label->setStyleSheet(QStringLiteral("background: transparent;"));
     return label;
 }
 
@@ -185,7 +177,7 @@ ActivityCard::ActivityCard(const ValueMap &activity, int index, bool expanded, Q
     type->setObjectName(QStringLiteral("activityType"));
     meta->addWidget(type);
     meta->addSpacing(8);
-    meta->addWidget(iconLabel(Icon::Clock, colors::label, 14));
+    meta->addWidget(toolkit::iconLabel(Icon::Clock, colors::label, 14));
     auto *duration =
         plainLabel(minutes(shownDuration(activity)), toolkit::font(toolkit::TextRole::BodySmall), colors::label, false);
     duration->setObjectName(QStringLiteral("activityDuration"));
@@ -235,9 +227,7 @@ void ActivityCard::mouseReleaseEvent(QMouseEvent *event)
 
 LessonActivitiesPage::LessonActivitiesPage(LessonActivitiesInputs inputs, QWidget *parent) : toolkit::Screen(parent)
 {
-    const auto user = cloud::Auth::instance().currentUser();
-    state_ =
-        new LessonActivitiesState(std::move(inputs), user ? std::optional<QString>(user->uid) : std::nullopt, this);
+    state_ = new LessonActivitiesState(std::move(inputs), signedInUid(), this);
     own([state = QPointer<LessonActivitiesState>(state_)] {
         if (state)
             state->close();
@@ -272,7 +262,7 @@ LessonActivitiesPage::LessonActivitiesPage(LessonActivitiesInputs inputs, QWidge
     header->content()->setContentsMargins(16, 14, 16, 14);
     auto *headerRow = new QHBoxLayout;
     headerRow->setSpacing(12);
-    headerRow->addWidget(iconLabel(Icon::Book, colors::primary, 32), 0, Qt::AlignTop);
+    headerRow->addWidget(toolkit::iconLabel(Icon::Book, colors::primary, 32), 0, Qt::AlignTop);
     auto *headerTexts = new QVBoxLayout;
     headerTexts->addWidget(
         documentText(in.lessonTitle, toolkit::font(toolkit::TextRole::TitleMedium, true), colors::text, "lessonTitle"));
@@ -311,7 +301,7 @@ LessonActivitiesPage::LessonActivitiesPage(LessonActivitiesInputs inputs, QWidge
     auto *face = new QHBoxLayout(generate_);
     face->setContentsMargins(16, 0, 16, 0);
     face->setSpacing(10);
-    generateIcon_ = iconLabel(Icon::Robot, colors::text, 22);
+    generateIcon_ = toolkit::iconLabel(Icon::Robot, colors::text, 22);
     generateSpinner_ = new toolkit::Spinner(18);
     generateSpinner_->setStrokeWidth(2);
     generateSpinner_->setColor(colors::text);
@@ -415,7 +405,7 @@ void LessonActivitiesPage::rebuildList()
             auto *column = new QVBoxLayout(hint);
             column->setContentsMargins(0, 32, 0, 0);
             column->setSpacing(12);
-            column->addWidget(iconLabel(Icon::LightBulb, colors::hint, 64), 0, Qt::AlignHCenter);
+            column->addWidget(toolkit::iconLabel(Icon::LightBulb, colors::hint, 64), 0, Qt::AlignHCenter);
             auto *text = plainLabel(QStringLiteral("AI මගින් මෙම පාඩමට අදාළ\nසිසු ක්රියාකාරකම් ජනනය කරන්න"),
                                     toolkit::font(toolkit::TextRole::BodyLarge), colors::label);
             text->setAlignment(Qt::AlignCenter);
@@ -502,8 +492,8 @@ void LessonActivitiesPage::removeActivity(int index)
 
 void LessonActivitiesPage::openCustomActivityEditor()
 {
-    auto *editor = new toolkit::Screen;
-    editor->setTitle(QStringLiteral("අභිරුචි ක්රියාකාරකම් සාදන්න"));
+    // Stands in for the custom activity editor until it is built.
+    auto *editor = new toolkit::PlaceholderPage(QStringLiteral("අභිරුචි ක්රියාකාරකම් සාදන්න"));
     if (toolkit::Navigator *nav = navigator()) {
         auto task = nav->push(editor);
         Q_UNUSED(task);

@@ -1,5 +1,6 @@
 #include "planning/bulk_lesson_upload_page.h"
 
+#include "main/routes.h"
 #include "planning/bulk_upload_rows.h"
 #include "toolkit/drop_down.h"
 #include "toolkit/elided_label.h"
@@ -78,7 +79,9 @@ protected:
 
 TEST_F(BulkLessonUploadPageTest, APreviewOfTheFirstFiveAndTheCountOfTheRest)
 {
-    auto *page = openPage();
+    auto *page = open(qobject_cast<BulkLessonUploadPage *>(routes::screen(routes::kBulkLessonUpload)));
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->title(), QStringLiteral("සමූහ පාඩම් උඩුගත කිරීම"));
     EXPECT_EQ(page->yearField()->text(), QString::number(QDate::currentDate().year()));
     EXPECT_EQ(page->uploadButton()->text(), QStringLiteral("CSV ගොනුව උඩුගත කරන්න"));
     EXPECT_EQ(labelText(page, "fileName"), QStringLiteral("(none)"));

@@ -2,6 +2,7 @@
 
 #include "deployment/deployment_settings.h"
 #include "main/paths.h"
+#include "main/routes.h"
 #include "teacher_fixture.h"
 #include "http_stand_in.h"
 #include "toolkit/fields.h"
@@ -279,6 +280,27 @@ TEST_F(LessonActivitiesPageTest, TheChipsChooseTheTypeAndTheCustomActionOpensIts
     spin(30);
     ASSERT_NE(navigator->top(), page);
     EXPECT_EQ(navigator->top()->title(), QStringLiteral("අභිරුචි ක්රියාකාරකම් සාදන්න"));
+}
+
+TEST_F(LessonActivitiesPageTest, TheRouteTakesTheSevenInputs)
+{
+    routes::Args args;
+    args.set(QStringLiteral("lessonTitle"), QStringLiteral("Fractions"))
+        .set(QStringLiteral("subjectName"), QStringLiteral("Maths"))
+        .set(QStringLiteral("gradeName"), QStringLiteral("10"))
+        .set(QStringLiteral("competency"), QStringLiteral("1.2"))
+        .set(QStringLiteral("teachingTechniques"), QStringLiteral("pairs"))
+        .set(QStringLiteral("periodDuration"), 40);
+    auto *page = qobject_cast<LessonActivitiesPage *>(routes::screen(routes::kLessonActivities, args));
+    ASSERT_TRUE(page);
+    const LessonActivitiesInputs &in = page->state()->inputs();
+    EXPECT_EQ(in.lessonTitle, QStringLiteral("Fractions"));
+    EXPECT_EQ(in.gradeName, QStringLiteral("10"));
+    EXPECT_EQ(in.competency, QStringLiteral("1.2"));
+    EXPECT_EQ(in.learningOutcomes, std::nullopt);
+    EXPECT_EQ(in.teachingTechniques, QStringLiteral("pairs"));
+    EXPECT_EQ(in.periodDuration, 40);
+    delete page;
 }
 
 // Pictures for a person to look at: KORVANE_SHOT_DIR=<folder>.

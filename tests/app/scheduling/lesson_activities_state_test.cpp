@@ -273,7 +273,8 @@ TEST_F(LessonActivitiesStateTest, AFailedSaveKeepsTheOldSet)
     runTask(state.load());
     state.replaceActivity(0, activity("new", 20));
 
-    project().useDocuments(std::make_shared<RefusingNewDocuments>(project().documents(), collection() + QLatin1Char('/')));
+    project().useDocuments(
+        std::make_shared<RefusingNewDocuments>(project().documents(), collection() + QLatin1Char('/')));
     QSignalSpy messages(&state, &LessonActivitiesState::message);
     runTask(state.save());
     project().useDocuments({});
