@@ -108,8 +108,9 @@ TEST_F(CataloguePagesTest, TheCatalogueIsWalkedLevelByLevelAndComingBackDoesNotR
     BrowseSyllabusesPage *syllabuses = openSyllabuses();
     EXPECT_EQ(rowTitles(syllabuses), (QStringList{u"<b>සිංහල</b> මාධ්ය"_s, u"English Medium"_s}));
     for (QLabel *l : syllabuses->findChildren<QLabel *>())
-        if (!l->text().isEmpty())
+        if (!l->text().isEmpty()) {
             EXPECT_EQ(l->textFormat(), Qt::PlainText);
+        }
 
     auto *subjects = tap<BrowseSubjectsPage>(syllabuses, u"<b>සිංහල</b> මාධ්ය"_s);
     ASSERT_TRUE(subjects);
@@ -217,8 +218,9 @@ TEST_F(CataloguePagesTest, AFailedReadShowsTheLevelsErrorText)
         QWidget *page = level.open();
         EXPECT_TRUE(waitFor([&] { return !message(page).isEmpty(); }));
         EXPECT_EQ(message(page), level.prefix + u"permission-denied: reading is refused"_s);
-        if (auto *lessons = qobject_cast<LessonsListPage *>(page))
+        if (auto *lessons = qobject_cast<LessonsListPage *>(page)) {
             EXPECT_FALSE(importShown(lessons));
+        }
         intercepted->refuse({});
     }
 }

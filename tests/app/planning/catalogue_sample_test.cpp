@@ -91,8 +91,9 @@ TEST_F(SampleCatalogueTest, EveryLevelOfTheSampleShows)
         for (const auto &q : queriesOf(u"lessons"_s))
             chunks << inSize(q);
         EXPECT_EQ(chunks, p.chunks);
-        if (p.row == 2)
+        if (p.row == 2) {
             EXPECT_EQ(titles.count(titles[2]), 2) << "the lesson named twice shows twice";
+        }
         navigator->pop();
     }
 
