@@ -39,6 +39,17 @@ inline const QString kMyUserPlans = QStringLiteral("planning.my_user_plans");
 inline const QString kMyLessonPlans = QStringLiteral("planning.my_lesson_plans");
 // The term plan read from a CSV file; no args, no result.
 inline const QString kBulkLessonUpload = QStringLiteral("planning.bulk_lesson_upload");
+// The shared catalogue, level by level. Widget, no args: the syllabuses (the
+// body of the plans screen's bank tab).
+inline const QString kBrowseSyllabuses = QStringLiteral("planning.browse_syllabuses");
+// args "syllabus" Syllabus.
+inline const QString kBrowseSubjects = QStringLiteral("planning.browse_subjects");
+// args "subject" ZideveviSubject, "syllabus" Syllabus.
+inline const QString kBrowseGrades = QStringLiteral("planning.browse_grades");
+// args "subject" ZideveviSubject, "grade" ZideveviGrade.
+inline const QString kBrowseTermPlans = QStringLiteral("planning.browse_term_plans");
+// args "termPlan" ZideveviTermPlan, "subject" ZideveviSubject, "grade" ZideveviGrade.
+inline const QString kLessonsList = QStringLiteral("planning.lessons_list");
 
 // ---- scheduling ----
 inline const QString kMySchedulesList = QStringLiteral("scheduling.my_schedules_list");

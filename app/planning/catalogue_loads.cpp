@@ -73,10 +73,8 @@ QCoro::Task<QList<Lesson>> fetchLessons(QStringList lessonIds)
         cloud::ValueList chunk;
         for (const QString &id : lessonIds.mid(start, kLessonChunk))
             chunk.append(id);
-        const auto snapshot = co_await Firestore::instance()
-                                  .collection(u"lessons"_s)
-                                  .whereDocumentId(u"in"_s, cloud::Value(chunk))
-                                  .get();
+        const auto snapshot =
+            co_await Firestore::instance().collection(u"lessons"_s).whereDocumentId(u"in"_s, cloud::Value(chunk)).get();
         for (const cloud::DocumentSnapshot &doc : snapshot.docs)
             found.insert(doc.id, Lesson::fromFirestore(doc));
     }

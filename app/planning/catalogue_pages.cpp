@@ -2,6 +2,7 @@
 
 #include "cloud/firestore.h"
 #include "main/paths.h"
+#include "main/routes.h"
 #include "main/signed_in_user.h"
 #include "planning/catalogue_loads.h"
 #include "planning/term_plan_import.h"
@@ -41,8 +42,8 @@ QIcon folderOpenIcon(const QColor &color)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(QPen(color, 4, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     p.setBrush(Qt::NoBrush);
-    p.drawPolyline(QPolygonF({QPointF(8, 36), QPointF(8, 12), QPointF(19, 12), QPointF(23, 16), QPointF(36, 16),
-                              QPointF(36, 21)}));
+    p.drawPolyline(QPolygonF(
+        {QPointF(8, 36), QPointF(8, 12), QPointF(19, 12), QPointF(23, 16), QPointF(36, 16), QPointF(36, 21)}));
     p.drawPolygon(QPolygonF({QPointF(8, 36), QPointF(14, 21), QPointF(42, 21), QPointF(36, 36)}));
     return QIcon(pixmap);
 }
@@ -118,22 +119,6 @@ public:
 
 QCoro::Task<> ignoreResult(QCoro::Task<std::any> task) { co_await std::move(task); }
 
-// Pushes the screen above the one that holds `from`.
-void pushScreen(QWidget *from, tk::Screen *screen)
-{
-    tk::Navigator *nav = tk::navigatorOf(from);
-    if (!nav) {
-        screen->deleteLater();
-        return;
-    }
-    tk::launch(
-        from, [nav = QPointer(nav), screen]() -> QCoro::Task<> {
-            if (nav)
-                co_await nav->push(screen);
-        },
-        u"catalogue screen"_s);
-}
-
 // Runs one load for a level: `shown` with the result, `failed` with the
 // error's text; nothing once the level has gone.
 template <typename T>
@@ -197,7 +182,7 @@ public:
         divider->setStyleSheet(u"color: %1;"_s.arg(tk::colors::outline.name()));
         column->addWidget(divider);
         QLabel *note = tk::plainTextLabel(u"සටහන: \"නිපුණතාවය\" සහ \"නිපුණතා අංකය\" තවම පාඩම් ආකෘතියේ ගබඩා කර නැත."_s,
-                                  tk::TextRole::BodySmall, tk::colors::label);
+                                          tk::TextRole::BodySmall, tk::colors::label);
         QFont italic = note->font();
         italic.setItalic(true);
         note->setFont(italic);
@@ -217,7 +202,8 @@ public:
 class ImportAllTermsDialog : public tk::Dialog {
 public:
     ImportAllTermsDialog(const QString &subjectName, const QString &gradeName, const catalogue::TimetableChoice &choice)
-        : tk::Dialog(u"සියලුම වාර ආනයනය කරන්නද?"_s), chosen_(choice.preselected)
+        : tk::Dialog(u"සියලුම වාර ආනයනය කරන්නද?"_s),
+          chosen_(choice.preselected)
     {
         setObjectName(u"importAllTermsDialog"_s);
         auto *content = new QWidget;
@@ -225,13 +211,13 @@ public:
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(12);
         column->addWidget(tk::plainTextLabel(u"\""_s + subjectName + u" - "_s + gradeName +
-                                         u"\" සඳහා පවතින සියලුම වාර ආනයනය කරනු ලැබේ.\n\n"_s +
-                                         u"දැනටමත් ඇති (අනුපිටපත්) සැලැස්ම් මඟ හැරේ."_s,
-                                     tk::TextRole::BodyMedium, tk::colors::text));
+                                                 u"\" සඳහා පවතින සියලුම වාර ආනයනය කරනු ලැබේ.\n\n"_s +
+                                                 u"දැනටමත් ඇති (අනුපිටපත්) සැලැස්ම් මඟ හැරේ."_s,
+                                             tk::TextRole::BodyMedium, tk::colors::text));
         column->addWidget(tk::plainTextLabel(u"කාලසටහන තෝරන්න:"_s, tk::TextRole::BodyMedium, tk::colors::text, true));
         if (choice.timetables.isEmpty()) {
             QLabel *none = tk::plainTextLabel(u"කාලසටහනක් නැත. කරුණාකර පළමුව කාලසටහනක් සාදන්න."_s, tk::TextRole::BodyMedium,
-                                      tk::colors::red);
+                                              tk::colors::red);
             none->setObjectName(u"noTimetable"_s);
             column->addWidget(none);
         } else {
@@ -310,8 +296,6 @@ void CatalogueRow::setSubtitle(const QString &text)
 
 void CatalogueRow::setChevron(bool shown) { chevron_->setVisible(shown); }
 
-
-
 QSize CatalogueRow::sizeHint() const { return layout()->sizeHint(); }
 QSize CatalogueRow::minimumSizeHint() const { return layout()->minimumSize(); }
 
@@ -346,8 +330,9 @@ BrowseSyllabusesPage::BrowseSyllabusesPage(QWidget *parent) : QWidget(parent), l
             QList<QWidget *> rows;
             for (const Syllabus &syllabus : syllabuses) {
                 auto *row = new CatalogueRow(syllabus.name);
-                connect(row, &QAbstractButton::clicked, this,
-                        [this, syllabus] { pushScreen(this, new BrowseSubjectsPage(syllabus)); });
+                connect(row, &QAbstractButton::clicked, this, [this, syllabus] {
+                    routes::show(this, routes::kBrowseSubjects, {{u"syllabus"_s, syllabus}});
+                });
                 rows.append(row);
             }
             state_ = LoadState::Shown;
@@ -375,7 +360,8 @@ void BrowseSyllabusesPage::show(QWidget *content)
 // ---- BrowseSubjectsPage ----
 
 BrowseSubjectsPage::BrowseSubjectsPage(Syllabus syllabus, QWidget *parent)
-    : Screen(parent), syllabus_(std::move(syllabus))
+    : Screen(parent),
+      syllabus_(std::move(syllabus))
 {
     setTitle(syllabus_.name);
     setBody(tk::centredSpinner());
@@ -390,8 +376,9 @@ BrowseSubjectsPage::BrowseSubjectsPage(Syllabus syllabus, QWidget *parent)
             QList<QWidget *> rows;
             for (const ZideveviSubject &subject : subjects) {
                 auto *row = new CatalogueRow(subject.name);
-                connect(row, &QAbstractButton::clicked, this,
-                        [this, subject] { pushScreen(this, new BrowseGradesPage(subject, syllabus_)); });
+                connect(row, &QAbstractButton::clicked, this, [this, subject] {
+                    routes::show(this, routes::kBrowseGrades, {{u"subject"_s, subject}, {u"syllabus"_s, syllabus_}});
+                });
                 rows.append(row);
             }
             state_ = LoadState::Shown;
@@ -411,7 +398,9 @@ QCoro::Task<QList<ZideveviSubject>> BrowseSubjectsPage::fetchSubjects()
 // ---- BrowseGradesPage ----
 
 BrowseGradesPage::BrowseGradesPage(ZideveviSubject subject, Syllabus syllabus, QWidget *parent)
-    : Screen(parent), subject_(std::move(subject)), syllabus_(std::move(syllabus))
+    : Screen(parent),
+      subject_(std::move(subject)),
+      syllabus_(std::move(syllabus))
 {
     setTitle(subject_.name);
     setBody(tk::centredSpinner());
@@ -426,8 +415,9 @@ BrowseGradesPage::BrowseGradesPage(ZideveviSubject subject, Syllabus syllabus, Q
             QList<QWidget *> rows;
             for (const ZideveviGrade &grade : grades) {
                 auto *row = new CatalogueRow(grade.name);
-                connect(row, &QAbstractButton::clicked, this,
-                        [this, grade] { pushScreen(this, new BrowseTermPlansPage(subject_, grade)); });
+                connect(row, &QAbstractButton::clicked, this, [this, grade] {
+                    routes::show(this, routes::kBrowseTermPlans, {{u"subject"_s, subject_}, {u"grade"_s, grade}});
+                });
                 rows.append(row);
             }
             state_ = LoadState::Shown;
@@ -447,7 +437,10 @@ QCoro::Task<QList<ZideveviGrade>> BrowseGradesPage::fetchGrades()
 // ---- BrowseTermPlansPage ----
 
 BrowseTermPlansPage::BrowseTermPlansPage(ZideveviSubject subject, ZideveviGrade grade, QWidget *parent)
-    : Screen(parent), subject_(std::move(subject)), grade_(std::move(grade)), uid_(signedInUid())
+    : Screen(parent),
+      subject_(std::move(subject)),
+      grade_(std::move(grade)),
+      uid_(signedInUid())
 {
     setTitle(grade_.name + u" - "_s + subject_.name);
     setImporting(false);
@@ -465,8 +458,10 @@ BrowseTermPlansPage::BrowseTermPlansPage(ZideveviSubject subject, ZideveviGrade 
             for (const ZideveviTermPlan &plan : plans) {
                 auto *row = new CatalogueRow(plan.name);
                 row->setSubtitle(u"පාඩම් "_s + QString::number(plan.lessonIds.size()) + u"ක්"_s);
-                connect(row, &QAbstractButton::clicked, this,
-                        [this, plan] { pushScreen(this, new LessonsListPage(plan, subject_, grade_)); });
+                connect(row, &QAbstractButton::clicked, this, [this, plan] {
+                    routes::show(this, routes::kLessonsList,
+                                 {{u"termPlan"_s, plan}, {u"subject"_s, subject_}, {u"grade"_s, grade_}});
+                });
                 rows.append(row);
             }
             state_ = LoadState::Shown;
@@ -511,8 +506,7 @@ QCoro::Task<> BrowseTermPlansPage::importAllTerms()
     tk::Guard guard(this);
     const catalogue::TimetableChoice choice = co_await catalogue::loadTimetableChoice(uid);
     KORVANE_RETURN_IF_GONE(guard);
-    const std::any answer =
-        co_await tk::showDialog(this, new ImportAllTermsDialog(subject_.name, grade_.name, choice));
+    const std::any answer = co_await tk::showDialog(this, new ImportAllTermsDialog(subject_.name, grade_.name, choice));
     const QString *timetableId = std::any_cast<QString>(&answer);
     if (!guard || !timetableId)
         co_return;
@@ -644,16 +638,15 @@ QCoro::Task<> LessonsListPage::importPlan(QList<Lesson> lessons)
             if (guard)
                 tk::showMessage(this, u"This plan is already in \"My Manual Plans\"."_s);
         } else if (guard) {
-            const bool yes = co_await tk::confirm(this, u"Import Plan?"_s,
-                                                  u"This will create a copy of \""_s + termPlan_.name +
-                                                      u"\" in your \"My Manual Plans\" list. Do you want to continue?"_s,
-                                                  u"Cancel"_s, u"Import"_s);
+            const bool yes =
+                co_await tk::confirm(this, u"Import Plan?"_s,
+                                     u"This will create a copy of \""_s + termPlan_.name +
+                                         u"\" in your \"My Manual Plans\" list. Do you want to continue?"_s,
+                                     u"Cancel"_s, u"Import"_s);
             if (yes && guard) {
-                const UserTermPlan copy = catalogue::importedPlan(termPlan_, subject_.name, grade_.name, lessons,
-                                                                  catalogue::systemClock);
-                co_await cloud::Firestore::instance()
-                    .collection(paths::userTermPlans(uid))
-                    .add(copy.toFirestore());
+                const UserTermPlan copy =
+                    catalogue::importedPlan(termPlan_, subject_.name, grade_.name, lessons, catalogue::systemClock);
+                co_await cloud::Firestore::instance().collection(paths::userTermPlans(uid)).add(copy.toFirestore());
                 if (guard) {
                     tk::showMessage(this, u"Plan imported successfully to \"My Manual Plans\"!"_s);
                     if (tk::Navigator *nav = navigator())

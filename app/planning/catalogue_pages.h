@@ -119,8 +119,7 @@ private:
 class LessonsListPage : public toolkit::Screen {
     Q_OBJECT
 public:
-    LessonsListPage(ZideveviTermPlan termPlan, ZideveviSubject subject, ZideveviGrade grade,
-                    QWidget *parent = nullptr);
+    LessonsListPage(ZideveviTermPlan termPlan, ZideveviSubject subject, ZideveviGrade grade, QWidget *parent = nullptr);
     LoadState state() const { return state_; }
     bool importing() const { return importing_; }
 

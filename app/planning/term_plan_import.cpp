@@ -75,8 +75,8 @@ QCoro::Task<TimetableChoice> loadTimetableChoice(QString uid)
     } catch (const std::exception &) {
         // A failed read counts as no id.
     }
-    if (const auto chosen = defaultTimetable(defaultTimetableId(fromDocument, Preferences::instance()),
-                                             choice.timetables))
+    if (const auto chosen =
+            defaultTimetable(defaultTimetableId(fromDocument, Preferences::instance()), choice.timetables))
         choice.preselected = chosen->id;
     co_return choice;
 }
@@ -89,9 +89,8 @@ QString timetableName(const QList<Timetable> &timetables, const QString &id)
     return {};
 }
 
-QCoro::Task<std::optional<ImportCounts>> importAllPlans(QString uid, QList<ZideveviTermPlan> plans,
-                                                        QString subjectName, QString gradeName, TimetableTie timetable,
-                                                        Clock now)
+QCoro::Task<std::optional<ImportCounts>> importAllPlans(QString uid, QList<ZideveviTermPlan> plans, QString subjectName,
+                                                        QString gradeName, TimetableTie timetable, Clock now)
 {
     const cloud::CollectionReference target = userTermPlans(uid);
     const cloud::QuerySnapshot own = co_await target.get();

@@ -50,9 +50,8 @@ struct ImportCounts {
 // whose copy's name is not among them into one batch (lessons read as the
 // lesson screen reads them), committed only when something was added. None,
 // after the names were read, when there is no plan to import.
-QCoro::Task<std::optional<ImportCounts>> importAllPlans(QString uid, QList<ZideveviTermPlan> plans,
-                                                        QString subjectName, QString gradeName, TimetableTie timetable,
-                                                        Clock now);
+QCoro::Task<std::optional<ImportCounts>> importAllPlans(QString uid, QList<ZideveviTermPlan> plans, QString subjectName,
+                                                        QString gradeName, TimetableTie timetable, Clock now);
 QString importAllMessage(const ImportCounts &counts);
 
 }  // namespace korvane::catalogue

@@ -1,4 +1,5 @@
 #include "catalogue_fixture.h"
+#include "main/routes.h"
 #include "toolkit/theme.h"
 
 #include <QApplication>
@@ -29,7 +30,11 @@ protected:
     {
         auto *screen = new tk::Screen;
         screen->setTitle(u"වාර සටහන් බැංකුව"_s);
-        auto *page = new BrowseSyllabusesPage;
+        auto *page = qobject_cast<BrowseSyllabusesPage *>(routes::embed(routes::kBrowseSyllabuses));
+        if (!page) {
+            ADD_FAILURE() << "the catalogue is not found by its route";
+            page = new BrowseSyllabusesPage;
+        }
         screen->setBody(page);
         open(screen);
         loaded(page);
