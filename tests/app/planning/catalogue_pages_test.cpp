@@ -265,6 +265,27 @@ TEST_F(CataloguePagesTest, TheDetailsDialogLeavesOutRowsWithoutAValue)
     }
 }
 
+TEST_F(CataloguePagesTest, ALongLessonStaysInsideItsDialog)
+{
+    const QString endless = u"ගණිතය"_s.repeated(400);
+    seedLesson(u"long"_s, endless, {{u"unit"_s, endless}, {u"description"_s, endless}});
+    auto *lessons = openLessons(plan(u"P"_s, {u"long"_s}));
+    int panelWidth = 0;
+    int widest = 0;
+    tk::testing::handleNext([&](tk::Modal *modal) {
+        spin(50);
+        panelWidth = modal->panel()->width();
+        for (QLabel *l : modal->panel()->findChildren<QLabel *>())
+            if (l->isVisibleTo(modal->panel()))
+                widest = std::max(widest, l->mapTo(modal->panel(), QPoint(l->width(), 0)).x());
+        modal->dismiss();
+    });
+    row(lessons, endless)->click();
+    ASSERT_TRUE(waitFor([&] { return panelWidth > 0; }));
+    EXPECT_LE(panelWidth, navigator->width());
+    EXPECT_LE(widest, panelWidth) << "a text runs past the dialog's edge";
+}
+
 TEST_F(CataloguePagesTest, ALoadStillRunningWhenItsScreenClosesEndsUnseen)
 {
     seedLesson(u"a"_s, u"Alpha"_s);
