@@ -1,5 +1,6 @@
 #include "calendar/working_days_summary_page.h"
 
+#include "toolkit/labels.h"
 #include "toolkit/icons.h"
 #include "toolkit/layouts.h"
 #include "toolkit/placeholder.h"
@@ -61,7 +62,7 @@ private:
 
 QLabel *text(const QString &s, toolkit::TextRole role, bool bold = false, const QColor &colour = toolkit::colors::text)
 {
-    auto *l = new QLabel(s);
+    auto *l = toolkit::plainLabel(s);
     l->setFont(toolkit::font(role, bold));
     l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
     return l;

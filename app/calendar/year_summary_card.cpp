@@ -1,5 +1,6 @@
 #include "calendar/year_summary_card.h"
 
+#include "toolkit/labels.h"
 #include "toolkit/icons.h"
 #include "toolkit/palette.h"
 
@@ -22,7 +23,7 @@ const QColor &kDimText = toolkit::colors::label;
 
 QLabel *text(const QString &s, const QColor &colour, int pixelSize, bool bold = false)
 {
-    auto *l = new QLabel(s);
+    auto *l = toolkit::plainLabel(s);
     QFont f = l->font();
     f.setPixelSize(pixelSize);
     f.setBold(bold);
@@ -35,7 +36,7 @@ QLabel *text(const QString &s, const QColor &colour, int pixelSize, bool bold = 
 
 QWidget *dayCountBadge(int count, const QColor &colour, QWidget *parent)
 {
-    auto *l = new QLabel(QString::number(count) + QStringLiteral(" දින"), parent);
+    auto *l = toolkit::plainLabel(QString::number(count) + QStringLiteral(" දින"), parent);
     l->setObjectName(QStringLiteral("dayCountBadge"));
     l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     QFont f = l->font();
