@@ -382,7 +382,7 @@ TEST(ElidedLabel, WrapsOntoItsLinesThenCuts)
         {words, 3, 3, true},
         {run, 2, 2, true},  // a word longer than the line breaks anywhere
         {QStringLiteral("one\ntwo"), 3, 2, false},
-        {QStringLiteral("one\ntwo\nthree\nfour"), 2, 2, false},  // the last line takes the rest when it fits
+        {QStringLiteral("one\ntwo\nthree\nfour"), 2, 2, true},  // the last line takes the rest, its breaks as blanks
         {QStringLiteral("one\n") + words, 2, 2, true},
     };
     for (const Case &c : cases) {

@@ -1,23 +1,16 @@
 #include "toolkit/elided_label.h"
 
 #include "toolkit/labels.h"
+#include "toolkit/wrapping_text.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QEvent>
 #include <QRadioButton>
 #include <QStyle>
-#include <QTextLayout>
 
 namespace korvane::toolkit {
 namespace {
-
-// Line breaks of the text, as the text layout reads them.
-QString withLineSeparators(QString text)
-{
-    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    return text;
-}
 
 QString withBlanks(QString text)
 {
@@ -55,38 +48,12 @@ void ElidedLabel::setMaxLines(int lines)
 
 QStringList ElidedLabel::lines(int width, bool *cut) const
 {
-    if (cut)
-        *cut = false;
-    const QFontMetrics metrics = fontMetrics();
-    if (width <= 0)
+    if (width <= 0) {
+        if (cut)
+            *cut = false;
         return {withBlanks(full_)};
-    const QString text = withLineSeparators(full_);
-    QTextLayout layout(text, font());
-    QTextOption option;
-    option.setWrapMode(maxLines_ > 1 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
-    layout.setTextOption(option);
-    QStringList out;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        if (out.size() == maxLines_ - 1) {
-            // The last line the label has room for takes the rest of the text.
-            const QString rest = withBlanks(text.mid(line.textStart()));
-            const QString shown = metrics.elidedText(rest, Qt::ElideRight, width);
-            if (cut)
-                *cut = shown != rest;
-            out.append(shown);
-            break;
-        }
-        QString part = text.mid(line.textStart(), line.textLength());
-        while (!part.isEmpty() && (part.back().isSpace() || part.back() == QChar::LineSeparator))
-            part.chop(1);
-        out.append(part);
     }
-    layout.endLayout();
-    if (out.isEmpty())
-        out.append(QString());
-    return out;
+    return wrapText(full_, font(), width, maxLines_, cut);
 }
 
 int ElidedLabel::heightOf(int lineCount) const
