@@ -270,8 +270,10 @@ QCoro::Task<> TimetableLayoutEditor::save()
 {
     if (saving_)
         co_return;
-    if (!validateFields())
+    if (!validateFields()) {
+        toolkit::revealFirstError(this);
         co_return;
+    }
     if (!form_.startTime) {
         toolkit::showMessage(this, QStringLiteral("කරුණාකර ආරම්භක වේලාව තෝරන්න."));
         co_return;
