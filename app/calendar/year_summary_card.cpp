@@ -1,5 +1,6 @@
 #include "calendar/year_summary_card.h"
 
+#include "toolkit/elided_label.h"
 #include "toolkit/labels.h"
 #include "toolkit/icons.h"
 #include "toolkit/palette.h"
@@ -33,6 +34,16 @@ QLabel *text(const QString &s, const QColor &colour, int pixelSize, bool bold = 
 }
 
 }  // namespace
+
+// A stored name: wraps onto a few lines and cuts the rest, so that it never widens the card.
+QLabel *nameText(const QString &s, const QColor &colour, int pixelSize, int maxLines)
+{
+    auto *l = toolkit::clampedLabel(s, maxLines, toolkit::TextRole::BodyMedium, colour);
+    QFont f = l->font();
+    f.setPixelSize(pixelSize);
+    l->setFont(f);
+    return l;
+}
 
 QWidget *dayCountBadge(int count, const QColor &colour, QWidget *parent)
 {
@@ -76,10 +87,9 @@ YearSummaryCard::YearSummaryCard(const YearSummaryCardInputs &in, QWidget *paren
         QStringList days;
         for (const QString &d : in.timetable->second)
             days << shortSchoolDaySi(d);
-        auto *line = text(QStringLiteral("කාලසටහන: ") + in.timetable->first + QStringLiteral("  |  වැඩ දින: ") +
-                              days.join(QStringLiteral(", ")),
-                          kDimText, 13);
-        line->setWordWrap(true);
+        auto *line = nameText(QStringLiteral("කාලසටහන: ") + in.timetable->first + QStringLiteral("  |  වැඩ දින: ") +
+                                  days.join(QStringLiteral(", ")),
+                              kDimText, 13, 3);
         line->setObjectName(QStringLiteral("timetableLine"));
         layout_->addWidget(line);
     }
@@ -160,8 +170,7 @@ QWidget *YearSummaryCard::expandableRow(const QString &label, int count, const Q
     h->setContentsMargins(4, 2, 4, 2);
     auto *chevron = text(QStringLiteral("\u25B8"), kDimText, 14);
     h->addWidget(chevron);
-    h->addWidget(text(label, kLightText, 14));
-    h->addStretch();
+    h->addWidget(nameText(label, kLightText, 14, 2), 1);
     h->addWidget(dayCountBadge(count, colour));
     header->setMinimumHeight(34);
     v->addWidget(header);
