@@ -368,6 +368,23 @@ TEST(ElidedLabel, CutsALongTextAndNeverWidensItsRow)
     EXPECT_EQ(tooltipText(label.toolTip()), kMarkup + longText);
 }
 
+TEST(ElidedLabel, ASizeHintLeavesRoomForThePadding)
+{
+    // A chip: padded by its style sheet, as wide as its text allows.
+    QWidget row;
+    auto *layout = new QHBoxLayout(&row);
+    auto *chip = new ElidedLabel(QStringLiteral("Mathematics"));
+    chip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    chip->setStyleSheet(QStringLiteral("border: 1px solid red; padding: 1px 8px;"));
+    layout->addWidget(chip);
+    layout->addStretch(1);
+    row.resize(600, 60);
+    row.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(chip->isElided()) << chip->text().toStdString();
+    EXPECT_EQ(chip->text(), QStringLiteral("Mathematics"));
+}
+
 TEST(ElidedLabel, WrapsOntoItsLinesThenCuts)
 {
     const QString words = QStringLiteral("වාර්ෂික ක්රීඩා දිනය ").repeated(200);

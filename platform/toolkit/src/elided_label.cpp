@@ -77,7 +77,10 @@ QSize ElidedLabel::minimumSizeHint() const
 
 QSize ElidedLabel::sizeHint() const
 {
-    const int width = fontMetrics().horizontalAdvance(withBlanks(full_)) + 2 * margin() + 4;
+    // The frame, border and padding a style sheet gives come on top of the text.
+    ensurePolished();
+    const int chrome = QLabel::width() - contentsRect().width();
+    const int width = fontMetrics().horizontalAdvance(withBlanks(full_)) + chrome + 2 * margin() + 4;
     if (maxLines_ <= 1)
         return {width, QLabel::sizeHint().height()};
     const int shown = contentsRect().width();

@@ -10,6 +10,7 @@
 #include "toolkit/theme.h"
 
 #include <QApplication>
+#include <QTest>
 
 namespace korvane {
 namespace {
@@ -71,6 +72,13 @@ TEST_F(StoredTexts, ListsShowTheCharactersAndKeepTheWindowsWidth)
             screen.store(text);
             QWidget *page = screen.open();
             ASSERT_TRUE(test::waitFor([&] { return !page->findChildren<ListRow *>(QString::fromLatin1(screen.row)).isEmpty(); }));
+            if (QByteArray(screen.name) == "school events") {
+                // A month's events show once its card is opened.
+                for (QLabel *month : page->findChildren<QLabel *>(u"monthTitle"_s))
+                    QTest::mouseClick(month, Qt::LeftButton);
+            }
+            ListRow *row = page->findChildren<ListRow *>(QString::fromLatin1(screen.row)).value(0);
+            ASSERT_TRUE(test::waitFor([&] { return row->isVisible(); }));
             QWidget *window = navigator->window();
             if (text == test::kMarkup)
                 test::expectMarkupShownAsText(window);
