@@ -6,6 +6,8 @@
 
 #include <QCoroTimer>
 #include <QLabel>
+#include <QPointer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace korvane::toolkit;
@@ -66,6 +68,15 @@ TEST_F(NavigatorFixture, FirstScreenIsNeverPopped)
     nav.popUntilFirst();
     EXPECT_EQ(nav.depth(), 1);
     EXPECT_EQ(nav.top(), base);
+}
+
+TEST_F(NavigatorFixture, ClearedActionsLeaveTheBarAtOnce)
+{
+    QPointer<QToolButton> action = base->addAction(QIcon(), QStringLiteral("Import"), [] {});
+    ASSERT_TRUE(action->isVisibleTo(base));
+    base->clearActions();
+    ASSERT_FALSE(action.isNull()) << "deleted later, as it may be the sender";
+    EXPECT_FALSE(action->isVisibleTo(base));
 }
 
 TEST_F(NavigatorFixture, ATitleIsPlainTextAndNeverWidensTheScreen)

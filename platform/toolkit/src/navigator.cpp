@@ -143,8 +143,11 @@ void Screen::addActionWidget(QWidget *widget)
 void Screen::clearActions()
 {
     while (QLayoutItem *item = actionsRow_->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            // Gone at once: neither shown nor tapped until it is deleted.
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
 }
