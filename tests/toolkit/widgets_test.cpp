@@ -3,6 +3,7 @@
 #include "toolkit/texts.h"
 
 #include <QTest>
+#include <QWheelEvent>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -61,6 +62,26 @@ TEST(DropDown, UserChoiceIsReported)
     EXPECT_TRUE(chosen.isNull());
     emit box.activated(1);
     EXPECT_EQ(chosen, veyra::Value(2));
+}
+
+TEST(DropDown, TheWheelOverAClosedDropDownIsLeftToThePage)
+{
+    DropDown box;
+    box.setItems(genders());
+    box.setValue(QStringLiteral("Female"));
+    box.show();
+    veyra::Value chosen;
+    QObject::connect(&box, &DropDown::chosen, [&](const veyra::Value &v) { chosen = v; });
+    for (const int delta : {-120, 120, -120}) {
+        const QPointF at = box.rect().center();
+        QWheelEvent wheel(at, box.mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(&box, &wheel);
+        // Ignored, so the application hands a real wheel on to the scrolling page around it.
+        EXPECT_FALSE(wheel.isAccepted());
+    }
+    EXPECT_EQ(box.value(), veyra::Value(QStringLiteral("Female")));
+    EXPECT_TRUE(chosen.isNull());
 }
 
 TEST(PasswordField, TextShowsOnlyWhileTheEyeIsHeld)
