@@ -15,6 +15,8 @@ namespace tk = toolkit;
 
 namespace {
 
+constexpr qsizetype kLongText = 80;
+
 void drawCalendar(QPainter &p)
 {
     p.drawRoundedRect(QRectF(8, 11, 32, 29), 3, 3);
@@ -138,6 +140,10 @@ QLabel *plainLabel(const QString &text, tk::TextRole role, const QColor &color, 
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
     label->setWordWrap(true);
+    // A word longer than the line is cut at the edge instead of widening the page.
+    label->setMinimumWidth(1);
+    if (text.size() > kLongText)
+        label->setToolTip(text);
     label->setFont(tk::font(role, bold));
     label->setStyleSheet(u"color: %1; background: transparent;"_s.arg(color.name()));
     return label;

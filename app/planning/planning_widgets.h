@@ -33,7 +33,8 @@ QIcon planIcon(PlanIcon kind, const QColor &color);
 
 inline const QColor kDeleteRed{0xF4, 0x43, 0x36};
 
-// A word-wrapped label that never reads its text as markup.
+// A word-wrapped label that never reads its text as markup and never widens its
+// page; a long text also shows whole in its tooltip.
 QLabel *plainLabel(const QString &text, toolkit::TextRole role = toolkit::TextRole::BodyMedium,
                    const QColor &color = toolkit::colors::text, bool bold = false);
 // A label showing only the icon.

@@ -307,14 +307,15 @@ TEST_F(EditorTest, RowsAreToldApartByPosition)
     plan.term = 1;
     plan.subjectName = u"Maths"_s;
     plan.gradeName = u"10"_s;
-    plan.lessons = {{u"same"_s, u"First"_s, u""_s, 1}, {u"same"_s, u"Second"_s, u""_s, 1}};
+    plan.lessons = {{u"same"_s, u"First"_s, QString(2000, u'ව'), 1}, {u"same"_s, u"Second"_s, u""_s, 1}};
     auto *page = open(new CreateEditUserPlanPage(plan));
     EXPECT_EQ(page->lessonList()->rowCount(), 2);
+    EXPECT_LE(page->lessonList()->row(0)->width(), page->width());
 
     typeLesson(u"Second, changed"_s, u""_s, u"4"_s);
     byTooltip(page, u"පාඩම සංස්කරණය"_s, 1)->click();
     ASSERT_TRUE(test::waitFor([&] { return page->lessons()[1].title == u"Second, changed"_s; }));
-    EXPECT_EQ(page->lessons()[0], (UserLesson{u"same"_s, u"First"_s, u""_s, 1}));
+    EXPECT_EQ(page->lessons()[0], (UserLesson{u"same"_s, u"First"_s, QString(2000, u'ව'), 1}));
     EXPECT_EQ(page->lessons()[1], (UserLesson{u"same"_s, u"Second, changed"_s, u""_s, 4})) << "the id is kept";
 
     testing::answerNext(true);

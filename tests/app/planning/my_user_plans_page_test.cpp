@@ -305,6 +305,17 @@ TEST_F(PlansPageTest, TextsFromDocumentsShowAsTheyAre)
     QLabel *key = shownLabel(page, u"%1 - <i>Maths</i> - 10"_s.arg(kYear));
     ASSERT_TRUE(key);
     EXPECT_EQ(key->textFormat(), Qt::PlainText);
+
+    // A name of 2,000 characters without a blank neither widens the page nor hides the row's buttons.
+    plan(u"p"_s, QString(2000, u'ව'), kYear, 1, u"<i>Maths</i>"_s, u"10"_s);
+    ASSERT_TRUE(test::waitFor([&] { return shownLabel(page, QString(2000, u'ව')); }));
+    test::spin(50);
+    QWidget *row = page->findChild<QWidget *>(u"planRow"_s);
+    ASSERT_TRUE(row);
+    EXPECT_LE(row->mapTo(page, QPoint(row->width(), 0)).x(), page->width());
+    QAbstractButton *remove = byTooltip(page, u"සැලැස්ම මකන්න"_s);
+    ASSERT_TRUE(remove);
+    EXPECT_LE(remove->mapTo(page, QPoint(remove->width(), 0)).x(), page->width());
 }
 
 TEST_F(PlansPageTest, DeleteTakesThePlanAndItsSchedulesInOneBatch)
