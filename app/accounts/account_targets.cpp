@@ -4,6 +4,7 @@
 #include "calendar/academic_calendar_list_page.h"
 #include "calendar/working_days_summary_page.h"
 #include "main/records/staff_community_records.h"
+#include "planning/my_user_plans_page.h"
 #include "timetable/home_page.h"
 #include "timetable/manage_timetables_page.h"
 #include "timetable/placeholder_page.h"
@@ -21,7 +22,7 @@ toolkit::Screen *newAcademicCalendarList() { return new AcademicCalendarListPage
 toolkit::Screen *newTimetableEditor() { return new TimetableSettingsPage(); }
 toolkit::Screen *newTimetableList() { return new ManageTimetablesPage(); }
 toolkit::Screen *newWorkingDaysSummary() { return new WorkingDaysSummaryPage(); }
-toolkit::Screen *newTermPlanList() { return placeholder(QStringLiteral("වාර සැලසුම් කළමණාකරනය")); }
+toolkit::Screen *newTermPlanList() { return new MyUserPlansPage; }
 toolkit::Screen *newScheduleList() { return placeholder(QStringLiteral("මගේ වාර සැලැස්ම්")); }
 toolkit::Screen *newDailyReport() { return placeholder(QStringLiteral("දින සටහන")); }
 toolkit::Screen *newPerformanceAnalytics() { return placeholder(QStringLiteral("ස්වයං කාර්යය දර්ශකය")); }

@@ -15,6 +15,7 @@
 #include "main/records/keys.h"
 #include "main/records/user_documents.h"
 #include "network_image.h"
+#include "planning/my_user_plans_page.h"
 #include "preferences.h"
 #include "sound.h"
 #include "timetable/daily_reminders.h"
@@ -751,7 +752,7 @@ toolkit::Screen *HomePage::targetFor(const QString &value)
     if (value == QLatin1String("teaching_summary"))
         return placeholder(QStringLiteral("ඉගැන්වීම් සාරාංශය"));
     if (value == QLatin1String("term_plans"))
-        return placeholder(QStringLiteral("වාර සැලසුම් කළමණාකරනය"));
+        return new MyUserPlansPage;
     if (value == QLatin1String("my_schedules"))
         return placeholder(QStringLiteral("මගේ වාර සැලැස්ම්"));
     if (value == QLatin1String("leave_report"))
