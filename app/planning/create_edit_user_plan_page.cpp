@@ -397,7 +397,7 @@ bool LessonListView::eventFilter(QObject *watched, QEvent *event)
             const int y = handle->mapTo(this, static_cast<QMouseEvent *>(event)->position().toPoint()).y();
             const int to = dropPosition(y);
             const int lineY = to < rows_.size() ? rows_[to]->geometry().top() - 5 : rows_.last()->geometry().bottom() + 2;
-            indicator_->setGeometry(0, lineY, width(), 3);
+            indicator_->setGeometry(0, qBound(0, lineY, height() - 3), width(), 3);
             indicator_->show();
             indicator_->raise();
             return true;
