@@ -135,6 +135,22 @@ TEST_F(EditorTest, FieldsAreCheckedOnlyOnSave)
     EXPECT_EQ(docs[0].data.value(u"lessons"_s), Value(ValueList{}));
 }
 
+TEST_F(EditorTest, SignedOutNothingIsSavedOrMoved)
+{
+    runTask(cloud::Auth::instance().signOut());
+    UserTermPlan plan;
+    plan.id = u"p"_s;
+    plan.lessons = {{u"a"_s, u"Sets"_s, u""_s, 1}};
+    auto *page = open(new CreateEditUserPlanPage(plan));
+    fill(page, u"Plan"_s, u"Maths"_s, u"10"_s, u"2025"_s);
+    page->saveButton()->click();
+    EXPECT_TRUE(waitMessage(u"ලොග් වී නැත."_s));
+    EXPECT_EQ(navigator->top(), page);
+    testing::answerNext(true);
+    runTask(page->moveLessonToNextTerm(0));
+    EXPECT_EQ(page->lessons().size(), 1);
+}
+
 TEST_F(EditorTest, EditingAnImportedPlanKeepsItsTimetable)
 {
     seedPlan(u"p"_s, {{u"name"_s, u"Imported"_s},
