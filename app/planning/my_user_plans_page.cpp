@@ -133,6 +133,18 @@ private:
     bool built_ = false;
 };
 
+// Refills a drop-down only when its entries changed (it may be reporting a choice just now).
+void setItemsIfChanged(tk::DropDown *chooser, const QList<tk::DropDownItem> &items)
+{
+    const QList<tk::DropDownItem> &shown = chooser->items();
+    const bool same = shown.size() == items.size() &&
+                      std::equal(shown.begin(), shown.end(), items.begin(), [](const auto &a, const auto &b) {
+                          return a.value == b.value && a.label == b.label;
+                      });
+    if (!same)
+        chooser->setItems(items);
+}
+
 QWidget *filterRow(PlanIcon icon, const QString &label, QWidget *control)
 {
     auto *row = new QWidget;
@@ -393,7 +405,7 @@ void MyUserPlansPage::refreshFilterBar()
         QList<tk::DropDownItem> items;
         for (const SchoolCalendar &calendar : calendars)
             items.append({veyra::Value(calendar.id), calendar.name});
-        calendarChooser_->setItems(items);
+        setItemsIfChanged(calendarChooser_, items);
         calendarChooser_->setValue(filters_->selectedCalendarId() ? veyra::Value(*filters_->selectedCalendarId())
                                                                    : veyra::Value());
     }
@@ -401,7 +413,7 @@ void MyUserPlansPage::refreshFilterBar()
     QList<tk::DropDownItem> timetables{{veyra::Value(kAllTimetables), u"සියල්ල"_s}};
     for (const Timetable &timetable : filters_->timetables())
         timetables.append({veyra::Value(timetable.id), timetable.name});
-    timetableChooser_->setItems(timetables);
+    setItemsIfChanged(timetableChooser_, timetables);
     timetableChooser_->setValue(veyra::Value(filters_->selectedTimetableId().value_or(kAllTimetables)));
 }
 
