@@ -1,4 +1,5 @@
 #include "dashboard_fixture.h"
+#include "planning/my_lesson_plans_page.h"
 #include "planning/my_user_plans_page.h"
 #include "timetable/full_timetable_view_page.h"
 #include "timetable/home_menu.h"
@@ -313,6 +314,13 @@ TEST_F(Dashboard, MenuBarAndHeaderOpenTheirScreens)
         [](toolkit::Modal *m) { static_cast<HomeMenu *>(m)->entryButton(QStringLiteral("term_plans"))->click(); });
     home->menuButton()->click();
     ASSERT_TRUE(waitFor([&] { return qobject_cast<MyUserPlansPage *>(top()) != nullptr; }));
+    navigator->pop();
+
+    // The menu's own lesson plans.
+    toolkit::testing::handleNext(
+        [](toolkit::Modal *m) { static_cast<HomeMenu *>(m)->entryButton(QStringLiteral("my_lesson_plans"))->click(); });
+    home->menuButton()->click();
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<MyLessonPlansPage *>(top()) != nullptr; }));
     navigator->pop();
 
     // The bar: selection, its screen, and nothing reloaded on return.
