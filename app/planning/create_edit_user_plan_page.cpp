@@ -1,7 +1,7 @@
 #include "planning/create_edit_user_plan_page.h"
 
 #include "cloud/firestore.h"
-#include "planning/planning_widgets.h"
+#include "planning/term_plan_widgets.h"
 #include "planning/term_plan_editing.h"
 #include "timetable/timetable_store.h"
 #include "toolkit/drop_down.h"
@@ -27,7 +27,7 @@
 namespace korvane {
 
 using namespace Qt::StringLiterals;
-using namespace planning;
+using namespace termplans;
 namespace tk = toolkit;
 
 namespace {

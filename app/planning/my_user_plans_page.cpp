@@ -2,7 +2,7 @@
 
 #include "deployment_settings.h"
 #include "planning/create_edit_user_plan_page.h"
-#include "planning/planning_widgets.h"
+#include "planning/term_plan_widgets.h"
 #include "planning/term_plan_filters.h"
 #include "timetable/manage_timetables_page.h"
 #include "timetable/placeholder_page.h"
@@ -29,7 +29,7 @@
 namespace korvane {
 
 using namespace Qt::StringLiterals;
-using namespace planning;
+using namespace termplans;
 namespace tk = toolkit;
 
 namespace {

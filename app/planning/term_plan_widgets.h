@@ -1,5 +1,5 @@
 #pragma once
-// Small pieces the planning screens share: drawn icons, plain-text labels,
+// Small pieces the term-plan screens share: drawn icons, plain-text labels,
 // icon buttons and centred messages.
 
 #include "toolkit/theme.h"
@@ -11,7 +11,7 @@
 
 #include <functional>
 
-namespace korvane::planning {
+namespace korvane::termplans {
 
 enum class PlanIcon {
     Add,
@@ -44,4 +44,4 @@ QToolButton *iconButton(PlanIcon kind, const QColor &color, const QString &toolt
 QWidget *centredMessage(const QString &text, std::optional<PlanIcon> icon = std::nullopt);
 QWidget *centredSpinner();
 
-}  // namespace korvane::planning
+}  // namespace korvane::termplans

@@ -1,4 +1,4 @@
-#include "planning/planning_widgets.h"
+#include "planning/term_plan_widgets.h"
 
 #include "toolkit/spinner.h"
 
@@ -8,7 +8,7 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
-namespace korvane::planning {
+namespace korvane::termplans {
 
 using namespace Qt::StringLiterals;
 namespace tk = toolkit;
@@ -192,4 +192,4 @@ QWidget *centredSpinner()
     return w;
 }
 
-}  // namespace korvane::planning
+}  // namespace korvane::termplans
