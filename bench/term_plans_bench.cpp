@@ -5,6 +5,7 @@
 #include "bench_loop.h"
 #include "bench_session.h"
 #include "cloud/firestore.h"
+#include "main/paths.h"
 #include "planning/term_plan_list.h"
 
 #include <QApplication>
@@ -28,7 +29,6 @@ struct Project : bench::SignedInTeacher {
     Project()
     {
         auto &db = cloud::Firestore::instance();
-        const QString user = "users/" + uid;
         const int thisYear = QDate::currentDate().year();
         auto batch = db.batch();
         for (int i = 0; i < kPlans; ++i) {
@@ -46,7 +46,7 @@ struct Project : bench::SignedInTeacher {
                           {"lastUpdatedAt", cloud::FieldValue::serverTimestamp()}};
             if (i % 4 == 0)
                 plan.insert("timetableId", "T1");
-            batch.set(db.doc(user + QStringLiteral("/user_term_plans/plan%1").arg(i, 3, 10, QLatin1Char('0'))), plan);
+            batch.set(db.doc(paths::userTermPlan(uid, QStringLiteral("plan%1").arg(i, 3, 10, QLatin1Char('0')))), plan);
             if (batch.size() >= 400) {
                 run(batch.commit());
                 batch = db.batch();
@@ -55,18 +55,18 @@ struct Project : bench::SignedInTeacher {
         run(batch.commit());
         auto schedules = db.batch();
         for (int i = 0; i < kScheduled; ++i)
-            schedules.set(db.doc(user + QStringLiteral("/user_schedule/s%1").arg(i)),
+            schedules.set(db.collection(paths::userSchedule(uid)).doc(QStringLiteral("s%1").arg(i)),
                           {{"userTimetableId", i % 2 ? "T1" : "T2"},
                            {"termPlanId", QStringLiteral("plan%1").arg(i * 2, 3, 10, QLatin1Char('0'))}});
         run(schedules.commit());
         plans = run(planQuery().get()).docs;
-        scheduleDocs = run(db.collection(user + "/user_schedule").get()).docs;
+        scheduleDocs = run(db.collection(paths::userSchedule(uid)).get()).docs;
         scheduleMap = scheduleMapOf(scheduleDocs);
         year = thisYear;
     }
     cloud::Query planQuery() const
     {
-        return cloud::Firestore::instance().collection("users/" + uid + "/user_term_plans").orderBy("year", true);
+        return cloud::Firestore::instance().collection(paths::userTermPlans(uid)).orderBy("year", true);
     }
 
     QList<cloud::DocumentSnapshot> plans;

@@ -1,14 +1,18 @@
 #include "planning/create_edit_user_plan_page.h"
 
 #include "cloud/firestore.h"
-#include "planning/term_plan_widgets.h"
+#include "main/paths.h"
+#include "main/signed_in_user.h"
 #include "planning/term_plan_editing.h"
-#include "timetable/timetable_store.h"
+#include "planning/term_plan_widgets.h"
 #include "toolkit/drop_down.h"
 #include "toolkit/error.h"
 #include "toolkit/fields.h"
 #include "toolkit/guard.h"
+#include "toolkit/icons.h"
+#include "toolkit/labels.h"
 #include "toolkit/message_bar.h"
+#include "toolkit/palette.h"
 #include "toolkit/spinner.h"
 #include "toolkit/theme.h"
 
@@ -34,14 +38,14 @@ namespace {
 
 cloud::CollectionReference termPlansOf(const QString &uid)
 {
-    return cloud::Firestore::instance().collection(u"users/"_s + uid + u"/user_term_plans"_s);
+    return cloud::Firestore::instance().collection(paths::userTermPlans(uid));
 }
 
 int currentYear() { return QDate::currentDate().year(); }
 
 QLabel *heading(const QString &text)
 {
-    QLabel *label = plainLabel(text, tk::TextRole::TitleMedium, tk::colors::text, true);
+    QLabel *label = tk::plainTextLabel(text, tk::TextRole::TitleMedium, tk::colors::text, true);
     label->setContentsMargins(0, 8, 0, 0);
     return label;
 }
@@ -59,7 +63,7 @@ CreateEditUserPlanPage::CreateEditUserPlanPage(std::optional<UserTermPlan> plan,
 {
     setObjectName(u"createEditUserPlanPage"_s);
     setTitle(plan_ ? u"සැලැස්ම සංස්කරණය"_s : u"නව සැලැස්මක් සාදන්න"_s);
-    save_ = addAction(planIcon(PlanIcon::Save, tk::colors::onAppBar), u"සැලැස්ම සුරකින කරන්න"_s,
+    save_ = addAction(tk::icon(tk::Icon::Save, tk::colors::onAppBar), u"සැලැස්ම සුරකින කරන්න"_s,
                       [this] { tk::launch(this, [this] { return savePlan(); }, u"term plan save"_s); });
     save_->setObjectName(u"savePlan"_s);
 
@@ -87,7 +91,7 @@ CreateEditUserPlanPage::CreateEditUserPlanPage(std::optional<UserTermPlan> plan,
     auto *lessonsRow = new QHBoxLayout;
     lessonsHeading_ = heading({});
     lessonsRow->addWidget(lessonsHeading_, 1);
-    QToolButton *add = iconButton(PlanIcon::Add, tk::colors::secondary, u"නව පාඩමක් එකතු කරන්න"_s, [this] {
+    QToolButton *add = iconButton(tk::Icon::Add, tk::colors::secondary, u"නව පාඩමක් එකතු කරන්න"_s, [this] {
         tk::launch(this, [this] { return editLesson(std::nullopt); }, u"lesson dialog"_s);
     });
     add->setObjectName(u"addLesson"_s);
@@ -104,7 +108,7 @@ CreateEditUserPlanPage::CreateEditUserPlanPage(std::optional<UserTermPlan> plan,
     scroll->setWidget(form);
     stack_ = new QStackedWidget;
     stack_->addWidget(scroll);
-    stack_->addWidget(centredSpinner());
+    stack_->addWidget(tk::centredSpinner());
     setBody(stack_);
 
     if (plan_) {
@@ -273,12 +277,12 @@ QCoro::Task<> CreateEditUserPlanPage::moveLessonToNextTerm(int index)
     }
     KORVANE_RETURN_IF_GONE(guard);
     if (failure) {
-        tk::showFailure(this, u"පාඩම ගෙනයාමේ දෝෂය: "_s, failure, {.background = tk::barColors::red});
+        tk::showFailure(this, u"පාඩම ගෙනයාමේ දෝෂය: "_s, failure, {.background = tk::colors::red});
     } else {
         lessons_.removeAt(index);
         refreshLessons();
         tk::showMessage(this, u"\""_s + lesson.title + u"\" වාරය "_s + termText + u" වෙත සාර්ථකව ගෙනයන ලදී."_s,
-                        {.background = tk::barColors::green});
+                        {.background = tk::colors::green});
     }
     setBusy(false);
 }
@@ -293,7 +297,7 @@ LessonListView::LessonListView(QWidget *parent) : QWidget(parent)
     column_->setSpacing(8);
     indicator_ = new QWidget(this);
     indicator_->setFixedHeight(3);
-    indicator_->setStyleSheet(u"background: %1;"_s.arg(tk::colors::secondary.name()));
+    indicator_->setStyleSheet(tk::withPalette(u"background: @secondary;"_s));
     indicator_->hide();
 }
 
@@ -313,7 +317,7 @@ void LessonListView::setLessons(const QList<UserLesson> &lessons, std::optional<
         empty_ = nullptr;
     }
     if (lessons.isEmpty()) {
-        QLabel *text = plainLabel(u"තවම පාඩම් එකතු කර නැත."_s, tk::TextRole::BodyLarge, tk::colors::label);
+        QLabel *text = tk::plainTextLabel(u"තවම පාඩම් එකතු කර නැත."_s, tk::TextRole::BodyLarge, tk::colors::label);
         text->setAlignment(Qt::AlignCenter);
         text->setContentsMargins(0, 24, 0, 24);
         empty_ = text;
@@ -328,38 +332,37 @@ void LessonListView::setLessons(const QList<UserLesson> &lessons, std::optional<
         auto *layout = new QHBoxLayout(row);
         layout->setContentsMargins(12, 8, 4, 8);
         layout->setSpacing(10);
-        QLabel *position = plainLabel(QString::number(i + 1), tk::TextRole::BodyMedium, tk::colors::onPrimary, true);
+        QLabel *position = tk::plainTextLabel(QString::number(i + 1), tk::TextRole::BodyMedium, tk::colors::onPrimary, true);
         position->setObjectName(u"lessonPosition"_s);
         position->setWordWrap(false);
         position->setAlignment(Qt::AlignCenter);
         position->setFixedSize(32, 32);
-        position->setStyleSheet(
-            u"background: %1; color: #000000; border-radius: 16px;"_s.arg(tk::colors::secondary.name()));
+        position->setStyleSheet(tk::withPalette(u"background: @secondary; color: @black; border-radius: 16px;"_s));
         layout->addWidget(position, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        QLabel *title = plainLabel(lesson.title, tk::TextRole::TitleMedium);
+        QLabel *title = tk::plainTextLabel(lesson.title, tk::TextRole::TitleMedium);
         title->setObjectName(u"lessonTitle"_s);
         texts->addWidget(title);
-        QLabel *details = plainLabel(lessonRowDetails(lesson), tk::TextRole::BodyMedium, tk::colors::label);
+        QLabel *details = tk::plainTextLabel(lessonRowDetails(lesson), tk::TextRole::BodyMedium, tk::colors::label);
         details->setObjectName(u"lessonDetails"_s);
         texts->addWidget(details);
         layout->addLayout(texts, 1);
         if (moveTerm) {
-            QToolButton *move = iconButton(PlanIcon::MoveForward, tk::colors::tertiary, moveToTermLabel(*moveTerm),
+            QToolButton *move = iconButton(tk::Icon::Forward, tk::colors::tertiary, moveToTermLabel(*moveTerm),
                                            [this, i] { emit moveRequested(i); });
             move->setObjectName(u"moveLesson"_s);
             layout->addWidget(move);
         }
-        QToolButton *edit = iconButton(PlanIcon::Edit, tk::colors::primary, u"පාඩම සංස්කරණය"_s,
+        QToolButton *edit = iconButton(tk::Icon::Edit, tk::colors::primary, u"පාඩම සංස්කරණය"_s,
                                        [this, i] { emit editRequested(i); });
         edit->setObjectName(u"editLesson"_s);
         layout->addWidget(edit);
         QToolButton *remove =
-            iconButton(PlanIcon::Delete, kDeleteRed, u"පාඩම මකන්න"_s, [this, i] { emit deleteRequested(i); });
+            iconButton(tk::Icon::Delete, tk::colors::red, u"පාඩම මකන්න"_s, [this, i] { emit deleteRequested(i); });
         remove->setObjectName(u"deleteLesson"_s);
         layout->addWidget(remove);
-        QLabel *handle = iconLabel(PlanIcon::DragHandle, tk::colors::label, 24);
+        QLabel *handle = tk::iconLabel(tk::Icon::Handle, tk::colors::label, 24);
         handle->setObjectName(u"dragHandle"_s);
         handle->setCursor(Qt::OpenHandCursor);
         handle->installEventFilter(this);

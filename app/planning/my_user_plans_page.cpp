@@ -1,17 +1,21 @@
 #include "planning/my_user_plans_page.h"
 
-#include "deployment_settings.h"
+#include "deployment/deployment_settings.h"
+#include "main/paths.h"
+#include "main/routes.h"
+#include "main/signed_in_user.h"
 #include "planning/create_edit_user_plan_page.h"
-#include "planning/term_plan_widgets.h"
 #include "planning/term_plan_filters.h"
-#include "timetable/manage_timetables_page.h"
-#include "timetable/placeholder_page.h"
-#include "timetable/timetable_store.h"
+#include "planning/term_plan_widgets.h"
 #include "toolkit/drop_down.h"
 #include "toolkit/error.h"
 #include "toolkit/guard.h"
+#include "toolkit/icons.h"
+#include "toolkit/labels.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/modal.h"
+#include "toolkit/palette.h"
+#include "toolkit/spinner.h"
 #include "toolkit/theme.h"
 
 #include <QDate>
@@ -37,18 +41,7 @@ namespace {
 const QString kAllTimetables = u""_s;  // the drop-down's value for "සියල්ල"; ids are never empty
 constexpr int kFabGap = 16;
 
-std::function<tk::Screen *(const ScheduleHandOff &)> &scheduleScreenFactory()
-{
-    static std::function<tk::Screen *(const ScheduleHandOff &)> factory = [](const ScheduleHandOff &) {
-        return new PlaceholderPage(u"කාලසටහනට එකතු කරන්න"_s);
-    };
-    return factory;
-}
-
-cloud::CollectionReference userCollection(const QString &uid, const QString &name)
-{
-    return cloud::Firestore::instance().collection(u"users/"_s + uid + u'/' + name);
-}
+cloud::CollectionReference collection(const QString &path) { return cloud::Firestore::instance().collection(path); }
 
 // A frame that reports a click anywhere outside its buttons.
 class TapFrame : public QFrame {
@@ -88,14 +81,14 @@ public:
         headerRow->setContentsMargins(0, 0, 0, 0);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(2);
-        QLabel *title = plainLabel(group.key, tk::TextRole::TitleMedium, tk::colors::text, true);
+        QLabel *title = tk::plainTextLabel(group.key, tk::TextRole::TitleMedium, tk::colors::text, true);
         title->setObjectName(u"groupTitle"_s);
         texts->addWidget(title);
-        QLabel *subtitle = plainLabel(groupSubtitle(group.plans.size()), tk::TextRole::BodyMedium, tk::colors::label);
+        QLabel *subtitle = tk::plainTextLabel(groupSubtitle(group.plans.size()), tk::TextRole::BodyMedium, tk::colors::label);
         subtitle->setObjectName(u"groupSubtitle"_s);
         texts->addWidget(subtitle);
         headerRow->addLayout(texts, 1);
-        arrow_ = plainLabel({}, tk::TextRole::BodyMedium, tk::colors::label);
+        arrow_ = tk::plainTextLabel({}, tk::TextRole::BodyMedium, tk::colors::label);
         arrow_->setWordWrap(false);
         headerRow->addWidget(arrow_);
         column->addWidget(header_);
@@ -145,32 +138,32 @@ void setItemsIfChanged(tk::DropDown *chooser, const QList<tk::DropDownItem> &ite
         chooser->setItems(items);
 }
 
-QWidget *filterRow(PlanIcon icon, const QString &label, QWidget *control)
+QWidget *filterRow(tk::Icon icon, const QString &label, QWidget *control)
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(iconLabel(icon, tk::colors::secondary, 22));
-    QLabel *text = plainLabel(label, tk::TextRole::BodyLarge, tk::colors::text, true);
+    layout->addWidget(tk::iconLabel(icon, tk::colors::secondary, 22));
+    QLabel *text = tk::plainTextLabel(label, tk::TextRole::BodyLarge, tk::colors::text, true);
     text->setWordWrap(false);
     layout->addWidget(text);
     layout->addWidget(control, 1);
     return row;
 }
 
-QWidget *infoCard(std::optional<PlanIcon> icon, const QString &heading, const QStringList &texts)
+QWidget *infoCard(std::optional<tk::Icon> icon, const QString &heading, const QStringList &texts)
 {
     auto *card = new tk::Card;
     card->content()->setContentsMargins(20, 20, 20, 20);
     card->content()->setSpacing(12);
     if (icon)
-        card->content()->addWidget(iconLabel(*icon, tk::colors::secondary, 48), 0, Qt::AlignHCenter);
-    QLabel *title = plainLabel(heading, tk::TextRole::TitleLarge, tk::colors::text, true);
+        card->content()->addWidget(tk::iconLabel(*icon, tk::colors::secondary, 48), 0, Qt::AlignHCenter);
+    QLabel *title = tk::plainTextLabel(heading, tk::TextRole::TitleLarge, tk::colors::text, true);
     title->setAlignment(Qt::AlignCenter);
     card->content()->addWidget(title);
     for (const QString &text : texts) {
-        QLabel *line = plainLabel(text, tk::TextRole::BodyLarge, tk::colors::label);
+        QLabel *line = tk::plainTextLabel(text, tk::TextRole::BodyLarge, tk::colors::label);
         line->setAlignment(Qt::AlignCenter);
         card->content()->addWidget(line);
     }
@@ -183,17 +176,12 @@ QWidget *buildRequirement(const QString &label)
     row->setObjectName(u"requirement"_s);
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(8, 2, 8, 2);
-    layout->addWidget(iconLabel(PlanIcon::Check, tk::colors::tertiary, 20));
-    layout->addWidget(plainLabel(label, tk::TextRole::BodyLarge), 1);
+    layout->addWidget(tk::iconLabel(tk::Icon::CheckCircle, tk::colors::tertiary, 20));
+    layout->addWidget(tk::plainTextLabel(label, tk::TextRole::BodyLarge), 1);
     return row;
 }
 
 }  // namespace
-
-void MyUserPlansPage::setScheduleScreenFactory(std::function<tk::Screen *(const ScheduleHandOff &)> factory)
-{
-    scheduleScreenFactory() = std::move(factory);
-}
 
 MyUserPlansPage::MyUserPlansPage(QWidget *parent)
     : Screen(parent),
@@ -213,10 +201,9 @@ MyUserPlansPage::MyUserPlansPage(QWidget *parent)
     tabBar_->setDrawBase(false);
     tabBar_->setElideMode(Qt::ElideRight);
     tabBar_->setStyleSheet(
-        u"QTabBar::tab { background: transparent; color: %1; padding: 12px 16px; border: none;"
-        " border-bottom: 2px solid transparent; font-size: 15px; }"
-        "QTabBar::tab:selected { color: %2; border-bottom: 2px solid %2; }"_s.arg(tk::colors::label.name(),
-                                                                                   tk::colors::primary.name()));
+        tk::withPalette(u"QTabBar::tab { background: transparent; color: @label; padding: 12px 16px; border: none;"
+                        " border-bottom: 2px solid transparent; font-size: 15px; }"
+                        "QTabBar::tab:selected { color: @primary; border-bottom: 2px solid @primary; }"_s));
     for (const QString &label : {u"වාර සටහන් කලමණාකරනය"_s, u"වාර සටහන් බැංකුව"_s, u"වාර සටහන් උඩුගත කිරීම"_s})
         tabBar_->addTab(label);
     column->addWidget(tabBar_);
@@ -227,8 +214,9 @@ MyUserPlansPage::MyUserPlansPage(QWidget *parent)
     plansLayout_ = new QVBoxLayout(plansTab_);
     plansLayout_->setContentsMargins(0, 0, 0, 0);
     tabs_->addWidget(plansTab_);
-    // The catalogue browser of the bank tab lands with its own area.
-    tabs_->addWidget(centredMessage(u"වාර සටහන් බැංකුව"_s, PlanIcon::Books));
+    // The catalogue browser; until it is built the tab names itself.
+    tabs_->addWidget(routes::hasWidget(routes::kBrowseSyllabuses) ? routes::embed(routes::kBrowseSyllabuses)
+                                                                  : centredMessage(u"වාර සටහන් බැංකුව"_s, tk::Icon::Books));
     tabs_->addWidget(buildUploadTermPlansTab());
     setBody(body);
 
@@ -247,14 +235,14 @@ MyUserPlansPage::MyUserPlansPage(QWidget *parent)
     yearLayout->setContentsMargins(0, 0, 0, 0);
     calendarChooser_ = new tk::DropDown;
     calendarChooser_->setObjectName(u"calendarChooser"_s);
-    yearText_ = plainLabel({}, tk::TextRole::BodyLarge);
+    yearText_ = tk::plainTextLabel({}, tk::TextRole::BodyLarge);
     yearText_->setObjectName(u"yearText"_s);
     yearLayout->addWidget(calendarChooser_, 1);
     yearLayout->addWidget(yearText_, 1);
-    bar->addWidget(filterRow(PlanIcon::Calendar, u"අධ්යයන වර්ෂය:"_s, yearControls));
+    bar->addWidget(filterRow(tk::Icon::Calendar, u"අධ්යයන වර්ෂය:"_s, yearControls));
     timetableChooser_ = new tk::DropDown;
     timetableChooser_->setObjectName(u"timetableChooser"_s);
-    bar->addWidget(filterRow(PlanIcon::Timetable, u"කාලසටහන:"_s, timetableChooser_));
+    bar->addWidget(filterRow(tk::Icon::Table, u"කාලසටහන:"_s, timetableChooser_));
     listColumn->addWidget(filterBar_);
     groupsArea_ = new QScrollArea;
     groupsArea_->setWidgetResizable(true);
@@ -273,7 +261,7 @@ MyUserPlansPage::MyUserPlansPage(QWidget *parent)
 
     create_ = new QToolButton;
     create_->setObjectName(u"createPlan"_s);
-    create_->setIcon(planIcon(PlanIcon::Add, tk::colors::onAppBar));
+    create_->setIcon(tk::icon(tk::Icon::Add, tk::colors::onAppBar));
     create_->setIconSize(QSize(24, 24));
     create_->setToolTip(u"නව වාර සැලැස්මක් සාදන්න"_s);
     create_->setCursor(Qt::PointingHandCursor);
@@ -281,15 +269,14 @@ MyUserPlansPage::MyUserPlansPage(QWidget *parent)
     setFloatingButton(create_);
     upload_ = new QToolButton(this);
     upload_->setObjectName(u"uploadPlan"_s);
-    upload_->setIcon(planIcon(PlanIcon::Upload, tk::colors::onAppBar));
+    upload_->setIcon(tk::icon(tk::Icon::Upload, tk::colors::onAppBar, 22));
     upload_->setIconSize(QSize(22, 22));
     upload_->setText(u"ඔබේ සැලසුම එකතු කරන්න."_s);
     upload_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     upload_->setCursor(Qt::PointingHandCursor);
     upload_->setFont(tk::font(tk::TextRole::LabelLarge));
-    upload_->setStyleSheet(u"QToolButton { background: %1; color: %2; border-radius: 16px; padding: 0px 20px;"
-                           " min-height: 56px; font-size: 15px; }"_s.arg(tk::colors::primary.name(),
-                                                                          tk::colors::onAppBar.name()));
+    upload_->setStyleSheet(tk::withPalette(u"QToolButton { background: @primary; color: @onAppBar; border-radius: 16px;"
+                                           " padding: 0px 20px; min-height: 56px; font-size: 15px; }"_s));
     tk::applyElevation(upload_, 6);
     connect(upload_, &QToolButton::clicked, this, [this] { openBulkUpload(); });
 
@@ -335,7 +322,7 @@ void MyUserPlansPage::setupStream()
 {
     if (!uid_)
         return;
-    listener_ = userCollection(*uid_, u"user_term_plans"_s)
+    listener_ = collection(paths::userTermPlans(*uid_))
                     .orderBy(u"year"_s, true)
                     .snapshots(
                         [this](const cloud::QuerySnapshot &snapshot) {
@@ -372,10 +359,10 @@ void MyUserPlansPage::rebuildPlansTab()
     if (listenError_)
         return showPlansContent(centredMessage(u"දෝෂය: "_s + *listenError_));
     if (!docs_)
-        return showPlansContent(centredSpinner());
+        return showPlansContent(tk::centredSpinner());
     if (docs_->isEmpty())
         return showPlansContent(
-            centredMessage(u"සැලැස්ම් නැත. + ඔබන්න නව සැලැස්මක් සෑදීමට."_s, PlanIcon::Books));
+            centredMessage(u"සැලැස්ම් නැත. + ඔබන්න නව සැලැස්මක් සෑදීමට."_s, tk::Icon::Books));
     try {
         groups_ = groupPlans(*docs_, filters_->selectedYear(), filters_->selectedTimetableId(), filters_->scheduleMap());
     } catch (const std::exception &e) {
@@ -435,28 +422,27 @@ QWidget *MyUserPlansPage::buildPlanRow(const UserTermPlan &plan)
     auto *row = new TapFrame;
     row->setObjectName(u"planRow"_s);
     row->setCursor(Qt::PointingHandCursor);
-    row->setStyleSheet(u"TapFrame, QFrame#planRow { background: %1; border-radius: 8px; }"_s.arg(
-        tk::colors::surfaceHighest.name()));
+    row->setStyleSheet(tk::withPalette(u"QFrame#planRow { background: @surfaceHighest; border-radius: 8px; }"_s));
     row->onTap = [this, plan] { openEditor(plan); };
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 8, 4, 8);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    QLabel *name = plainLabel(plan.name, tk::TextRole::TitleMedium);
+    QLabel *name = tk::plainTextLabel(plan.name, tk::TextRole::TitleMedium);
     name->setObjectName(u"planName"_s);
     texts->addWidget(name);
-    QLabel *count = plainLabel(u"පාඩම් "_s + QString::number(plan.lessons.size()) + u"ක්"_s, tk::TextRole::BodyMedium,
+    QLabel *count = tk::plainTextLabel(u"පාඩම් "_s + QString::number(plan.lessons.size()) + u"ක්"_s, tk::TextRole::BodyMedium,
                                tk::colors::label);
     count->setObjectName(u"planLessonCount"_s);
     texts->addWidget(count);
     layout->addLayout(texts, 1);
-    layout->addWidget(iconButton(PlanIcon::CalendarAdd, tk::colors::secondary, u"මෙම සැලැස්ම කාලසටහනට එකතු කරන්න"_s,
+    layout->addWidget(iconButton(tk::Icon::Event, tk::colors::secondary, u"මෙම සැලැස්ම කාලසටහනට එකතු කරන්න"_s,
                                  [this, plan] {
                                      tk::launch(this, [this, plan] { return scheduleThisManualPlan(plan); },
                                                 u"plan scheduling"_s);
                                  }));
     const QString id = plan.id;
-    layout->addWidget(iconButton(PlanIcon::Delete, kDeleteRed, u"සැලැස්ම මකන්න"_s, [this, id] {
+    layout->addWidget(iconButton(tk::Icon::Delete, tk::colors::red, u"සැලැස්ම මකන්න"_s, [this, id] {
         tk::launch(this, [this, id] { return deletePlan(id); }, u"plan delete"_s);
     }));
     return row;
@@ -473,10 +459,10 @@ QWidget *MyUserPlansPage::buildUploadTermPlansTab()
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(16, 16, 16, 24);
     column->setSpacing(16);
-    column->addWidget(infoCard(PlanIcon::Upload, u"වාර සැලැස්ම් උඩුගත කරන්න"_s,
+    column->addWidget(infoCard(tk::Icon::Upload, u"වාර සැලැස්ම් උඩුගත කරන්න"_s,
                                {u"ඔබගේ වාර සැලැස්ම් සහෝදර ගුරුවරුන් සමඟ බෙදාගනිමින් අපගේ ප්රධාන සැලැස්ම් පුස්තකාලය ගොඩ "
                                 u"නැගීමට උපකාර කරන්න!"_s}));
-    column->addWidget(infoCard(PlanIcon::LightBulb, u"ඔබට අවශ්ය දේ සොයාගත නොහැකිද?"_s,
+    column->addWidget(infoCard(tk::Icon::LightBulb, u"ඔබට අවශ්ය දේ සොයාගත නොහැකිද?"_s,
                                {u"වාර සටහන් බැංකුවේ ඔබගේ විෂයන්ට අදාළ වාර සැලැස්ම් සොයාගත නොහැකි නම්, ඒවා නිර්මාණය කර "
                                 u"උඩුගත කිරීමට අපි ඔබව දිරිමත් කරමු!"_s,
                                 u"ඔබගේ දායකත්වය අනෙකුත් ගුරුවරුන්ට උපකාර කරන අතර අපගේ අධ්යාපන ප්රජාව ශක්තිමත් කරයි."_s}));
@@ -484,10 +470,10 @@ QWidget *MyUserPlansPage::buildUploadTermPlansTab()
     auto *ready = new tk::Card;
     ready->content()->setContentsMargins(20, 20, 20, 20);
     ready->content()->setSpacing(10);
-    QLabel *heading = plainLabel(u"උඩුගත කිරීමට සූදානම්ද?"_s, tk::TextRole::TitleLarge, tk::colors::text, true);
+    QLabel *heading = tk::plainTextLabel(u"උඩුගත කිරීමට සූදානම්ද?"_s, tk::TextRole::TitleLarge, tk::colors::text, true);
     heading->setAlignment(Qt::AlignCenter);
     ready->content()->addWidget(heading);
-    QLabel *ask = plainLabel(u"කරුණාකර ඔබගේ වාර සැලැස්ම් පහත තොරතුරු සමඟ අපට එවන්න:"_s, tk::TextRole::BodyLarge,
+    QLabel *ask = tk::plainTextLabel(u"කරුණාකර ඔබගේ වාර සැලැස්ම් පහත තොරතුරු සමඟ අපට එවන්න:"_s, tk::TextRole::BodyLarge,
                              tk::colors::label);
     ask->setAlignment(Qt::AlignCenter);
     ready->content()->addWidget(ask);
@@ -496,15 +482,14 @@ QWidget *MyUserPlansPage::buildUploadTermPlansTab()
 
     auto *contact = new QFrame;
     contact->setObjectName(u"contactBox"_s);
-    contact->setStyleSheet(u"QFrame#contactBox { border: 1px solid %1; border-radius: 12px; }"_s.arg(
-        tk::colors::tertiary.name()));
+    contact->setStyleSheet(tk::withPalette(u"QFrame#contactBox { border: 1px solid @tertiary; border-radius: 12px; }"_s));
     auto *contactColumn = new QVBoxLayout(contact);
     contactColumn->setContentsMargins(16, 16, 16, 16);
     contactColumn->setSpacing(6);
-    contactColumn->addWidget(iconLabel(PlanIcon::Message, tk::colors::tertiary, 32), 0, Qt::AlignHCenter);
+    contactColumn->addWidget(tk::iconLabel(tk::Icon::Chat, tk::colors::tertiary, 32), 0, Qt::AlignHCenter);
     const QString phone = deploymentSettings().extraString(u"termPlanContactPhone"_s);
     for (const QString &line : {u"WhatsApp හරහා අපව සම්බන්ධ කරගන්න"_s, u"ඔබගේ වාර සැලැස්ම් මෙතනට එවන්න:"_s, phone}) {
-        QLabel *text = plainLabel(line, tk::TextRole::BodyLarge, tk::colors::text, line == phone);
+        QLabel *text = tk::plainTextLabel(line, tk::TextRole::BodyLarge, tk::colors::text, line == phone);
         text->setAlignment(Qt::AlignCenter);
         contactColumn->addWidget(text);
     }
@@ -525,14 +510,7 @@ void MyUserPlansPage::openEditor(std::optional<UserTermPlan> plan)
     tk::launch(this, [nav, editor]() -> QCoro::Task<> { co_await nav->push(editor); }, u"term plan editor"_s);
 }
 
-void MyUserPlansPage::openBulkUpload()
-{
-    tk::Navigator *nav = navigator();
-    if (!nav)
-        return;
-    auto *upload = new PlaceholderPage(u"ඔබේ සැලසුම එකතු කරන්න."_s);
-    tk::launch(this, [nav, upload]() -> QCoro::Task<> { co_await nav->push(upload); }, u"bulk upload"_s);
-}
+void MyUserPlansPage::openBulkUpload() { routes::show(this, routes::kBulkLessonUpload); }
 
 QCoro::Task<> MyUserPlansPage::deletePlan(QString planId)
 {
@@ -543,18 +521,18 @@ QCoro::Task<> MyUserPlansPage::deletePlan(QString planId)
     const bool yes = co_await tk::confirm(
         this, u"සැලැස්ම මකන්නද?"_s,
         u"ඔබට විශ්වාසද මෙම සැලැස්ම මකන්න? ඊට අදාළ සියලුම කාලසටහන් ද මැකෙනු ඇත. මෙය ආපසු හැරවිය නොහැක."_s,
-        u"අවලංගු කරන්න"_s, u"මකන්න"_s, {.yesColor = kDeleteRed});
+        u"අවලංගු කරන්න"_s, u"මකන්න"_s, {.yesColor = tk::colors::red});
     if (!yes || !guard)
         co_return;
     std::exception_ptr failure;
     try {
         cloud::WriteBatch batch = cloud::Firestore::instance().batch();
         const cloud::QuerySnapshot schedules =
-            co_await userCollection(uid, u"user_schedule"_s).where(u"termPlanId"_s, u"=="_s, planId).get();
+            co_await collection(paths::userSchedule(uid)).where(u"termPlanId"_s, u"=="_s, planId).get();
         for (const cloud::DocumentSnapshot &schedule : schedules.docs)
             batch.remove(cloud::Firestore::instance().doc(schedule.path));
         qDebug().noquote() << u"Found and deleting %1 associated schedules."_s.arg(schedules.size());
-        batch.remove(userCollection(uid, u"user_term_plans"_s).doc(planId));
+        batch.remove(cloud::Firestore::instance().doc(paths::userTermPlan(uid, planId)));
         co_await batch.commit();
     } catch (...) {
         failure = std::current_exception();
@@ -576,11 +554,13 @@ QCoro::Task<> MyUserPlansPage::scheduleThisManualPlan(UserTermPlan plan)
         co_return;
     }
     tk::Guard guard(this);
-    const std::optional<Timetable> timetable = co_await selectTimetable(this, filters_->timetables());
+    const routes::Args choice{{u"timetables"_s, filters_->timetables()}};
+    const std::optional<Timetable> timetable =
+        co_await routes::showDialogFor<Timetable>(this, routes::kSelectTimetableDialog, choice);
     if (!timetable || !guard)
         co_return;
     try {
-        const cloud::QuerySnapshot found = co_await userCollection(uid, u"user_schedule"_s)
+        const cloud::QuerySnapshot found = co_await collection(paths::userSchedule(uid))
                                                .where(u"termPlanId"_s, u"=="_s, plan.id)
                                                .where(u"userTimetableId"_s, u"=="_s, timetable->id)
                                                .limit(1)
@@ -593,11 +573,8 @@ QCoro::Task<> MyUserPlansPage::scheduleThisManualPlan(UserTermPlan plan)
         } else {
             qDebug().noquote() << u"No existing schedule, navigating to create new..."_s;
         }
-        tk::Navigator *nav = navigator();
-        if (!nav)
-            co_return;
-        tk::Screen *screen = scheduleScreenFactory()(ScheduleHandOff{plan, *timetable, existing});
-        tk::launch(this, [nav, screen]() -> QCoro::Task<> { co_await nav->push(screen); }, u"plan scheduling"_s);
+        const routes::Args handOff{{u"termPlan"_s, plan}, {u"timetable"_s, *timetable}, {u"existingSchedule"_s, existing}};
+        routes::show(this, routes::kScheduleManualPlan, handOff);
     } catch (...) {
         const QString error = tk::errorText(std::current_exception());
         qDebug().noquote() << u"Error checking/navigating schedule: "_s + error;

@@ -29,21 +29,10 @@ namespace toolkit {
 class DropDown;
 }
 
-// What the scheduling screen opens with: the plan, the chosen timetable and
-// the plan's schedule on that timetable, when there is one.
-struct ScheduleHandOff {
-    UserTermPlan termPlan;
-    Timetable timetable;
-    std::optional<UserSchedule> existingSchedule;
-};
-
 class MyUserPlansPage : public toolkit::Screen {
     Q_OBJECT
 public:
     explicit MyUserPlansPage(QWidget *parent = nullptr);
-
-    // The screens this one opens; the defaults stand in until those areas land.
-    static void setScheduleScreenFactory(std::function<toolkit::Screen *(const ScheduleHandOff &)> factory);
 
     TermPlanFilters *filters() const { return filters_; }
     QTabBar *tabBar() const { return tabBar_; }

@@ -1,8 +1,9 @@
 #include "planning/term_plan_filters.h"
 
 #include "cloud/firestore.h"
+#include "main/paths.h"
 #include "main/records/default_timetable.h"
-#include "preferences.h"
+#include "services/preferences.h"
 #include "toolkit/error.h"
 #include "toolkit/guard.h"
 
@@ -14,15 +15,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-cloud::CollectionReference userCollection(const QString &uid, const QString &name)
-{
-    return cloud::Firestore::instance().collection(u"users/"_s + uid + u'/' + name);
-}
+cloud::CollectionReference collection(const QString &path) { return cloud::Firestore::instance().collection(path); }
 
 QCoro::Task<std::optional<QString>> readDocumentDefaultTimetableId(QString uid)
 {
     try {
-        const cloud::DocumentSnapshot user = co_await cloud::Firestore::instance().doc(u"users/"_s + uid).get();
+        const cloud::DocumentSnapshot user = co_await cloud::Firestore::instance().doc(paths::user(uid)).get();
         co_return documentDefaultTimetableId(user);
     } catch (...) {
         co_return std::nullopt;
@@ -40,7 +38,7 @@ TermPlanFilters::TermPlanFilters(std::optional<QString> uid, int currentYear, QO
 
 QCoro::Task<ScheduleMap> TermPlanFilters::readScheduleMap(QString uid)
 {
-    const cloud::QuerySnapshot schedules = co_await userCollection(uid, u"user_schedule"_s).get();
+    const cloud::QuerySnapshot schedules = co_await collection(paths::userSchedule(uid)).get();
     co_return scheduleMapOf(schedules.docs);
 }
 
@@ -51,7 +49,7 @@ QCoro::Task<> TermPlanFilters::loadInitialFilters()
     const QString uid = *uid_;
     toolkit::Guard guard(this);
     try {
-        const cloud::QuerySnapshot timetableDocs = co_await userCollection(uid, u"timetables"_s).get();
+        const cloud::QuerySnapshot timetableDocs = co_await collection(paths::timetables(uid)).get();
         QList<Timetable> timetables;
         for (const cloud::DocumentSnapshot &doc : timetableDocs.docs)
             timetables.append(Timetable::fromFirestore(doc));
@@ -60,7 +58,7 @@ QCoro::Task<> TermPlanFilters::loadInitialFilters()
         if (!defaultId)
             defaultId = Preferences::instance().getString(kDefaultTimetableIdKey);
 
-        const cloud::CollectionReference calendarsRef = userCollection(uid, u"academic_calendars"_s);
+        const cloud::CollectionReference calendarsRef = collection(paths::academicCalendars(uid));
         const cloud::QuerySnapshot calendarDocs = co_await calendarsRef.orderBy(u"year"_s, true).get();
         QList<SchoolCalendar> calendars;
         for (const cloud::DocumentSnapshot &doc : calendarDocs.docs) {

@@ -1,47 +1,20 @@
 #pragma once
-// Small pieces the term-plan screens share: drawn icons, plain-text labels,
-// icon buttons and centred messages.
+// Small pieces the term-plan screens share: a round icon button and a
+// centred message with an icon above it.
 
-#include "toolkit/theme.h"
+#include "toolkit/icons.h"
 
 #include <QColor>
-#include <QIcon>
-#include <QLabel>
 #include <QToolButton>
 
 #include <functional>
+#include <optional>
 
 namespace korvane::termplans {
 
-enum class PlanIcon {
-    Add,
-    Upload,
-    Edit,
-    Delete,
-    CalendarAdd,
-    Calendar,
-    Timetable,
-    Books,
-    DragHandle,
-    MoveForward,
-    Save,
-    Check,
-    Message,
-    LightBulb,
-};
-QIcon planIcon(PlanIcon kind, const QColor &color);
-
-inline const QColor kDeleteRed{0xF4, 0x43, 0x36};
-
-// A word-wrapped label that never reads its text as markup and never widens its
-// page; a long text also shows whole in its tooltip.
-QLabel *plainLabel(const QString &text, toolkit::TextRole role = toolkit::TextRole::BodyMedium,
-                   const QColor &color = toolkit::colors::text, bool bold = false);
-// A label showing only the icon.
-QLabel *iconLabel(PlanIcon kind, const QColor &color, int size = 24);
-QToolButton *iconButton(PlanIcon kind, const QColor &color, const QString &tooltip, std::function<void()> onClick);
-// A centred message (an optional icon above it).
-QWidget *centredMessage(const QString &text, std::optional<PlanIcon> icon = std::nullopt);
-QWidget *centredSpinner();
+QToolButton *iconButton(toolkit::Icon kind, const QColor &color, const QString &tooltip,
+                        std::function<void()> onClick);
+// A centred plain-text message in place of a list (an optional icon above it).
+QWidget *centredMessage(const QString &text, std::optional<toolkit::Icon> icon = std::nullopt);
 
 }  // namespace korvane::termplans

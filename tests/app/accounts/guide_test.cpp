@@ -1,4 +1,4 @@
-#include "accounts/getting_started_page.h"
+#include "accounts/getting_started_guide_page.h"
 #include "accounts_fixture.h"
 #include "planning/my_user_plans_page.h"
 #include "toolkit/guard.h"

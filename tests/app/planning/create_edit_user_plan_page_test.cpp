@@ -6,6 +6,7 @@
 #include "toolkit/drop_down.h"
 #include "toolkit/fields.h"
 #include "toolkit/message_bar.h"
+#include "toolkit/palette.h"
 
 #include <QDate>
 #include <QMouseEvent>
@@ -222,7 +223,7 @@ TEST_F(EditorTest, MoveCreatesTheNextTermsPlanAndLeavesTheSourceAlone)
     testing::answerNext(true);
     runTask(page->moveLessonToNextTerm(0));
     EXPECT_EQ(testing::currentMessage(), u"\"Sets\" වාරය 3 වෙත සාර්ථකව ගෙනයන ලදී."_s);
-    EXPECT_EQ(testing::currentMessageBackground(), toolkit::barColors::green);
+    EXPECT_EQ(testing::currentMessageBackground(), toolkit::colors::green);
     EXPECT_EQ(page->lessons(), (QList<UserLesson>{{u"b"_s, u"Graphs"_s, u""_s, 1}}));
     const auto docs = docsOf(plans());
     ASSERT_EQ(docs.size(), 2);
@@ -292,7 +293,7 @@ TEST_F(EditorTest, AFailedMoveKeepsTheLesson)
     testing::answerNext(true);
     runTask(page->moveLessonToNextTerm(0));
     EXPECT_EQ(testing::currentMessage(), u"පාඩම ගෙනයාමේ දෝෂය: unavailable: the service is unavailable"_s);
-    EXPECT_EQ(testing::currentMessageBackground(), toolkit::barColors::red);
+    EXPECT_EQ(testing::currentMessageBackground(), toolkit::colors::red);
     EXPECT_EQ(page->lessons().size(), 1);
     EXPECT_FALSE(page->busy());
 }

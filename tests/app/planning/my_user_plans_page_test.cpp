@@ -1,7 +1,9 @@
 // The plans screen on a local project: the filters, the groups, delete and
 // the hand-off to scheduling.
 
-#include "deployment_settings.h"
+#include "deployment/deployment_settings.h"
+#include "main/app_routes.h"
+#include "main/routes.h"
 #include "planning/my_user_plans_page.h"
 #include "planning/term_plan_filters.h"
 #include "planning_fixture.h"
@@ -89,7 +91,7 @@ protected:
     }
     void defaultInDocument(const QString &timetableId)
     {
-        write(u"users/"_s + uid, {{u"preferences"_s, ValueMap{{u"defaultTimetableId"_s, timetableId}}}});
+        write(paths::user(uid), {{u"preferences"_s, ValueMap{{u"defaultTimetableId"_s, timetableId}}}});
     }
 
     MyUserPlansPage *openLoaded()
@@ -236,7 +238,7 @@ TEST_F(PlansPageTest, WhatThePlansTabShowsWithoutAList)
     plan(u"good"_s, u"Good"_s, kYear, 1, u"Maths"_s, u"10"_s);
     EXPECT_TRUE(test::waitFor([&] {
         return find<QLabel>(page, [](QLabel *l) {
-            return l->isVisible() && l->text().startsWith(u"දෝෂය: UserTermPlan"_s) && l->text().contains(u"year"_s);
+            return l->isVisible() && shownText(l).startsWith(u"දෝෂය: UserTermPlan"_s) && shownText(l).contains(u"year"_s);
         });
     }));
     EXPECT_TRUE(page->isOpen());
@@ -366,9 +368,15 @@ TEST_F(PlansPageTest, DeleteTakesThePlanAndItsSchedulesInOneBatch)
 
 TEST_F(PlansPageTest, HandOffPassesTheScheduleOfTheChosenTimetable)
 {
-    std::vector<ScheduleHandOff> handOffs;
-    MyUserPlansPage::setScheduleScreenFactory([&](const ScheduleHandOff &h) {
-        handOffs.push_back(h);
+    struct HandOff {
+        UserTermPlan termPlan;
+        Timetable timetable;
+        std::optional<UserSchedule> existingSchedule;
+    };
+    std::vector<HandOff> handOffs;
+    routes::registerScreen(routes::kScheduleManualPlan, [&](const routes::Args &args) {
+        handOffs.push_back({args.value<UserTermPlan>(u"termPlan"_s), args.value<Timetable>(u"timetable"_s),
+                            args.value<std::optional<UserSchedule>>(u"existingSchedule"_s)});
         return new toolkit::Screen;
     });
     timetable(u"T1"_s, u"Main"_s);
@@ -421,7 +429,8 @@ TEST_F(PlansPageTest, HandOffPassesTheScheduleOfTheChosenTimetable)
         << testing::currentMessage().toStdString();
     EXPECT_TRUE(log.hasPrefix(u"Error checking/navigating schedule: "_s));
     EXPECT_EQ(handOffs.size(), 2u);
-    MyUserPlansPage::setScheduleScreenFactory([](const ScheduleHandOff &) { return new toolkit::Screen; });
+    routes::clear();
+    registerAppRoutes();
 }
 
 TEST_F(PlansPageTest, BeforeTheFiltersLoadOrAfterTheyFailThereAreNoTimetables)

@@ -1,8 +1,9 @@
 #pragma once
-// The signed-in teacher's local project of the timetable tests, with helpers
-// for the planning screens: writing her documents and finding what a screen shows.
+// The signed-in teacher's local project, with helpers for the term-plan
+// screens: writing her documents and finding what a screen shows.
 
-#include "../timetable/timetable_fixture.h"
+#include "main/paths.h"
+#include "teacher_fixture.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -11,9 +12,9 @@
 
 namespace korvane::test {
 
-class PlanningFixture : public TimetableFixture {
+class PlanningFixture : public TeacherFixture {
 protected:
-    QString userPath(const QString &rest) const { return QStringLiteral("users/") + uid + QLatin1Char('/') + rest; }
+    QString userPath(const QString &rest) const { return paths::user(uid) + QLatin1Char('/') + rest; }
     void write(const QString &path, const cloud::ValueMap &data) { runTask(db().doc(path).set(data)); }
     QList<cloud::DocumentSnapshot> docsOf(const QString &collection)
     {
@@ -50,9 +51,11 @@ protected:
             n += b->toolTip() == tooltip && b->isVisible();
         return n;
     }
+    // Labels may hold break opportunities (zero-width spaces) inside long words.
+    static QString shownText(const QLabel *label) { return QString(label->text()).remove(QChar(0x200B)); }
     static QLabel *shownLabel(QWidget *root, const QString &text)
     {
-        return find<QLabel>(root, [&](QLabel *l) { return l->text() == text && l->isVisible(); });
+        return find<QLabel>(root, [&](QLabel *l) { return shownText(l) == text && l->isVisible(); });
     }
     static bool showsText(QWidget *root, const QString &text)
     {

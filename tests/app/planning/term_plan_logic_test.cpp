@@ -72,8 +72,9 @@ TEST(TermPlanDialogChecks, PeriodsField)
     };
     for (const Case &c : cases) {
         EXPECT_EQ(requiredPeriodsError(c.text), c.error) << c.text.toStdString();
-        if (!c.error)
+        if (!c.error) {
             EXPECT_EQ(requiredPeriodsOf(c.text), c.periods) << c.text.toStdString();
+        }
     }
     EXPECT_EQ(lessonTitleError(u""_s), u"කරුණාකර මාතෘකාවක් ඇතුළත් කරන්න"_s);
     EXPECT_EQ(lessonTitleError(u" "_s), std::nullopt) << "tested as typed";
