@@ -29,7 +29,6 @@ Registry &registry()
 QString placeholderTitle(const QString &name, const Args &args)
 {
     static const QHash<QString, QString> titles{
-        {kBulkLessonUpload, QStringLiteral("සමූහ පාඩම් උඩුගත කිරීම")},
         {kMySchedulesList, QStringLiteral("මගේ වාර සැලැස්ම්")},
         {kAllLessons, QStringLiteral("සියලුම නියමිත පාඩම්")},
         {kFutureLessons, QStringLiteral("ඉදිරියට ඉගැන්වීමට නියමිත පාඩම්")},
