@@ -336,7 +336,8 @@ void LessonListView::setLessons(const QList<UserLesson> &lessons, std::optional<
         position->setObjectName(u"lessonPosition"_s);
         position->setWordWrap(false);
         position->setAlignment(Qt::AlignCenter);
-        position->setFixedSize(32, 32);
+        position->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    position->setFixedSize(32, 32);
         position->setStyleSheet(tk::withPalette(u"background: @secondary; color: @black; border-radius: 16px;"_s));
         layout->addWidget(position, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;

@@ -328,6 +328,13 @@ TEST_F(EditorTest, RowsAreToldApartByPosition)
     auto *page = open(new CreateEditUserPlanPage(plan));
     EXPECT_EQ(page->lessonList()->rowCount(), 2);
     EXPECT_LE(page->lessonList()->row(0)->width(), page->width());
+    {
+        QWidget *row = page->lessonList()->row(1);
+        const auto *position = row->findChild<QWidget *>(u"lessonPosition"_s);
+        const auto *title = row->findChild<QWidget *>(u"lessonTitle"_s);
+        ASSERT_TRUE(position && title);
+        EXPECT_LE(position->geometry().right(), title->mapTo(row, QPoint(0, 0)).x()) << "the number stays left of the title";
+    }
 
     typeLesson(u"Second, changed"_s, u""_s, u"4"_s);
     byTooltip(page, u"පාඩම සංස්කරණය"_s, 1)->click();
