@@ -89,7 +89,9 @@ public:
         texts->addWidget(subtitle);
         headerRow->addLayout(texts, 1);
         arrow_ = tk::plainTextLabel({}, tk::TextRole::BodyMedium, tk::colors::label);
+        arrow_->setObjectName(u"groupArrow"_s);
         arrow_->setWordWrap(false);
+        arrow_->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         headerRow->addWidget(arrow_);
         column->addWidget(header_);
         rows_ = new QWidget;
@@ -147,6 +149,7 @@ QWidget *filterRow(tk::Icon icon, const QString &label, QWidget *control)
     layout->addWidget(tk::iconLabel(icon, tk::colors::secondary, 22));
     QLabel *text = tk::plainTextLabel(label, tk::TextRole::BodyLarge, tk::colors::text, true);
     text->setWordWrap(false);
+    text->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     layout->addWidget(text);
     layout->addWidget(control, 1);
     return row;

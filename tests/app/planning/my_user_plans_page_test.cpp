@@ -156,6 +156,13 @@ TEST_F(PlansPageTest, FiltersTakeTheLaterPastCalendarAndTheDefaultTimetable)
     EXPECT_EQ(page->filters()->selectedYear(), y);
     EXPECT_EQ(page->timetableChooser()->value(), Value(u"T2"_s)) << "the document's default comes first";
     EXPECT_EQ(page->timetableChooser()->itemText(0), u"සියල්ල"_s);
+    for (const QString &text : {u"අධ්යයන වර්ෂය:"_s, u"කාලසටහන:"_s}) {
+        QLabel *label = shownLabel(page, text);
+        ASSERT_TRUE(label) << text.toStdString();
+        EXPECT_GE(label->width(), label->sizeHint().width()) << "shown whole: " << text.toStdString();
+    }
+    for (QLabel *arrow : page->findChildren<QLabel *>(u"groupArrow"_s))
+        EXPECT_GE(arrow->width(), arrow->sizeHint().width()) << "a card's arrow is shown";
     EXPECT_EQ(groupKeys(page), (QStringList{u"%1 - Maths - 10"_s.arg(y), u"%1 - Maths - 9"_s.arg(y)}));
     EXPECT_EQ(listed(page), (QStringList{u"imported"_s, u"scheduled"_s, u"nine"_s}));
     EXPECT_TRUE(shownLabel(page, u"වාර 2ක් ආනයනය කර ඇත"_s));
