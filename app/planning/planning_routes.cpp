@@ -3,6 +3,7 @@
 #include "planning/bulk_lesson_upload_page.h"
 #include "planning/catalogue_pages.h"
 #include "planning/my_lesson_plans_page.h"
+#include "planning/my_user_plans_page.h"
 
 namespace korvane::planning {
 
@@ -11,6 +12,7 @@ using namespace Qt::StringLiterals;
 void registerRoutes()
 {
     routes::registerScreen(routes::kMyLessonPlans, [](const routes::Args &) { return new MyLessonPlansPage; });
+    routes::registerScreen(routes::kMyUserPlans, [](const routes::Args &) { return new MyUserPlansPage; });
     routes::registerScreen(routes::kBulkLessonUpload, [](const routes::Args &) { return new BulkLessonUploadPage; });
 
     routes::registerWidget(routes::kBrowseSyllabuses, [](const routes::Args &) { return new BrowseSyllabusesPage; });

@@ -1,4 +1,5 @@
 #include "catalogue_fixture.h"
+#include "planning/my_user_plans_page.h"
 #include "toolkit/drop_down.h"
 #include "toolkit/spinner.h"
 
@@ -146,6 +147,27 @@ TEST_F(CataloguePagesTest, TheCatalogueIsWalkedLevelByLevelAndComingBackDoesNotR
     EXPECT_EQ(navigator->top(), grades);
     EXPECT_EQ(rowTitles(grades), (QStringList{u"Grade 6"_s, u"Grade 7"_s}));
     EXPECT_TRUE(intercepted->queries().isEmpty()) << "a level shows what it read when it opened";
+}
+
+TEST_F(CataloguePagesTest, ThePlansScreensBankTabReadsTheCatalogueWhenFirstShown)
+{
+    seedCatalogue();
+    auto *plans = open(new MyUserPlansPage);
+    spin(100);
+    EXPECT_TRUE(queriesOf(u"syllabuses"_s).isEmpty()) << "nothing is read for a tab not shown";
+    plans->setCurrentTab(1);
+    auto *bank = plans->findChild<BrowseSyllabusesPage *>();
+    ASSERT_TRUE(bank);
+    ASSERT_TRUE(loaded(bank));
+    EXPECT_EQ(rowTitles(bank), (QStringList{u"<b>සිංහල</b> මාධ්ය"_s, u"English Medium"_s}));
+    plans->setCurrentTab(0);
+    plans->setCurrentTab(1);
+    spin(50);
+    EXPECT_EQ(plans->findChildren<BrowseSyllabusesPage *>().size(), 1);
+    EXPECT_EQ(queriesOf(u"syllabuses"_s).size(), 1);
+    auto *subjects = tap<BrowseSubjectsPage>(bank, u"English Medium"_s);
+    ASSERT_TRUE(subjects);
+    EXPECT_EQ(subjects->title(), u"English Medium"_s);
 }
 
 TEST_F(CataloguePagesTest, LongNamesNeverWidenTheScreen)
