@@ -129,6 +129,24 @@ TEST_F(SampleCatalogueTest, EveryLevelOfTheSampleShows)
     EXPECT_FALSE(docsOf(u"resources"_s).isEmpty());
 }
 
+TEST_F(SampleCatalogueTest, TheLongestLessonListEndsEightyPixelsBelowItsLastCard)
+{
+    BrowseSyllabusesPage *syllabuses = openSyllabuses();
+    auto *subjects = tapAt<BrowseSubjectsPage>(syllabuses, 0);
+    ASSERT_TRUE(subjects);
+    auto *grades = tap<BrowseGradesPage>(subjects, u"ගණිතය"_s);
+    ASSERT_TRUE(grades);
+    auto *plans = tapAt<BrowseTermPlansPage>(grades, 0);
+    ASSERT_TRUE(plans);
+    auto *lessons = tapAt<LessonsListPage>(plans, 0);
+    ASSERT_TRUE(lessons);
+    spin(100);
+    const auto rows = shown<CatalogueRow>(lessons);
+    ASSERT_EQ(rows.size(), 61);
+    const QWidget *inner = rows.last()->parentWidget();
+    EXPECT_EQ(inner->height() - rows.last()->geometry().bottom() - 1, 80) << "no empty room beyond the button's";
+}
+
 // Pictures for a person to look at: KORVANE_SHOT_DIR=<folder>.
 TEST_F(SampleCatalogueTest, Screenshots)
 {
