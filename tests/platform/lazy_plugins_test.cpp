@@ -46,8 +46,9 @@ TEST(LazyPluginsTest, HeavyLibrariesLoadWithTheFirstMessageWhichIsAnswered)
             co_return co_await veyra::callRaw(channel, QString::fromLatin1(c.method), c.arguments);
         }());
         EXPECT_EQ(r.kind, c.kind) << c.channel;
-        if (c.errorCode)
+        if (c.errorCode) {
             EXPECT_EQ(r.error.code, QString::fromLatin1(c.errorCode)) << c.channel;
+        }
         EXPECT_TRUE(isLoaded(c.library)) << c.channel;
     }
 }
