@@ -11,11 +11,13 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 runs=${1:-15}
 build=$(cd "${2:-$top/build}" && pwd)
 export QT_QPA_PLATFORM=${QT_QPA_PLATFORM:-offscreen}
-export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
-chmod 700 "$XDG_RUNTIME_DIR"
 # A local project of its own, so the user's is never touched.
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+  export XDG_RUNTIME_DIR=$work/runtime
+  mkdir -m 700 "$XDG_RUNTIME_DIR"
+fi
 printf '{"backend": "local", "localProjectDir": "%s/project"}\n' "$work" > "$work/settings.json"
 export KORVANE_SETTINGS="$work/settings.json"
 
