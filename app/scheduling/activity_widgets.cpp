@@ -162,12 +162,70 @@ QIcon activityGlyph(ActivityGlyph glyph, const QColor &color, int size)
     return QIcon(pixmap);
 }
 
-// ---- ActivityText ----
+// ---- Wrapped text ----
 
-struct ActivityText::Lines {
-    QStringList texts;
-    bool elided = false;
-};
+LineBound::LineBound(const QFont &font) : metrics_(font), spare_(metrics_.averageCharWidth()) {}
+
+int LineBound::operator()(const QString &text) const
+{
+    int sum = spare_;
+    for (const QChar c : text) {
+        if (c.isSurrogate() || c == QLatin1Char('\n'))
+            return -1;
+        auto it = advances_.constFind(c.unicode());
+        if (it == advances_.constEnd())
+            it = advances_.insert(c.unicode(), metrics_.horizontalAdvance(c));
+        sum += *it;
+    }
+    return sum;
+}
+
+WrappedLines wrapPlainText(const QString &text, const QFont &font, int width, int maxLines)
+{
+    WrappedLines out;
+    width = std::max(width, 1);
+    const QFontMetrics metrics(font);
+    // Most texts are one short line.
+    if (!text.contains(QLatin1Char('\n'))) {
+        const int quick = LineBound(font)(text);
+        if ((quick >= 0 && quick <= width) || metrics.horizontalAdvance(text) <= width) {
+            out.lines.append(text);
+            return out;
+        }
+    }
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(shown, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<std::pair<int, int>> ranges;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        ranges.append({line.textStart(), line.textLength()});
+    }
+    layout.endLayout();
+    for (qsizetype i = 0; i < ranges.size(); ++i) {
+        const auto [start, length] = ranges[i];
+        if (maxLines > 0 && i == maxLines - 1 && ranges.size() > maxLines) {
+            QString rest = shown.mid(start);
+            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
+            out.lines.append(metrics.elidedText(rest, Qt::ElideRight, width));
+            out.elided = true;
+            break;
+        }
+        QString line = shown.mid(start, length);
+        while (line.endsWith(QChar::LineSeparator) || line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+        out.lines.append(line);
+    }
+    if (out.lines.isEmpty())
+        out.lines.append(QString());
+    return out;
+}
+
+// ---- ActivityText ----
 
 ActivityText::ActivityText(const QString &text, const QFont &font, const QColor &color, int maxLines, QWidget *parent)
     : QWidget(parent),
@@ -182,48 +240,20 @@ ActivityText::ActivityText(const QString &text, const QFont &font, const QColor 
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-ActivityText::Lines ActivityText::layoutAt(int width) const
+const WrappedLines &ActivityText::linesAt(int width) const
 {
-    Lines out;
-    width = std::max(width, 1);
-    QString shown = text_;
-    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(shown, font());
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QList<std::pair<int, int>> ranges;
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(width);
-        ranges.append({line.textStart(), line.textLength()});
+    if (width != cachedWidth_) {
+        cached_ = wrapPlainText(text_, font(), width, maxLines_);
+        cachedWidth_ = width;
     }
-    layout.endLayout();
-    const QFontMetrics metrics(font());
-    for (qsizetype i = 0; i < ranges.size(); ++i) {
-        const auto [start, length] = ranges[i];
-        if (maxLines_ > 0 && i == maxLines_ - 1 && ranges.size() > maxLines_) {
-            QString rest = shown.mid(start);
-            rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-            out.texts.append(metrics.elidedText(rest, Qt::ElideRight, width));
-            out.elided = true;
-            break;
-        }
-        QString line = shown.mid(start, length);
-        while (line.endsWith(QChar::LineSeparator) || line.endsWith(QLatin1Char(' ')))
-            line.chop(1);
-        out.texts.append(line);
-    }
-    if (out.texts.isEmpty())
-        out.texts.append(QString());
-    return out;
+    return cached_;
 }
 
-bool ActivityText::isElided() const { return layoutAt(width()).elided; }
+bool ActivityText::isElided() const { return linesAt(width()).elided; }
 
 int ActivityText::heightForWidth(int width) const
 {
-    return int(layoutAt(width).texts.size()) * QFontMetrics(font()).lineSpacing();
+    return int(linesAt(width).lines.size()) * QFontMetrics(font()).lineSpacing();
 }
 
 QSize ActivityText::sizeHint() const
@@ -250,9 +280,8 @@ void ActivityText::paintEvent(QPaintEvent *)
     p.setPen(color_);
     p.setFont(font());
     const QFontMetrics metrics(font());
-    const Lines lines = layoutAt(width());
     int y = metrics.ascent();
-    for (const QString &line : lines.texts) {
+    for (const QString &line : linesAt(width()).lines) {
         p.drawText(QPoint(0, y), line);
         y += metrics.lineSpacing();
     }

@@ -4,6 +4,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QIcon>
 #include <QLabel>
 #include <QList>
@@ -30,6 +32,28 @@ enum class ActivityGlyph {
 
 QIcon activityGlyph(ActivityGlyph glyph, const QColor &color, int size = 24);
 
+// The lines of a text at the width: wrapped at word ends and, for a word wider
+// than the line, anywhere; "\n" starts a line. With a line limit the last
+// kept line ends in an ellipsis.
+struct WrappedLines {
+    QStringList lines;
+    bool elided = false;
+};
+WrappedLines wrapPlainText(const QString &text, const QFont &font, int width, int maxLines = 0);
+// A width a text on one line in the font does not exceed, from the advances
+// of its characters with room to spare, so without shaping the text; -1 when
+// that cannot tell (line breaks, characters outside the basic plane).
+class LineBound {
+public:
+    explicit LineBound(const QFont &font);
+    int operator()(const QString &text) const;
+
+private:
+    QFontMetrics metrics_;
+    int spare_;
+    mutable QHash<char16_t, int> advances_;
+};
+
 // Text shown as typed (never markup), wrapped at word ends and, for a word
 // wider than the line, anywhere, so it never asks for more width than it is
 // given. With a line limit the last line ends in an ellipsis and the whole
@@ -53,11 +77,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    struct Lines;
-    Lines layoutAt(int width) const;
+    const WrappedLines &linesAt(int width) const;
     QString text_;
     QColor color_;
     int maxLines_;
+    mutable int cachedWidth_ = -1;
+    mutable WrappedLines cached_;
 };
 
 // A small tinted label in the colour; with a maximum width the text is one

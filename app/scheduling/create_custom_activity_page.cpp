@@ -13,6 +13,7 @@
 
 #include <QEvent>
 #include <QGridLayout>
+#include <QHelpEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -24,6 +25,7 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
@@ -173,26 +175,6 @@ QLabel *centredMessage(const QString &text)
     label->setMargin(24);
     return label;
 }
-
-// A card that runs onTap when clicked anywhere but its buttons.
-class TapCard : public QFrame {
-public:
-    explicit TapCard(std::function<void()> onTap) : onTap_(std::move(onTap))
-    {
-        setProperty("toolkitRole", u"card"_s);
-        setCursor(Qt::PointingHandCursor);
-    }
-
-protected:
-    void mouseReleaseEvent(QMouseEvent *event) override
-    {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && onTap_)
-            onTap_();
-    }
-
-private:
-    std::function<void()> onTap_;
-};
 
 }  // namespace
 
@@ -467,7 +449,7 @@ CreateCustomActivityPage::CreateCustomActivityPage(QWidget *parent) : Screen(par
     appBarSave_->setObjectName(u"appBarSave"_s);
     appBarSave_->setIcon(activityGlyph(ActivityGlyph::Save, tk::colors::onAppBar, 20));
     appBarSave_->setIconSize(QSize(20, 20));
-    appBarSave_->setStyleSheet(u"QPushButton { padding: 6px 16px; }"_s);
+    appBarSave_->setStyleSheet(u"QPushButton { padding: 6px 16px; border-radius: 19px; }"_s);
     connect(appBarSave_, &QPushButton::clicked, this, [this] { save(); });
     appBarStack_->addWidget(appBarSave_);
     auto *spinnerBox = new QWidget;
@@ -727,6 +709,219 @@ void CreateCustomActivityPage::refreshActivities()
     fab_->setVisible(any);
 }
 
+// ---- ActivitySetList ----
+
+namespace {
+constexpr int kCardSpacing = 12;
+constexpr int kCardPadX = 16;
+constexpr int kCardPadY = 12;
+constexpr int kLineGap = 4;
+constexpr int kDeleteBox = 40;
+constexpr int kDeleteRoom = kDeleteBox + 16;
+}  // namespace
+
+ActivitySetList::ActivitySetList(QWidget *parent) : QWidget(parent)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    setMouseTracking(true);
+    setFont(tk::font(tk::TextRole::BodyMedium));
+}
+
+QString ActivitySetList::titleText(const StoredActivitySet &set) { return set.title.value_or(u"N/A"_s); }
+
+void ActivitySetList::setSets(QList<StoredActivitySet> sets)
+{
+    sets_ = std::move(sets);
+    lines_.clear();
+    lines_.reserve(sets_.size());
+    bounds_.clear();
+    bounds_.reserve(sets_.size());
+    static const LineBound titleBound(tk::font(tk::TextRole::TitleMedium, true));
+    static const LineBound lineBound(tk::font(tk::TextRole::BodyMedium));
+    for (const StoredActivitySet &set : std::as_const(sets_)) {
+        lines_.append(set.cardLine());
+        bounds_.append({titleBound(titleText(set)), lineBound(lines_.last())});
+    }
+    layouts_.clear();
+    hovered_ = -1;
+    updateGeometry();
+    update();
+}
+
+const ActivitySetList::Layout &ActivitySetList::layoutAt(int width) const
+{
+    for (qsizetype i = 0; i < layouts_.size(); ++i) {
+        if (layouts_[i].width == width) {
+            if (i > 0)
+                layouts_.move(i, 0);
+            return layouts_.front();
+        }
+    }
+    Layout layout;
+    layout.width = width;
+    layout.rows.reserve(sets_.size());
+    const QFont titleFont = tk::font(tk::TextRole::TitleMedium, true);
+    const QFont lineFont = tk::font(tk::TextRole::BodyMedium);
+    const int titleSpacing = QFontMetrics(titleFont).lineSpacing();
+    const int lineSpacing = QFontMetrics(lineFont).lineSpacing();
+    const int textWidth = std::max(1, width - kCardPadX - kDeleteRoom);
+    const auto wrap = [textWidth](const QString &text, const QFont &font, int bound) {
+        return bound >= 0 && bound <= textWidth ? WrappedLines{{text}} : wrapPlainText(text, font, textWidth);
+    };
+    int top = 0;
+    for (qsizetype i = 0; i < sets_.size(); ++i) {
+        Row row;
+        row.top = top;
+        const auto [titleBound, lineBound] = bounds_[i];
+        row.title = wrap(titleText(sets_[i]), titleFont, titleBound);
+        row.line = wrap(lines_[i], lineFont, lineBound);
+        const int texts =
+            int(row.title.lines.size()) * titleSpacing + kLineGap + int(row.line.lines.size()) * lineSpacing;
+        row.height = std::max(texts, kDeleteBox) + 2 * kCardPadY;
+        top += row.height + kCardSpacing;
+        layout.rows.append(row);
+    }
+    layout.height = layout.rows.isEmpty() ? 0 : top - kCardSpacing;
+    layouts_.prepend(std::move(layout));
+    if (layouts_.size() > 4)
+        layouts_.removeLast();
+    return layouts_.front();
+}
+
+int ActivitySetList::heightForWidth(int width) const { return layoutAt(width).height; }
+
+QSize ActivitySetList::sizeHint() const
+{
+    // Layouts ask heightForWidth() for the real height.
+    const int w = width() > 0 ? width() : 600;
+    return {w, layouts_.isEmpty() ? int(sets_.size()) * 80 : layouts_.front().height};
+}
+
+QSize ActivitySetList::minimumSizeHint() const { return {kDeleteRoom + kCardPadX + 40, 0}; }
+
+QRect ActivitySetList::cardRect(int index) const
+{
+    const QList<Row> &rows = rowsAt(width());
+    if (index < 0 || index >= rows.size())
+        return {};
+    return {0, rows[index].top, width(), rows[index].height};
+}
+
+QRect ActivitySetList::deleteRect(int index) const
+{
+    const QRect card = cardRect(index);
+    if (card.isNull())
+        return {};
+    return {card.right() - 8 - kDeleteBox, card.center().y() - kDeleteBox / 2, kDeleteBox, kDeleteBox};
+}
+
+int ActivitySetList::indexAt(const QPoint &pos) const
+{
+    const QList<Row> &rows = rowsAt(width());
+    // The rows are in order of their tops.
+    const auto it = std::upper_bound(rows.cbegin(), rows.cend(), pos.y(),
+                                     [](int y, const Row &row) { return y < row.top; });
+    if (it == rows.cbegin())
+        return -1;
+    const int index = int(std::distance(rows.cbegin(), it)) - 1;
+    return pos.y() < rows[index].top + rows[index].height && pos.x() >= 0 && pos.x() < width() ? index : -1;
+}
+
+bool ActivitySetList::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const auto *help = static_cast<QHelpEvent *>(event);
+        const int index = indexAt(help->pos());
+        if (index >= 0 && deleteRect(index).contains(help->pos()))
+            QToolTip::showText(help->globalPos(), u"මකන්න"_s, this);
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QWidget::event(event);
+}
+
+void ActivitySetList::paintEvent(QPaintEvent *event)
+{
+    const QList<Row> &rows = rowsAt(width());
+    if (rows.isEmpty())
+        return;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QFont titleFont = tk::font(tk::TextRole::TitleMedium, true);
+    const QFont lineFont = tk::font(tk::TextRole::BodyMedium);
+    const QFontMetrics titleMetrics(titleFont);
+    const QFontMetrics lineMetrics(lineFont);
+    static const QPixmap bin = activityGlyph(ActivityGlyph::Delete, kDeleteRed, 20).pixmap(20, 20);
+    const QRect exposed = event->rect();
+    const int first = std::max(0, indexAt(QPoint(0, exposed.top())));
+    for (int i = first; i < rows.size() && rows[i].top <= exposed.bottom(); ++i) {
+        const Row &row = rows[i];
+        const QRect card(0, row.top, width(), row.height);
+        p.setPen(Qt::NoPen);
+        p.setBrush(i == hovered_ && !hoveredDelete_ ? tk::colors::surfaceHighest : tk::colors::surface);
+        p.drawRoundedRect(card, 12, 12);
+        int y = row.top + kCardPadY;
+        p.setPen(tk::colors::text);
+        p.setFont(titleFont);
+        for (const QString &line : row.title.lines) {
+            p.drawText(QPoint(kCardPadX, y + titleMetrics.ascent()), line);
+            y += titleMetrics.lineSpacing();
+        }
+        y += kLineGap;
+        p.setPen(tk::colors::label);
+        p.setFont(lineFont);
+        for (const QString &line : row.line.lines) {
+            p.drawText(QPoint(kCardPadX, y + lineMetrics.ascent()), line);
+            y += lineMetrics.lineSpacing();
+        }
+        const QRect remove = deleteRect(i);
+        if (i == hovered_ && hoveredDelete_) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(tint(kDeleteRed, 0.12));
+            p.drawEllipse(remove);
+        }
+        p.drawPixmap(remove.center() - QPoint(10, 10), bin);
+    }
+}
+
+void ActivitySetList::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    const int index = indexAt(pos);
+    const bool onDelete = index >= 0 && deleteRect(index).contains(pos);
+    if (index != hovered_ || onDelete != hoveredDelete_) {
+        hovered_ = index;
+        hoveredDelete_ = onDelete;
+        setCursor(index >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
+        update();
+    }
+}
+
+void ActivitySetList::leaveEvent(QEvent *)
+{
+    hovered_ = -1;
+    update();
+}
+
+void ActivitySetList::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint pos = event->position().toPoint();
+    const int index = indexAt(pos);
+    if (index < 0)
+        return;
+    // A copy: the list may be rebuilt while the sheet or the question is open.
+    const StoredActivitySet set = sets_[index];
+    if (deleteRect(index).contains(pos))
+        emit deleteAsked(set);
+    else
+        emit opened(set);
+}
+
 // ---- SavedCustomActivitiesPage ----
 
 SavedCustomActivitiesPage::SavedCustomActivitiesPage(QWidget *parent) : Screen(parent)
@@ -764,6 +959,7 @@ void SavedCustomActivitiesPage::setContent(QWidget *content)
     }
     content_ = content;
     body()->layout()->addWidget(content);
+    content->show();
 }
 
 void SavedCustomActivitiesPage::listen(const QString &uid)
@@ -782,10 +978,16 @@ void SavedCustomActivitiesPage::listen(const QString &uid)
         }));
 }
 
+const QList<StoredActivitySet> &SavedCustomActivitiesPage::sets() const
+{
+    static const QList<StoredActivitySet> none;
+    return list_ ? list_->sets() : none;
+}
+
 void SavedCustomActivitiesPage::showEmpty()
 {
     waiting_ = false;
-    sets_.clear();
+    list_ = nullptr;  // goes with its content
     setContent(centredMessage(u"සුරකින ලද ක්රියාකාරකම් නොමැත"_s));
     emit updated();
 }
@@ -797,46 +999,26 @@ void SavedCustomActivitiesPage::show(const QList<cloud::DocumentSnapshot> &docs)
         return;
     }
     waiting_ = false;
-    // The list keeps its place when it is rebuilt.
-    int scrolled = 0;
-    if (auto *old = qobject_cast<QScrollArea *>(content_.data()))
-        scrolled = old->verticalScrollBar()->value();
-
-    sets_.clear();
-    sets_.reserve(docs.size());
+    QList<StoredActivitySet> sets;
+    sets.reserve(docs.size());
+    for (const cloud::DocumentSnapshot &doc : docs)
+        sets.append(StoredActivitySet::fromDocument(doc));
+    if (list_) {
+        // The shown list takes the new sets and keeps its place.
+        list_->setSets(std::move(sets));
+        emit updated();
+        return;
+    }
     auto *column = new QWidget;
     auto *v = new QVBoxLayout(column);
     v->setContentsMargins(16, 16, 16, 96);
-    v->setSpacing(12);
-    for (const cloud::DocumentSnapshot &doc : docs) {
-        const StoredActivitySet set = StoredActivitySet::fromDocument(doc);
-        sets_.append(set);
-        auto *card = new TapCard([this, set] { showDetail(set); });
-        card->setObjectName(u"activitySetCard"_s);
-        card->setProperty("setId", set.id);
-        auto *row = new QHBoxLayout(card);
-        row->setContentsMargins(16, 12, 8, 12);
-        row->setSpacing(8);
-        auto *texts = new QVBoxLayout;
-        texts->setSpacing(4);
-        auto *title =
-            new ActivityText(set.title.value_or(u"N/A"_s), tk::font(tk::TextRole::TitleMedium, true), tk::colors::text);
-        title->setObjectName(u"cardTitle"_s);
-        texts->addWidget(title);
-        auto *line = new ActivityText(set.cardLine(), tk::font(tk::TextRole::BodyMedium), tk::colors::label);
-        line->setObjectName(u"setLine"_s);
-        texts->addWidget(line);
-        row->addLayout(texts, 1);
-        QToolButton *remove = iconButton(ActivityGlyph::Delete, kDeleteRed, u"මකන්න"_s);
-        remove->setObjectName(u"deleteSet"_s);
-        connect(remove, &QToolButton::clicked, this, [this, set] { confirmDelete(set); });
-        row->addWidget(remove, 0, Qt::AlignVCenter);
-        v->addWidget(card);
-    }
+    list_ = new ActivitySetList;
+    list_->setSets(std::move(sets));
+    connect(list_, &ActivitySetList::opened, this, &SavedCustomActivitiesPage::showDetail);
+    connect(list_, &ActivitySetList::deleteAsked, this, &SavedCustomActivitiesPage::confirmDelete);
+    v->addWidget(list_);
     v->addStretch(1);
-    QScrollArea *area = scrollingColumn(column);
-    setContent(area);
-    area->verticalScrollBar()->setValue(scrolled);
+    setContent(scrollingColumn(column));
     emit updated();
 }
 

@@ -254,18 +254,27 @@ TEST_F(CustomActivityEditorTest, TheWheelLeavesTheGradeAlone)
 
 class SavedActivitySetsTest : public CustomActivityFixture {
 protected:
-    static QList<QWidget *> cards(Saved *page) { return allNamed(page, u"activitySetCard"_s); }
+    static int cardCount(Saved *page) { return page->list() && page->list()->isVisible() ? page->list()->count() : 0; }
     static QStringList cardTitles(Saved *page)
     {
         QStringList out;
-        for (QWidget *card : cards(page))
-            out << named<ActivityText>(card, u"cardTitle"_s)->text();
+        for (const auto &set : page->sets())
+            out << scheduling::ActivitySetList::titleText(set);
         return out;
+    }
+    static QString cardLine(Saved *page, int index) { return page->sets().value(index).cardLine(); }
+    static void clickCard(Saved *page, int index)
+    {
+        QTest::mouseClick(page->list(), Qt::LeftButton, {}, page->list()->cardRect(index).topLeft() + QPoint(12, 12));
+    }
+    static void clickDelete(Saved *page, int index)
+    {
+        QTest::mouseClick(page->list(), Qt::LeftButton, {}, page->list()->deleteRect(index).center());
     }
     Saved *openList(int expectedCards)
     {
         auto *page = open(new Saved);
-        EXPECT_TRUE(waitFor([&] { return !page->waiting() && cards(page).size() == expectedCards; }));
+        EXPECT_TRUE(waitFor([&] { return !page->waiting() && cardCount(page) == expectedCards; }));
         return page;
     }
     static ValueMap set(const QString &title, const Value &activities = ValueList{})
@@ -278,9 +287,9 @@ protected:
                 {"activities", activities}};
     }
     // Opens the sheet of the card and waits for it.
-    static toolkit::BottomSheet *openSheet(QWidget *card)
+    static toolkit::BottomSheet *openSheet(Saved *page, int index)
     {
-        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(8, 8));
+        clickCard(page, index);
         toolkit::BottomSheet *sheet = nullptr;
         waitFor([&] { return (sheet = qobject_cast<toolkit::BottomSheet *>(testing::topModal())) != nullptr; });
         if (!sheet)
@@ -303,9 +312,9 @@ TEST_F(SavedActivitySetsTest, ANewSetIsConfirmedTwiceAndShownOnTop)
     ASSERT_TRUE(waitFor([&] { return navigator->top() == page; }));
     toolkit::hideCurrentMessage(page);
     EXPECT_TRUE(waitMessage(u"ක්රියාකාරකම් සාර්ථකව සුරකින ලදි!"_s)) << "the list's own confirmation follows";
-    ASSERT_TRUE(waitFor([&] { return cards(page).size() == 2; }));
+    ASSERT_TRUE(waitFor([&] { return cardCount(page) == 2; }));
     EXPECT_EQ(cardTitles(page), (QStringList{"Fresh set", "Older set"}));
-    EXPECT_EQ(texts(cards(page)[0], u"setLine"_s), (QStringList{u"English | Grade 5 | සිසුන්: 28 | ක්රියා: 1"_s}));
+    EXPECT_EQ(cardLine(page, 0), u"English | Grade 5 | සිසුන්: 28 | ක්රියා: 1"_s);
 
     // Leaving the editor without saving confirms nothing.
     testing::clearMessages();
@@ -330,10 +339,10 @@ TEST_F(SavedActivitySetsTest, OddStoredValuesDoNotStopTheList)
     seedSet(u"d"_s, ValueMap{{"title", ValueList{}}}, 5);
     auto *page = openList(4);
     EXPECT_EQ(cardTitles(page), (QStringList{"N/A", "Broken activity", "Text size", "Odd class"}));
-    EXPECT_EQ(texts(cards(page)[2], u"setLine"_s), (QStringList{u"Science | Grade 6 | සිසුන්: 0 | ක්රියා: 0"_s}));
-    EXPECT_EQ(texts(cards(page)[0], u"setLine"_s), (QStringList{u" |  | සිසුන්: 0 | ක්රියා: 0"_s}));
+    EXPECT_EQ(cardLine(page, 2), u"Science | Grade 6 | සිසුන්: 0 | ක්රියා: 0"_s);
+    EXPECT_EQ(cardLine(page, 0), u" |  | සිසුන්: 0 | ක්රියා: 0"_s);
 
-    toolkit::BottomSheet *sheet = openSheet(cards(page)[3]);
+    toolkit::BottomSheet *sheet = openSheet(page, 3);
     ASSERT_TRUE(sheet);
     EXPECT_DOUBLE_EQ(sheet->fraction(), 0.6);
     sheet->setFraction(1.0);
@@ -349,7 +358,7 @@ TEST_F(SavedActivitySetsTest, OddStoredValuesDoNotStopTheList)
     sheet->dismiss();
     ASSERT_TRUE(waitFor([] { return testing::topModal() == nullptr; }));
 
-    sheet = openSheet(cards(page)[1]);
+    sheet = openSheet(page, 1);
     ASSERT_TRUE(sheet);
     const QStringList error = texts(sheet, u"sheetError"_s);
     ASSERT_EQ(error.size(), 1);
@@ -361,7 +370,6 @@ TEST_F(SavedActivitySetsTest, DeleteAsksFirstAndAFailureShowsNothing)
 {
     seedSet(u"x"_s, set(u"<b>x</b>"_s));
     auto *page = openList(1);
-    const auto deleteButton = [&] { return named<QAbstractButton>(cards(page)[0], u"deleteSet"_s); };
 
     QString question;
     testing::handleNext([&](toolkit::Modal *m) {
@@ -370,28 +378,33 @@ TEST_F(SavedActivitySetsTest, DeleteAsksFirstAndAFailureShowsNothing)
         EXPECT_EQ(named<QLabel>(dialog, u"deleteQuestion"_s)->textFormat(), Qt::PlainText);
         m->close(std::any(false));
     });
-    deleteButton()->click();
+    clickDelete(page, 0);
     ASSERT_TRUE(waitFor([&] { return !question.isEmpty(); }));
     EXPECT_EQ(question, u"\"<b>x</b>\" මකා දමන්නද?"_s);
     testing::dismissNext();
-    deleteButton()->click();
+    clickDelete(page, 0);
     spin(100);
     EXPECT_EQ(storedSets().size(), 1);
 
     documents->failCommitsUnder(setsPath());
     testing::answerNext(true);
-    deleteButton()->click();
+    clickDelete(page, 0);
     spin(300);
     EXPECT_EQ(storedSets().size(), 1);
-    EXPECT_EQ(cards(page).size(), 1);
+    EXPECT_EQ(cardCount(page), 1);
     EXPECT_EQ(testing::currentMessage(), QString()) << "a failed delete shows nothing";
 
     documents->failCommitsUnder({});
     testing::answerNext(true);
-    deleteButton()->click();
-    ASSERT_TRUE(waitFor([&] { return cards(page).isEmpty(); }));
+    clickDelete(page, 0);
+    ASSERT_TRUE(waitFor([&] { return cardCount(page) == 0; }));
     EXPECT_TRUE(storedSets().isEmpty());
     EXPECT_EQ(testing::currentMessage(), QString());
+
+    ValueMap again = set(u"Again"_s);
+    again["createdAt"] = cloud::FieldValue::serverTimestamp();
+    runTask(db().collection(setsPath()).add(again));
+    EXPECT_TRUE(waitFor([&] { return cardCount(page) == 1; })) << "a set after an empty list shows again";
 }
 
 TEST_F(SavedActivitySetsTest, EmptyFailedAndSignedOut)
@@ -432,7 +445,7 @@ TEST_F(SavedActivitySetsTest, TheListFollowsTheCollectionUntilItCloses)
     int updates = 0;
     QObject::connect(page, &Saved::updated, [&] { ++updates; });
     runTask(db().collection(setsPath()).add(set(u"One"_s)));
-    ASSERT_TRUE(waitFor([&] { return cards(page).size() == 1; }));
+    ASSERT_TRUE(waitFor([&] { return cardCount(page) == 1; }));
     const int seen = updates;
     ASSERT_GE(seen, 1);
     navigator->pop();

@@ -77,14 +77,15 @@ TEST_F(CustomActivityScreenshots, Screenshots)
     ASSERT_TRUE(waitFor([&] { return saved->sets().size() == 3; }));
     shot("saved_custom_activities");
 
-    QWidget *card = allNamed(saved, u"activitySetCard"_s).last();
-    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(8, 8));
+    const auto open = [saved](int index) {
+        QTest::mouseClick(saved->list(), Qt::LeftButton, {}, saved->list()->cardRect(index).topLeft() + QPoint(12, 12));
+    };
+    open(2);
     ASSERT_TRUE(waitFor([] { return toolkit::testing::topModal() != nullptr; }));
     shot("custom_activity_sheet");
     toolkit::testing::topModal()->dismiss();
     spin(100);
-    card = allNamed(saved, u"activitySetCard"_s)[1];
-    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(8, 8));
+    open(1);
     ASSERT_TRUE(waitFor([] { return toolkit::testing::topModal() != nullptr; }));
     shot("custom_activity_sheet_error");
 }
