@@ -29,6 +29,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <algorithm>
+
 namespace korvane::scheduling {
 
 namespace tk = toolkit;
@@ -294,7 +296,8 @@ void ActivityDialog::confirm()
 ActivityCardList::ActivityCardList(QWidget *parent) : QWidget(parent)
 {
     column_ = new QVBoxLayout(this);
-    column_->setContentsMargins(0, 0, 0, 0);
+    // Room above the first card and below the last for the drop line.
+    column_->setContentsMargins(0, 5, 0, 5);
     column_->setSpacing(10);
 }
 
@@ -430,7 +433,9 @@ void ActivityCardList::paintEvent(QPaintEvent *)
     if (!dragging_ || cards_.isEmpty() || gap_ == from_ || gap_ == from_ + 1)
         return;
     const int half = column_->spacing() / 2;
-    const int y = gap_ < cards_.size() ? cards_[gap_]->geometry().top() - half - 1 : cards_.last()->geometry().bottom() + half;
+    const int y = std::clamp(gap_ < cards_.size() ? cards_[gap_]->geometry().top() - half - 1
+                                                  : cards_.last()->geometry().bottom() + half,
+                             2, height() - 2);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);

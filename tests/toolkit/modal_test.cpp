@@ -88,6 +88,26 @@ TEST_F(ModalFixture, MessageBarShowsForFourSecondsThenHides)
     EXPECT_TRUE(hooks::currentMessage().isEmpty());
 }
 
+TEST_F(ModalFixture, MessageBarStaysInViewWhenScreensChange)
+{
+    const auto barInView = [this] {
+        QWidget *at = nav.childAt(10, nav.height() - 10);
+        for (QWidget *w = at; w; w = w->parentWidget())
+            if (w->objectName() == QStringLiteral("toolkitMessageBar"))
+                return true;
+        return false;
+    };
+    // The editor confirms and closes; the list below it comes up.
+    auto *editor = new Screen;
+    auto shown = nav.push(editor);
+    showMessage(editor, QStringLiteral("Saved"));
+    ASSERT_TRUE(barInView());
+    nav.pop();
+    EXPECT_TRUE(barInView()) << "the screen beneath does not cover the bar";
+    auto opened = nav.push(new Screen);
+    EXPECT_TRUE(barInView()) << "nor does a new screen";
+}
+
 TEST_F(ModalFixture, DatePickerClampsTheInitialDateIntoItsRange)
 {
     const QDate first(2020, 1, 1), last(2030, 1, 1);

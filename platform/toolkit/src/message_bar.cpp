@@ -34,6 +34,12 @@ public:
         host->installEventFilter(this);
         timer_.setSingleShot(true);
         connect(&timer_, &QTimer::timeout, this, &MessageBarHost::hideCurrent);
+        // A screen that comes up is raised; the bar on show stays above it.
+        if (auto *nav = qobject_cast<Navigator *>(host))
+            connect(nav, &Navigator::changed, this, [this] {
+                if (bar_)
+                    stackBelowModals();
+            });
     }
 
     static MessageBarHost *of(QWidget *host, bool create)
