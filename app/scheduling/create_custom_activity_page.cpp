@@ -27,7 +27,6 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
-#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -56,15 +55,6 @@ QColor tint(const QColor &color, qreal alpha)
     c.setAlphaF(alpha);
     return c;
 }
-
-// A closed drop-down leaves the wheel to the page: a value changes only by a choice.
-class WheelSafeDropDown : public tk::DropDown {
-public:
-    using DropDown::DropDown;
-
-protected:
-    void wheelEvent(QWheelEvent *event) override { event->ignore(); }
-};
 
 QValidator *digitsOnly(QObject *parent)
 {
@@ -481,7 +471,7 @@ CreateCustomActivityPage::CreateCustomActivityPage(QWidget *parent) : Screen(par
 
     auto *pair = new QHBoxLayout;
     pair->setSpacing(12);
-    grade_ = new WheelSafeDropDown;
+    grade_ = new tk::DropDown;
     grade_->setObjectName(u"gradeDropDown"_s);
     QList<tk::DropDownItem> grades;
     for (const QString &grade : activitySetGrades())
@@ -1049,17 +1039,10 @@ void SavedCustomActivitiesPage::confirmDelete(const StoredActivitySet &set)
         this,
         [this, set]() -> QCoro::Task<> {
             tk::Guard guard(this);
-            auto *dialog = new tk::Dialog(u"මකා දමන්නද?"_s);
-            QLabel *text = plainLabel(u"\""_s + set.title.value_or(u"N/A"_s) + u"\" මකා දමන්නද?"_s,
-                                      tk::font(tk::TextRole::BodyMedium), tk::colors::white);
-            text->setObjectName(u"deleteQuestion"_s);
-            text->setWordWrap(true);
-            dialog->setContent(text);
-            dialog->addButton(u"නැත"_s, std::any(false));
-            dialog->addButton(u"ඔව්"_s, std::any(true));
-            const std::any answer = co_await tk::showDialog(this, dialog);
-            const bool *yes = std::any_cast<bool>(&answer);
-            if (!guard || !yes || !*yes)
+            const bool yes = co_await tk::confirm(this, u"මකා දමන්නද?"_s,
+                                                  u"\""_s + ActivitySetList::titleText(set) + u"\" මකා දමන්නද?"_s,
+                                                  u"නැත"_s, u"ඔව්"_s);
+            if (!guard || !yes)
                 co_return;
             const std::optional<QString> uid = currentUid();
             if (!uid)

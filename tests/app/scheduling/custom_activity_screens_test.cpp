@@ -373,10 +373,14 @@ TEST_F(SavedActivitySetsTest, DeleteAsksFirstAndAFailureShowsNothing)
 
     QString question;
     testing::handleNext([&](toolkit::Modal *m) {
-        auto *dialog = qobject_cast<toolkit::Dialog *>(m);
-        question = named<QLabel>(dialog, u"deleteQuestion"_s)->text();
-        EXPECT_EQ(named<QLabel>(dialog, u"deleteQuestion"_s)->textFormat(), Qt::PlainText);
-        m->close(std::any(false));
+        for (QLabel *l : m->findChildren<QLabel *>())
+            if (l->text().endsWith(u" මකා දමන්නද?"_s) && l->textFormat() == Qt::PlainText)
+                question = l->text();
+        QList<QPushButton *> buttons = m->findChildren<QPushButton *>();
+        ASSERT_EQ(buttons.size(), 2);
+        EXPECT_EQ(buttons[0]->text(), u"නැත"_s);
+        EXPECT_EQ(buttons[1]->text(), u"ඔව්"_s);
+        buttons[0]->click();
     });
     clickDelete(page, 0);
     ASSERT_TRUE(waitFor([&] { return !question.isEmpty(); }));
