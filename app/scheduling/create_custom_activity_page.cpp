@@ -1039,9 +1039,9 @@ void SavedCustomActivitiesPage::confirmDelete(const StoredActivitySet &set)
         this,
         [this, set]() -> QCoro::Task<> {
             tk::Guard guard(this);
-            const bool yes = co_await tk::confirm(this, u"මකා දමන්නද?"_s,
-                                                  u"\""_s + ActivitySetList::titleText(set) + u"\" මකා දමන්නද?"_s,
-                                                  u"නැත"_s, u"ඔව්"_s);
+            // Named before the await: GCC 12 mishandles some temporaries inside one.
+            const QString question = u"\""_s + ActivitySetList::titleText(set) + u"\" මකා දමන්නද?"_s;
+            const bool yes = co_await tk::confirm(this, u"මකා දමන්නද?"_s, question, u"නැත"_s, u"ඔව්"_s);
             if (!guard || !yes)
                 co_return;
             const std::optional<QString> uid = currentUid();
