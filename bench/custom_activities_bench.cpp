@@ -98,7 +98,8 @@ void BM_RawFirstSnapshotOf200Sets(benchmark::State &state)
 }
 BENCHMARK(BM_RawFirstSnapshotOf200Sets)->Unit(benchmark::kMillisecond);
 
-// The list opened: subscribed, first result, 200 cards built and laid out.
+// The list opened: subscribed, first result, 200 cards built and laid out, the
+// cards in view painted.
 void BM_SavedListFirstSnapshot(benchmark::State &state)
 {
     Project &p = project();
@@ -122,8 +123,6 @@ void BM_SavedListFirstSnapshot(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SavedListFirstSnapshot)->Unit(benchmark::kMillisecond);
-
-
 
 }  // namespace
 
