@@ -1,8 +1,10 @@
 // The saved activity sets: 200 stored sets from the live query's first result
-// to the cards on screen, against the raw read of the same 200 documents.
+// to the cards on screen, against the raw read of the same 200 documents and
+// against the same screen opened on no sets.
 
 #include "bench_loop.h"
 #include "bench_session.h"
+#include "cloud/auth.h"
 #include "cloud/firestore.h"
 #include "scheduling/create_custom_activity_page.h"
 #include "toolkit/navigator.h"
@@ -98,31 +100,53 @@ void BM_RawFirstSnapshotOf200Sets(benchmark::State &state)
 }
 BENCHMARK(BM_RawFirstSnapshotOf200Sets)->Unit(benchmark::kMillisecond);
 
-// The list opened: subscribed, first result, 200 cards built and laid out, the
-// cards in view painted.
+// Opens the list and waits until its first result is shown: laid out at the
+// window's width and painted where it is in view.
+void openList(benchmark::State &state, Project &p, qsizetype expected)
+{
+    auto *page = new scheduling::SavedCustomActivitiesPage;
+    auto task = p.navigator.push(page);
+    while (page->waiting())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    if (page->sets().size() != expected)
+        state.SkipWithError("the sets did not show");
+    QWidget *body = page->body();
+    body->layout()->activate();
+    body->render(&p.frame, QPoint(), QRegion(QRect(QPoint(0, 0), body->size())));
+    state.PauseTiming();
+    p.navigator.pop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+}
+
+// The list opened: subscribed, first result, 200 cards built, laid out and painted.
 void BM_SavedListFirstSnapshot(benchmark::State &state)
 {
     Project &p = project();
-    for (auto _ : state) {
-        auto *page = new scheduling::SavedCustomActivitiesPage;
-        auto task = p.navigator.push(page);
-        while (page->waiting())
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-        if (page->sets().size() != kSets)
-            state.SkipWithError("the sets did not show");
-        // Shown: the cards laid out at the window's width and those in view painted.
-        QWidget *body = page->body();
-        body->layout()->activate();
-        const QRect inView(page->list()->mapFrom(body, QPoint(0, 0)), body->size());
-        page->list()->render(&p.frame, QPoint(), QRegion(inView));
-        state.PauseTiming();
-        p.navigator.pop();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QCoreApplication::processEvents();
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        openList(state, p, kSets);
 }
 BENCHMARK(BM_SavedListFirstSnapshot)->Unit(benchmark::kMillisecond);
+
+// The same for a teacher without sets: what opening the screen costs by itself.
+void BM_SavedListFirstSnapshotOfNone(benchmark::State &state)
+{
+    Project &p = project();
+    auto &auth = cloud::Auth::instance();
+    // Another teacher, made on the first run and signed in again on later ones.
+    static bool made = false;
+    bench::run(auth.signOut());
+    const QString email = QStringLiteral("new@school.lk"), password = QStringLiteral("Galle-Fort-3917");
+    bench::run(made ? auth.signInWithEmailAndPassword(email, password)
+                    : auth.createUserWithEmailAndPassword(email, password));
+    made = true;
+    for (auto _ : state)
+        openList(state, p, 0);
+    bench::run(auth.signOut());
+    bench::run(auth.signInWithEmailAndPassword(QStringLiteral("bench@school.lk"), QStringLiteral("Kandy-Lake-4821")));
+}
+BENCHMARK(BM_SavedListFirstSnapshotOfNone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
