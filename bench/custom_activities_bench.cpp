@@ -6,6 +6,7 @@
 #include "bench_session.h"
 #include "cloud/auth.h"
 #include "cloud/firestore.h"
+#include "main/paths.h"
 #include "scheduling/create_custom_activity_page.h"
 #include "toolkit/navigator.h"
 
@@ -28,7 +29,7 @@ struct Project : bench::SignedInTeacher {
     Project()
     {
         auto &db = cloud::Firestore::instance();
-        const cloud::CollectionReference sets = db.collection(scheduling::customActivitiesPath(uid));
+        const cloud::CollectionReference sets = db.collection(paths::customActivities(uid));
         const QDateTime first(QDate(2025, 1, 6), QTime(8, 0), Qt::UTC);
         auto batch = db.batch();
         for (int i = 0; i < kSets; ++i) {
@@ -70,7 +71,7 @@ void BM_RawReadOf200Sets(benchmark::State &state)
 {
     Project &p = project();
     const cloud::Query query = cloud::Firestore::instance()
-                                   .collection(scheduling::customActivitiesPath(p.uid))
+                                   .collection(paths::customActivities(p.uid))
                                    .orderBy(QStringLiteral("createdAt"), true);
     for (auto _ : state) {
         const cloud::QuerySnapshot snapshot = bench::run(query.get());
@@ -85,7 +86,7 @@ void BM_RawFirstSnapshotOf200Sets(benchmark::State &state)
 {
     Project &p = project();
     const cloud::Query query = cloud::Firestore::instance()
-                                   .collection(scheduling::customActivitiesPath(p.uid))
+                                   .collection(paths::customActivities(p.uid))
                                    .orderBy(QStringLiteral("createdAt"), true);
     for (auto _ : state) {
         qsizetype size = -1;

@@ -1,19 +1,26 @@
 #include "scheduling/create_custom_activity_page.h"
 
-#include "cloud/auth.h"
 #include "cloud/firestore.h"
 #include "main/app_exception.h"
+#include "main/paths.h"
+#include "main/signed_in_user.h"
+#include "toolkit/clamped_label.h"
 #include "toolkit/drop_down.h"
+#include "toolkit/enclosing.h"
+#include "toolkit/elided_label.h"
 #include "toolkit/error.h"
 #include "toolkit/fields.h"
 #include "toolkit/guard.h"
+#include "toolkit/labels.h"
+#include "toolkit/layouts.h"
+#include "toolkit/live_list.h"
 #include "toolkit/message_bar.h"
+#include "toolkit/palette.h"
 #include "toolkit/spinner.h"
 #include "toolkit/theme.h"
 
 #include <QEvent>
 #include <QGridLayout>
-#include <QHelpEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -25,7 +32,6 @@
 #include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
-#include <QToolTip>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -37,17 +43,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QColor kOrange{0xFF, 0x98, 0x00};
-const QColor kPurple{0x9C, 0x27, 0xB0};
-const QColor kDeleteRed{0xF4, 0x43, 0x36};
 constexpr int kFormWidth = 900;
-
-std::optional<QString> currentUid()
-{
-    if (const auto user = cloud::Auth::instance().currentUser(); user && !user->uid.isEmpty())
-        return user->uid;
-    return std::nullopt;
-}
 
 QColor tint(const QColor &color, qreal alpha)
 {
@@ -61,27 +57,23 @@ QValidator *digitsOnly(QObject *parent)
     return new QRegularExpressionValidator(QRegularExpression(u"[0-9]*"_s), parent);
 }
 
-QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color)
+QLabel *styledLabel(const QString &text, const QFont &font, const QColor &color)
 {
-    auto *label = new QLabel;
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
+    QLabel *label = tk::plainLabel(text);
     label->setFont(font);
     label->setStyleSheet(u"QLabel { color: %1; background: transparent; }"_s.arg(color.name()));
     return label;
 }
 
 // An icon beside a bold heading.
-QWidget *sectionHeader(ActivityGlyph glyph, const QString &text)
+QWidget *sectionHeader(tk::Icon icon, const QString &text)
 {
     auto *row = new QWidget;
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(0, 8, 0, 4);
     h->setSpacing(8);
-    auto *icon = new QLabel;
-    icon->setPixmap(activityGlyph(glyph, tk::colors::primary).pixmap(22, 22));
-    h->addWidget(icon);
-    h->addWidget(plainLabel(text, tk::font(tk::TextRole::TitleMedium, true), tk::colors::text), 1);
+    h->addWidget(tk::iconLabel(icon, tk::colors::primary, 22));
+    h->addWidget(styledLabel(text, tk::font(tk::TextRole::TitleMedium, true), tk::colors::text), 1);
     return row;
 }
 
@@ -89,7 +81,7 @@ QFrame *divider()
 {
     auto *line = new QFrame;
     line->setFixedHeight(1);
-    line->setStyleSheet(u"QFrame { background: %1; }"_s.arg(tk::colors::surfaceHighest.name()));
+    line->setStyleSheet(tk::withPalette(u"QFrame { background: @surfaceHighest; }"_s));
     return line;
 }
 
@@ -101,16 +93,14 @@ QPushButton *typeChip(const ActivityType &type)
     chip->setProperty("typeKey", type.key);
     chip->setCheckable(true);
     chip->setCursor(Qt::PointingHandCursor);
-    chip->setIcon(activityGlyph(type.icon, type.color, 18));
+    chip->setIcon(tk::icon(type.icon, type.color, 18));
     chip->setIconSize(QSize(18, 18));
     chip->setFont(tk::font(tk::TextRole::LabelLarge));
-    chip->setStyleSheet(u"QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 8px; "
-                        "padding: 6px 12px; }"
-                        "QPushButton:hover { background: %4; }"
-                        "QPushButton:checked { background: %5; border: 1px solid %6; }"_s.arg(
-                            tk::colors::surface.name(), tk::colors::text.name(), tk::colors::outline.name(),
-                            tk::colors::surfaceHighest.name(), tint(type.color, 0.28).name(QColor::HexArgb),
-                            type.color.name()));
+    chip->setStyleSheet(tk::withPalette(u"QPushButton { background: @surface; color: @text; border: 1px solid @outline; "
+                                        "border-radius: 8px; padding: 6px 12px; }"
+                                        "QPushButton:hover { background: @surfaceHighest; }"
+                                        "QPushButton:checked { background: %1; border: 1px solid %2; }"_s)
+                            .arg(tint(type.color, 0.28).name(QColor::HexArgb), type.color.name()));
     return chip;
 }
 
@@ -121,10 +111,10 @@ void checkOnly(const QList<QPushButton *> &chips, const QString &key)
 }
 
 // The screen's extended floating button: an icon and a label.
-QToolButton *extendedFab(const QIcon &icon, const QString &label)
+QToolButton *extendedFab(tk::Icon icon, const QString &label)
 {
     auto *fab = new QToolButton;
-    fab->setIcon(icon);
+    fab->setIcon(tk::icon(icon, tk::colors::onAppBar));
     fab->setIconSize(QSize(24, 24));
     fab->setText(label);
     fab->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -134,38 +124,42 @@ QToolButton *extendedFab(const QIcon &icon, const QString &label)
     return fab;
 }
 
-QScrollArea *scrollingColumn(QWidget *column)
-{
-    auto *holder = new QWidget;
-    auto *h = new QHBoxLayout(holder);
-    h->setContentsMargins(0, 0, 0, 0);
-    column->setMaximumWidth(kFormWidth);
-    h->addWidget(column, 1);
-    auto *area = new QScrollArea;
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setWidget(holder);
-    return area;
-}
-
-QToolButton *iconButton(ActivityGlyph glyph, const QColor &color, const QString &tooltip)
+QToolButton *iconButton(tk::Icon icon, const QColor &color, const QString &tooltip)
 {
     auto *b = new QToolButton;
-    b->setIcon(activityGlyph(glyph, color, 20));
+    b->setIcon(tk::icon(icon, color, 20));
     b->setIconSize(QSize(20, 20));
     b->setToolTip(tooltip);
     b->setCursor(Qt::PointingHandCursor);
     return b;
 }
 
-QLabel *centredMessage(const QString &text)
+// A small tinted label in the colour; with a maximum width the text is one
+// line, cut with an ellipsis at that width.
+QLabel *miniChip(const QString &text, const QColor &color, int maxWidth = 0)
 {
-    QLabel *label = plainLabel(text, tk::font(tk::TextRole::BodyLarge), tk::colors::label);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setMargin(24);
-    return label;
+    QLabel *chip = maxWidth > 0 ? new tk::ElidedLabel(text) : tk::plainLabel(text);
+    QFont font = chip->font();
+    font.setPixelSize(12);
+    chip->setFont(font);
+    chip->setStyleSheet(u"QLabel { color: %1; background: %2; border-radius: 6px; padding: 2px 8px; }"_s.arg(
+        color.name(), tint(color, 0.15).name(QColor::HexArgb)));
+    if (maxWidth > 0)
+        chip->setMaximumWidth(maxWidth);
+    chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return chip;
+}
+
+// A circle in a tint of the colour with the icon in the colour.
+QLabel *iconBadge(tk::Icon icon, const QColor &color, int diameter = 40)
+{
+    auto *badge = new QLabel;
+    badge->setFixedSize(diameter, diameter);
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setPixmap(tk::iconPixmap(icon, color, diameter / 2));
+    badge->setStyleSheet(u"QLabel { background: %1; border-radius: %2px; }"_s.arg(
+        tint(color, 0.18).name(QColor::HexArgb)).arg(diameter / 2));
+    return badge;
 }
 
 }  // namespace
@@ -176,11 +170,11 @@ const QList<ActivityType> &activityTypes()
 {
     // The theme has a tertiary colour, so creative work takes it.
     static const QList<ActivityType> types = {
-        {u"individual"_s, u"තනි"_s, ActivityGlyph::Person, tk::colors::primary},
-        {u"group"_s, u"කණ්ඩායම්"_s, ActivityGlyph::People, tk::colors::secondary},
-        {u"creative"_s, u"නිර්මාණාත්මක"_s, ActivityGlyph::Palette, tk::colors::tertiary},
-        {u"discussion"_s, u"සාකච්ඡා"_s, ActivityGlyph::SpeechBubbles, kOrange},
-        {u"assessment"_s, u"ඇගයීම"_s, ActivityGlyph::QuizSheet, kPurple},
+        {u"individual"_s, u"තනි"_s, tk::Icon::Person, tk::colors::primary},
+        {u"group"_s, u"කණ්ඩායම්"_s, tk::Icon::Group, tk::colors::secondary},
+        {u"creative"_s, u"නිර්මාණාත්මක"_s, tk::Icon::Palette, tk::colors::tertiary},
+        {u"discussion"_s, u"සාකච්ඡා"_s, tk::Icon::Forum, tk::colors::orange},
+        {u"assessment"_s, u"ඇගයීම"_s, tk::Icon::Quiz, tk::colors::purple},
     };
     return types;
 }
@@ -196,10 +190,7 @@ const ActivityType &activityType(const QString &key)
 
 QString typeLabel(const QString &key) { return activityType(key).label; }
 
-QIcon typeIcon(const QString &key, const QColor &color, int size)
-{
-    return activityGlyph(activityType(key).icon, color, size);
-}
+QIcon typeIcon(const QString &key, const QColor &color, int size) { return tk::icon(activityType(key).icon, color, size); }
 
 QColor actColor(const QString &key) { return activityType(key).color; }
 
@@ -225,7 +216,7 @@ ActivityDialog::ActivityDialog(std::optional<CustomActivity> editing, const QStr
     description_->setFixedHeight(QFontMetrics(description_->font()).lineSpacing() * 3 + 12);
     v->addWidget(new tk::FieldBox(u"විස්තරය"_s, description_));
 
-    v->addWidget(plainLabel(u"ක්රියාකාරකම් වර්ගය"_s, tk::font(tk::TextRole::BodyMedium, true), tk::colors::label));
+    v->addWidget(styledLabel(u"ක්රියාකාරකම් වර්ගය"_s, tk::font(tk::TextRole::BodyMedium, true), tk::colors::label));
     auto *chipsBox = new QWidget;
     auto *grid = new QGridLayout(chipsBox);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -321,16 +312,16 @@ QWidget *ActivityCardList::makeCard(const CustomActivity &activity, int index)
     row->setContentsMargins(14, 12, 8, 12);
     row->setSpacing(12);
     const QColor color = actColor(activity.type);
-    row->addWidget(iconBadge(typeIcon(activity.type, color), color), 0, Qt::AlignTop);
+    row->addWidget(iconBadge(activityType(activity.type).icon, color), 0, Qt::AlignTop);
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto *name = new ActivityText(activity.name, tk::font(tk::TextRole::TitleMedium, true), tk::colors::text);
+    QLabel *name = tk::plainTextLabel(activity.name, tk::TextRole::TitleMedium, tk::colors::text, true);
     name->setObjectName(u"activityName"_s);
     texts->addWidget(name);
     if (!activity.description.isEmpty()) {
         auto *description =
-            new ActivityText(activity.description, tk::font(tk::TextRole::BodyMedium), tk::colors::label, 2);
+            new tk::ClampedLabel(activity.description, tk::font(tk::TextRole::BodyMedium), tk::colors::label, 2);
         description->setObjectName(u"activityDescription"_s);
         texts->addWidget(description);
     }
@@ -347,18 +338,18 @@ QWidget *ActivityCardList::makeCard(const CustomActivity &activity, int index)
     texts->addLayout(chips);
     row->addLayout(texts, 1);
 
-    QToolButton *edit = iconButton(ActivityGlyph::Edit, tk::colors::secondary, u"සංස්කරණය"_s);
+    QToolButton *edit = iconButton(tk::Icon::Edit, tk::colors::secondary, u"සංස්කරණය"_s);
     edit->setObjectName(u"editActivity"_s);
     connect(edit, &QToolButton::clicked, this, [this, index] { emit editRequested(index); });
     row->addWidget(edit, 0, Qt::AlignVCenter);
-    QToolButton *remove = iconButton(ActivityGlyph::Delete, kDeleteRed, u"මකන්න"_s);
+    QToolButton *remove = iconButton(tk::Icon::Delete, tk::colors::red, u"මකන්න"_s);
     remove->setObjectName(u"deleteActivity"_s);
     connect(remove, &QToolButton::clicked, this, [this, index] { emit deleteRequested(index); });
     row->addWidget(remove, 0, Qt::AlignVCenter);
 
     auto *grip = new QLabel;
     grip->setObjectName(u"dragHandle"_s);
-    grip->setPixmap(activityGlyph(ActivityGlyph::Handle, tk::colors::label).pixmap(22, 22));
+    grip->setPixmap(tk::iconPixmap(tk::Icon::Handle, tk::colors::label, 22));
     grip->setCursor(Qt::OpenHandCursor);
     grip->setProperty("cardIndex", index);
     grip->installEventFilter(this);
@@ -442,7 +433,7 @@ CreateCustomActivityPage::CreateCustomActivityPage(QWidget *parent) : Screen(par
     appBarStack_ = new QStackedWidget;
     appBarSave_ = tk::makeButton(u"සුරකින්න"_s, tk::ButtonVariant::Filled);
     appBarSave_->setObjectName(u"appBarSave"_s);
-    appBarSave_->setIcon(activityGlyph(ActivityGlyph::Save, tk::colors::onAppBar, 20));
+    appBarSave_->setIcon(tk::icon(tk::Icon::Save, tk::colors::onAppBar, 20));
     appBarSave_->setIconSize(QSize(20, 20));
     appBarSave_->setStyleSheet(u"QPushButton { padding: 6px 16px; border-radius: 19px; }"_s);
     connect(appBarSave_, &QPushButton::clicked, this, [this] { save(); });
@@ -463,7 +454,7 @@ CreateCustomActivityPage::CreateCustomActivityPage(QWidget *parent) : Screen(par
     auto *v = new QVBoxLayout(form);
     v->setContentsMargins(20, 16, 20, 96);  // room for the floating button
     v->setSpacing(14);
-    v->addWidget(sectionHeader(ActivityGlyph::Info, u"ක්රියාකාරකම් තොරතුරු"_s));
+    v->addWidget(sectionHeader(tk::Icon::Info, u"ක්රියාකාරකම් තොරතුරු"_s));
 
     title_ = new tk::TextField(u"ක්රියාකාරකම් මාතෘකාව *"_s);
     title_->setObjectName(u"setTitle"_s);
@@ -491,7 +482,7 @@ CreateCustomActivityPage::CreateCustomActivityPage(QWidget *parent) : Screen(par
     classSize_->lineEdit()->setValidator(digitsOnly(classSize_));
     v->addWidget(classSize_);
 
-    v->addWidget(plainLabel(u"පෙරනිමි ක්රියාකාරකම් වර්ගය"_s, tk::font(tk::TextRole::BodyMedium, true), tk::colors::label));
+    v->addWidget(styledLabel(u"පෙරනිමි ක්රියාකාරකම් වර්ගය"_s, tk::font(tk::TextRole::BodyMedium, true), tk::colors::label));
     auto *chipRow = new QWidget;
     auto *chips = new QHBoxLayout(chipRow);
     chips->setContentsMargins(0, 0, 0, 4);
@@ -514,7 +505,7 @@ CreateCustomActivityPage::CreateCustomActivityPage(QWidget *parent) : Screen(par
 
     v->addWidget(divider());
     auto *listHeader = new QHBoxLayout;
-    listHeader->addWidget(sectionHeader(ActivityGlyph::List, u"ක්රියාකාරකම් ලැයිස්තුව"_s), 1);
+    listHeader->addWidget(sectionHeader(tk::Icon::List, u"ක්රියාකාරකම් ලැයිස්තුව"_s), 1);
     total_ = miniChip(QString(), tk::colors::primary);
     total_->setObjectName(u"totalMinutes"_s);
     listHeader->addWidget(total_, 0, Qt::AlignVCenter);
@@ -535,12 +526,12 @@ CreateCustomActivityPage::CreateCustomActivityPage(QWidget *parent) : Screen(par
     emptyColumn->setSpacing(6);
     auto *emptyIcon = new QLabel;
     emptyIcon->setAlignment(Qt::AlignCenter);
-    emptyIcon->setPixmap(activityGlyph(ActivityGlyph::List, tk::colors::hint).pixmap(40, 40));
+    emptyIcon->setPixmap(tk::iconPixmap(tk::Icon::List, tk::colors::hint, 40));
     emptyColumn->addWidget(emptyIcon);
-    QLabel *none = plainLabel(u"ක්රියාකාරකම් නොමැත"_s, tk::font(tk::TextRole::TitleMedium), tk::colors::label);
+    QLabel *none = styledLabel(u"ක්රියාකාරකම් නොමැත"_s, tk::font(tk::TextRole::TitleMedium), tk::colors::label);
     none->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(none);
-    QLabel *hint = plainLabel(u"පහත බොත්තම ඔබා ක්රියාකාරකම් එකතු කරන්න"_s, tk::font(tk::TextRole::BodySmall),
+    QLabel *hint = styledLabel(u"පහත බොත්තම ඔබා ක්රියාකාරකම් එකතු කරන්න"_s, tk::font(tk::TextRole::BodySmall),
                               tk::colors::hint);
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
@@ -550,14 +541,14 @@ CreateCustomActivityPage::CreateCustomActivityPage(QWidget *parent) : Screen(par
 
     addActivity_ = tk::makeButton(u"ක්රියාකාරකමක් එකතු කරන්න"_s, tk::ButtonVariant::Outlined);
     addActivity_->setObjectName(u"addActivity"_s);
-    addActivity_->setIcon(activityGlyph(ActivityGlyph::Add, tk::colors::primary, 20));
+    addActivity_->setIcon(tk::icon(tk::Icon::Add, tk::colors::primary, 20));
     addActivity_->setMinimumHeight(44);
     connect(addActivity_, &QPushButton::clicked, this, [this] { showActivityDialog(); });
     v->addWidget(addActivity_);
     v->addStretch(1);
-    setBody(scrollingColumn(form));
+    setBody(tk::scrollingColumn(form, kFormWidth));
 
-    fab_ = extendedFab(activityGlyph(ActivityGlyph::Save, tk::colors::onAppBar), u"සුරකින්න"_s);
+    fab_ = extendedFab(tk::Icon::Save, u"සුරකින්න"_s);
     fab_->setObjectName(u"floatingSave"_s);
     fabSpinner_ = new tk::Spinner(20, fab_);
     fabSpinner_->setColor(tk::colors::onAppBar);
@@ -615,10 +606,10 @@ QCoro::Task<> CreateCustomActivityPage::saveSet()
                                  defaultType_,
                                  activities_};
     try {
-        const std::optional<QString> uid = currentUid();
+        const std::optional<QString> uid = signedInUid();
         if (!uid)
             throw AppException(u"ඔබ පුරනය වී නැත."_s);
-        const cloud::CollectionReference sets = cloud::Firestore::instance().collection(customActivitiesPath(*uid));
+        const cloud::CollectionReference sets = cloud::Firestore::instance().collection(paths::customActivities(*uid));
         const cloud::ValueMap document = activitySetDocument(input);
         co_await sets.add(document);
         KORVANE_RETURN_IF_GONE(guard);
@@ -647,7 +638,7 @@ void CreateCustomActivityPage::setSaving(bool saving)
         fabSpinner_->move(20 + 2, (fab_->height() - fabSpinner_->height()) / 2);
         fabSpinner_->show();
     } else {
-        fab_->setIcon(activityGlyph(ActivityGlyph::Save, tk::colors::onAppBar));
+        fab_->setIcon(tk::icon(tk::Icon::Save, tk::colors::onAppBar));
         fabSpinner_->hide();
     }
     fab_->adjustSize();
@@ -704,274 +695,38 @@ void CreateCustomActivityPage::refreshActivities()
     fab_->setVisible(any);
 }
 
-// ---- ActivitySetList ----
-
-namespace {
-constexpr int kCardSpacing = 12;
-constexpr int kCardPadX = 16;
-constexpr int kCardPadY = 12;
-constexpr int kLineGap = 4;
-constexpr int kDeleteBox = 40;
-constexpr int kDeleteRoom = kDeleteBox + 16;
-}  // namespace
-
-ActivitySetList::ActivitySetList(QWidget *parent) : QWidget(parent)
-{
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    setMouseTracking(true);
-    setFont(tk::font(tk::TextRole::BodyMedium));
-}
-
-QString ActivitySetList::titleText(const StoredActivitySet &set) { return set.title.value_or(u"N/A"_s); }
-
-void ActivitySetList::setSets(QList<StoredActivitySet> sets)
-{
-    sets_ = std::move(sets);
-    lines_.clear();
-    lines_.reserve(sets_.size());
-    bounds_.clear();
-    bounds_.reserve(sets_.size());
-    static const LineBound titleBound(tk::font(tk::TextRole::TitleMedium, true));
-    static const LineBound lineBound(tk::font(tk::TextRole::BodyMedium));
-    for (const StoredActivitySet &set : std::as_const(sets_)) {
-        lines_.append(set.cardLine());
-        bounds_.append({titleBound(titleText(set)), lineBound(lines_.last())});
-    }
-    layouts_.clear();
-    hovered_ = -1;
-    updateGeometry();
-    update();
-}
-
-const ActivitySetList::Layout &ActivitySetList::layoutAt(int width) const
-{
-    for (qsizetype i = 0; i < layouts_.size(); ++i) {
-        if (layouts_[i].width == width) {
-            if (i > 0)
-                layouts_.move(i, 0);
-            return layouts_.front();
-        }
-    }
-    Layout layout;
-    layout.width = width;
-    layout.rows.reserve(sets_.size());
-    const QFont titleFont = tk::font(tk::TextRole::TitleMedium, true);
-    const QFont lineFont = tk::font(tk::TextRole::BodyMedium);
-    const int titleSpacing = QFontMetrics(titleFont).lineSpacing();
-    const int lineSpacing = QFontMetrics(lineFont).lineSpacing();
-    const int textWidth = std::max(1, width - kCardPadX - kDeleteRoom);
-    const auto wrap = [textWidth](const QString &text, const QFont &font, int bound) {
-        return bound >= 0 && bound <= textWidth ? WrappedLines{{text}} : wrapPlainText(text, font, textWidth);
-    };
-    int top = 0;
-    for (qsizetype i = 0; i < sets_.size(); ++i) {
-        Row row;
-        row.top = top;
-        const auto [titleBound, lineBound] = bounds_[i];
-        row.title = wrap(titleText(sets_[i]), titleFont, titleBound);
-        row.line = wrap(lines_[i], lineFont, lineBound);
-        const int texts =
-            int(row.title.lines.size()) * titleSpacing + kLineGap + int(row.line.lines.size()) * lineSpacing;
-        row.height = std::max(texts, kDeleteBox) + 2 * kCardPadY;
-        top += row.height + kCardSpacing;
-        layout.rows.append(row);
-    }
-    layout.height = layout.rows.isEmpty() ? 0 : top - kCardSpacing;
-    layouts_.prepend(std::move(layout));
-    if (layouts_.size() > 4)
-        layouts_.removeLast();
-    return layouts_.front();
-}
-
-int ActivitySetList::heightForWidth(int width) const { return layoutAt(width).height; }
-
-QSize ActivitySetList::sizeHint() const
-{
-    // Layouts ask heightForWidth() for the real height.
-    const int w = width() > 0 ? width() : 600;
-    return {w, layouts_.isEmpty() ? int(sets_.size()) * 80 : layouts_.front().height};
-}
-
-QSize ActivitySetList::minimumSizeHint() const { return {kDeleteRoom + kCardPadX + 40, 0}; }
-
-QRect ActivitySetList::cardRect(int index) const
-{
-    const QList<Row> &rows = rowsAt(width());
-    if (index < 0 || index >= rows.size())
-        return {};
-    return {0, rows[index].top, width(), rows[index].height};
-}
-
-QRect ActivitySetList::deleteRect(int index) const
-{
-    const QRect card = cardRect(index);
-    if (card.isNull())
-        return {};
-    return {card.right() - 8 - kDeleteBox, card.center().y() - kDeleteBox / 2, kDeleteBox, kDeleteBox};
-}
-
-int ActivitySetList::indexAt(const QPoint &pos) const
-{
-    const QList<Row> &rows = rowsAt(width());
-    // The rows are in order of their tops.
-    const auto it = std::upper_bound(rows.cbegin(), rows.cend(), pos.y(),
-                                     [](int y, const Row &row) { return y < row.top; });
-    if (it == rows.cbegin())
-        return -1;
-    const int index = int(std::distance(rows.cbegin(), it)) - 1;
-    return pos.y() < rows[index].top + rows[index].height && pos.x() >= 0 && pos.x() < width() ? index : -1;
-}
-
-bool ActivitySetList::event(QEvent *event)
-{
-    if (event->type() == QEvent::ToolTip) {
-        const auto *help = static_cast<QHelpEvent *>(event);
-        const int index = indexAt(help->pos());
-        if (index >= 0 && deleteRect(index).contains(help->pos()))
-            QToolTip::showText(help->globalPos(), u"මකන්න"_s, this);
-        else
-            QToolTip::hideText();
-        return true;
-    }
-    return QWidget::event(event);
-}
-
-void ActivitySetList::paintEvent(QPaintEvent *event)
-{
-    const QList<Row> &rows = rowsAt(width());
-    if (rows.isEmpty())
-        return;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QFont titleFont = tk::font(tk::TextRole::TitleMedium, true);
-    const QFont lineFont = tk::font(tk::TextRole::BodyMedium);
-    const QFontMetrics titleMetrics(titleFont);
-    const QFontMetrics lineMetrics(lineFont);
-    static const QPixmap bin = activityGlyph(ActivityGlyph::Delete, kDeleteRed, 20).pixmap(20, 20);
-    const QRect exposed = event->rect();
-    const int first = std::max(0, indexAt(QPoint(0, exposed.top())));
-    for (int i = first; i < rows.size() && rows[i].top <= exposed.bottom(); ++i) {
-        const Row &row = rows[i];
-        const QRect card(0, row.top, width(), row.height);
-        p.setPen(Qt::NoPen);
-        p.setBrush(i == hovered_ && !hoveredDelete_ ? tk::colors::surfaceHighest : tk::colors::surface);
-        p.drawRoundedRect(card, 12, 12);
-        int y = row.top + kCardPadY;
-        p.setPen(tk::colors::text);
-        p.setFont(titleFont);
-        for (const QString &line : row.title.lines) {
-            p.drawText(QPoint(kCardPadX, y + titleMetrics.ascent()), line);
-            y += titleMetrics.lineSpacing();
-        }
-        y += kLineGap;
-        p.setPen(tk::colors::label);
-        p.setFont(lineFont);
-        for (const QString &line : row.line.lines) {
-            p.drawText(QPoint(kCardPadX, y + lineMetrics.ascent()), line);
-            y += lineMetrics.lineSpacing();
-        }
-        const QRect remove = deleteRect(i);
-        if (i == hovered_ && hoveredDelete_) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(tint(kDeleteRed, 0.12));
-            p.drawEllipse(remove);
-        }
-        p.drawPixmap(remove.center() - QPoint(10, 10), bin);
-    }
-}
-
-void ActivitySetList::mouseMoveEvent(QMouseEvent *event)
-{
-    const QPoint pos = event->position().toPoint();
-    const int index = indexAt(pos);
-    const bool onDelete = index >= 0 && deleteRect(index).contains(pos);
-    if (index != hovered_ || onDelete != hoveredDelete_) {
-        hovered_ = index;
-        hoveredDelete_ = onDelete;
-        setCursor(index >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
-        update();
-    }
-}
-
-void ActivitySetList::leaveEvent(QEvent *)
-{
-    hovered_ = -1;
-    update();
-}
-
-void ActivitySetList::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton)
-        return;
-    const QPoint pos = event->position().toPoint();
-    const int index = indexAt(pos);
-    if (index < 0)
-        return;
-    // A copy: the list may be rebuilt while the sheet or the question is open.
-    const StoredActivitySet set = sets_[index];
-    if (deleteRect(index).contains(pos))
-        emit deleteAsked(set);
-    else
-        emit opened(set);
-}
-
 // ---- SavedCustomActivitiesPage ----
 
 SavedCustomActivitiesPage::SavedCustomActivitiesPage(QWidget *parent) : Screen(parent)
 {
     setTitle(u"සුරකින ලද ක්රියාකාරකම්"_s);
-    auto *body = new QWidget;
-    auto *layout = new QVBoxLayout(body);
-    layout->setContentsMargins(0, 0, 0, 0);
-    setBody(body);
+    live_ = new tk::LiveList;
+    setBody(live_);
+    connect(live_, &tk::LiveList::updated, this, &SavedCustomActivitiesPage::updated);
+    own([this] { live_->stop(); });
 
-    new_ = extendedFab(activityGlyph(ActivityGlyph::Add, tk::colors::onAppBar), u"නව ක්රියාකාරකම"_s);
+    new_ = extendedFab(tk::Icon::Add, u"නව ක්රියාකාරකම"_s);
     new_->setObjectName(u"newActivitySet"_s);
     connect(new_, &QToolButton::clicked, this, &SavedCustomActivitiesPage::openEditor);
     setFloatingButton(new_);
 
-    own([this] {
-        if (registration_)
-            registration_->cancel();
-        registration_.reset();
-    });
-    if (const std::optional<QString> uid = currentUid())
-        listen(*uid);
-    else
-        setContent(centredMessage(u"පුරනය වන්න"_s));
-}
-
-SavedCustomActivitiesPage::~SavedCustomActivitiesPage() = default;
-
-void SavedCustomActivitiesPage::setContent(QWidget *content)
-{
-    if (content_) {
-        body()->layout()->removeWidget(content_);
-        content_->hide();
-        content_->deleteLater();
+    const std::optional<QString> uid = signedInUid();
+    if (!uid) {
+        live_->showFixed(tk::centredText(u"පුරනය වන්න"_s));
+        return;
     }
-    content_ = content;
-    body()->layout()->addWidget(content);
-    content->show();
+    const cloud::Query query =
+        cloud::Firestore::instance().collection(paths::customActivities(*uid)).orderBy(u"createdAt"_s, true);
+    live_->listen(
+        query, [this](const QList<cloud::DocumentSnapshot> &docs) { return build(docs); },
+        [this](const QString &error) {
+            // A failed query shows the list as empty.
+            qWarning().noquote() << "SavedCustomActivities: query failed:" << error;
+            return emptyView();
+        });
 }
 
-void SavedCustomActivitiesPage::listen(const QString &uid)
-{
-    waiting_ = true;
-    auto *spinner = new QWidget;
-    (new QVBoxLayout(spinner))->addWidget(new tk::Spinner, 0, Qt::AlignCenter);
-    setContent(spinner);
-    const cloud::Query query =
-        cloud::Firestore::instance().collection(customActivitiesPath(uid)).orderBy(u"createdAt"_s, true);
-    registration_ = std::make_unique<cloud::ListenerRegistration>(query.snapshots(
-        [this](const cloud::QuerySnapshot &snapshot) { show(snapshot.docs); },
-        [this](const cloud::FirestoreException &error) {
-            qWarning().noquote() << "SavedCustomActivities: query failed:" << tk::errorText(error);
-            showEmpty();
-        }));
-}
+bool SavedCustomActivitiesPage::waiting() const { return live_->waiting(); }
 
 const QList<StoredActivitySet> &SavedCustomActivitiesPage::sets() const
 {
@@ -979,31 +734,24 @@ const QList<StoredActivitySet> &SavedCustomActivitiesPage::sets() const
     return list_ ? list_->sets() : none;
 }
 
-void SavedCustomActivitiesPage::showEmpty()
+QWidget *SavedCustomActivitiesPage::emptyView()
 {
-    waiting_ = false;
-    list_ = nullptr;  // goes with its content
-    setContent(centredMessage(u"සුරකින ලද ක්රියාකාරකම් නොමැත"_s));
-    emit updated();
+    list_ = nullptr;
+    return tk::centredText(u"සුරකින ලද ක්රියාකාරකම් නොමැත"_s);
 }
 
-void SavedCustomActivitiesPage::show(const QList<cloud::DocumentSnapshot> &docs)
+QWidget *SavedCustomActivitiesPage::build(const QList<cloud::DocumentSnapshot> &docs)
 {
-    if (docs.isEmpty()) {
-        showEmpty();
-        return;
-    }
-    waiting_ = false;
+    if (docs.isEmpty())
+        return emptyView();
+    // The rebuilt list keeps the place the teacher scrolled to.
+    int scrolled = 0;
+    if (auto *old = list_ ? tk::enclosing<QScrollArea>(list_) : nullptr)
+        scrolled = old->verticalScrollBar()->value();
     QList<StoredActivitySet> sets;
     sets.reserve(docs.size());
     for (const cloud::DocumentSnapshot &doc : docs)
         sets.append(StoredActivitySet::fromDocument(doc));
-    if (list_) {
-        // The shown list takes the new sets and keeps its place.
-        list_->setSets(std::move(sets));
-        emit updated();
-        return;
-    }
     auto *column = new QWidget;
     auto *v = new QVBoxLayout(column);
     v->setContentsMargins(16, 16, 16, 96);
@@ -1013,8 +761,19 @@ void SavedCustomActivitiesPage::show(const QList<cloud::DocumentSnapshot> &docs)
     connect(list_, &ActivitySetList::deleteAsked, this, &SavedCustomActivitiesPage::confirmDelete);
     v->addWidget(list_);
     v->addStretch(1);
-    setContent(scrollingColumn(column));
-    emit updated();
+    auto *area = static_cast<QScrollArea *>(tk::scrollingColumn(column, kFormWidth));
+    if (scrolled > 0) {
+        QScrollBar *bar = area->verticalScrollBar();
+        auto *restore = new QMetaObject::Connection;
+        *restore = connect(bar, &QScrollBar::rangeChanged, bar, [bar, scrolled, restore](int, int maximum) {
+            if (maximum <= 0)
+                return;
+            bar->setValue(scrolled);
+            disconnect(*restore);
+            delete restore;
+        });
+    }
+    return area;
 }
 
 void SavedCustomActivitiesPage::openEditor()
@@ -1044,11 +803,11 @@ void SavedCustomActivitiesPage::confirmDelete(const StoredActivitySet &set)
             const bool yes = co_await tk::confirm(this, u"මකා දමන්නද?"_s, question, u"නැත"_s, u"ඔව්"_s);
             if (!guard || !yes)
                 co_return;
-            const std::optional<QString> uid = currentUid();
+            const std::optional<QString> uid = signedInUid();
             if (!uid)
                 co_return;
             try {
-                co_await cloud::Firestore::instance().collection(customActivitiesPath(*uid)).doc(set.id).remove();
+                co_await cloud::Firestore::instance().collection(paths::customActivities(*uid)).doc(set.id).remove();
             } catch (...) {
                 // The card stays; nothing is shown.
                 qWarning().noquote() << "SavedCustomActivities: delete failed:"
@@ -1077,11 +836,10 @@ ActivitySetSheet::ActivitySetSheet(const StoredActivitySet &set, QWidget *parent
     auto *v = new QVBoxLayout(column);
     v->setContentsMargins(20, 4, 20, 20);
     v->setSpacing(10);
-    auto *title = new ActivityText(set.title.value_or(QString()), tk::font(tk::TextRole::TitleLarge, true),
-                                   tk::colors::text);
+    QLabel *title = tk::plainTextLabel(set.title.value_or(QString()), tk::TextRole::TitleLarge, tk::colors::text, true);
     title->setObjectName(u"sheetTitle"_s);
     v->addWidget(title);
-    auto *line = new ActivityText(set.classLine(), tk::font(tk::TextRole::BodyMedium), tk::colors::label);
+    QLabel *line = tk::plainTextLabel(set.classLine(), tk::TextRole::BodyMedium, tk::colors::label);
     line->setObjectName(u"sheetLine"_s);
     v->addWidget(line);
     v->addWidget(divider());
@@ -1090,8 +848,7 @@ ActivitySetSheet::ActivitySetSheet(const StoredActivitySet &set, QWidget *parent
     try {
         activities = set.readActivities();
     } catch (const std::exception &e) {
-        auto *error = new ActivityText(u"දෝෂය: "_s + tk::errorText(e), tk::font(tk::TextRole::BodyMedium),
-                                       tk::colors::error);
+        QLabel *error = tk::plainTextLabel(u"දෝෂය: "_s + tk::errorText(e), tk::TextRole::BodyMedium, tk::colors::error);
         error->setObjectName(u"sheetError"_s);
         v->addWidget(error);
     }
@@ -1106,7 +863,7 @@ ActivitySetSheet::ActivitySetSheet(const StoredActivitySet &set, QWidget *parent
         auto *row = new QHBoxLayout(card);
         row->setContentsMargins(12, 10, 12, 10);
         row->setSpacing(12);
-        QLabel *number = plainLabel(QString::number(i + 1), tk::font(tk::TextRole::TitleMedium, true), color);
+        QLabel *number = styledLabel(QString::number(i + 1), tk::font(tk::TextRole::TitleMedium, true), color);
         number->setObjectName(u"activityNumber"_s);
         number->setAlignment(Qt::AlignCenter);
         number->setFixedSize(36, 36);
@@ -1115,11 +872,10 @@ ActivitySetSheet::ActivitySetSheet(const StoredActivitySet &set, QWidget *parent
         row->addWidget(number, 0, Qt::AlignTop);
         auto *texts = new QVBoxLayout;
         texts->setSpacing(4);
-        auto *name = new ActivityText(activity.name, tk::font(tk::TextRole::BodyLarge, true), tk::colors::text);
+        QLabel *name = tk::plainTextLabel(activity.name, tk::TextRole::BodyLarge, tk::colors::text, true);
         name->setObjectName(u"activityName"_s);
         texts->addWidget(name);
-        auto *text = new ActivityText(activitySheetText(activity), tk::font(tk::TextRole::BodyMedium),
-                                      tk::colors::label);
+        QLabel *text = tk::plainTextLabel(activitySheetText(activity), tk::TextRole::BodyMedium, tk::colors::label);
         text->setObjectName(u"activityText"_s);
         texts->addWidget(text);
         row->addLayout(texts, 1);

@@ -4,8 +4,9 @@
 // activity types with their labels, icons and colours.
 
 #include "main/records/plan_records.h"
-#include "scheduling/activity_widgets.h"
+#include "scheduling/activity_set_list.h"
 #include "scheduling/custom_activity_set.h"
+#include "toolkit/icons.h"
 #include "toolkit/modal.h"
 #include "toolkit/navigator.h"
 
@@ -15,7 +16,6 @@
 #include <QList>
 #include <QPointer>
 
-#include <memory>
 #include <optional>
 
 class QLabel;
@@ -25,13 +25,10 @@ class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 
-namespace cloud {
-class ListenerRegistration;
-}
-
 namespace korvane::toolkit {
 class DropDown;
 class FieldBox;
+class LiveList;
 class Spinner;
 class TextField;
 }  // namespace korvane::toolkit
@@ -43,7 +40,7 @@ namespace korvane::scheduling {
 struct ActivityType {
     QString key;
     QString label;
-    ActivityGlyph icon;
+    toolkit::Icon icon;
     QColor color;
 };
 
@@ -183,74 +180,15 @@ private:
 
 // ---- Saved sets ----
 
-// The saved sets as cards, painted in one widget (a teacher may keep hundreds):
-// the title in bold ("N/A" when missing), the class line and a delete button.
-class ActivitySetList : public QWidget {
-    Q_OBJECT
-public:
-    explicit ActivitySetList(QWidget *parent = nullptr);
-
-    void setSets(QList<StoredActivitySet> sets);
-    const QList<StoredActivitySet> &sets() const { return sets_; }
-    int count() const { return int(sets_.size()); }
-    // Where the card and its delete button are, at the current width.
-    QRect cardRect(int index) const;
-    QRect deleteRect(int index) const;
-    // The card's texts as shown.
-    static QString titleText(const StoredActivitySet &set);
-
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-signals:
-    void opened(const StoredActivitySet &set);
-    void deleteAsked(const StoredActivitySet &set);
-
-protected:
-    bool event(QEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-
-private:
-    struct Row {
-        int top = 0;
-        int height = 0;
-        WrappedLines title;
-        WrappedLines line;
-    };
-    const QList<Row> &rowsAt(int width) const { return layoutAt(width).rows; }
-    int indexAt(const QPoint &pos) const;
-
-    QList<StoredActivitySet> sets_;
-    QList<QString> lines_;
-    // Bounds of the title's and the line's widths on one line (-1: unknown).
-    QList<std::pair<int, int>> bounds_;
-    // The rows at the last few widths a layout asked for, newest first.
-    struct Layout {
-        int width = -1;
-        int height = 0;
-        QList<Row> rows;
-    };
-    const Layout &layoutAt(int width) const;
-    mutable QList<Layout> layouts_;
-    int hovered_ = -1;
-    bool hoveredDelete_ = false;
-};
-
 class SavedCustomActivitiesPage : public toolkit::Screen {
     Q_OBJECT
 public:
     explicit SavedCustomActivitiesPage(QWidget *parent = nullptr);
-    ~SavedCustomActivitiesPage() override;
 
     // Whether the first result of the live query is still awaited.
-    bool waiting() const { return waiting_; }
+    bool waiting() const;
     const QList<StoredActivitySet> &sets() const;
-    // The cards; null until the first result has sets.
+    // The cards; null while the list shows none.
     ActivitySetList *list() const { return list_; }
     QToolButton *newButton() const { return new_; }
 
@@ -264,16 +202,12 @@ signals:
     void updated();
 
 private:
-    void listen(const QString &uid);
-    void show(const QList<cloud::DocumentSnapshot> &docs);
-    void showEmpty();
-    void setContent(QWidget *content);
+    QWidget *build(const QList<cloud::DocumentSnapshot> &docs);
+    QWidget *emptyView();
 
-    QPointer<QWidget> content_;
+    toolkit::LiveList *live_ = nullptr;
     QPointer<ActivitySetList> list_;
     QToolButton *new_ = nullptr;
-    std::unique_ptr<cloud::ListenerRegistration> registration_;
-    bool waiting_ = false;
 };
 
 // The sheet of one saved set: its title and class, then its activities numbered

@@ -10,11 +10,6 @@ using cloud::Value;
 using cloud::ValueList;
 using cloud::ValueMap;
 
-QString customActivitiesPath(const QString &uid)
-{
-    return QStringLiteral("users/") + uid + QLatin1Char('/') + kCustomActivitiesCollection;
-}
-
 const QStringList &activitySetGrades()
 {
     static const QStringList grades = [] {

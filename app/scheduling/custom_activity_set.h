@@ -13,12 +13,9 @@
 
 namespace korvane::scheduling {
 
-inline const QString kCustomActivitiesCollection = QStringLiteral("custom_activities");
 inline const QString kIndividualType = QStringLiteral("individual");
 // Minutes of a new activity, and of one whose minutes are not a whole number.
 inline constexpr qint64 kDefaultActivityMinutes = 10;
-
-QString customActivitiesPath(const QString &uid);
 
 // "Grade 1" to "Grade 13".
 const QStringList &activitySetGrades();

@@ -2,25 +2,28 @@
 // A signed-in teacher on a local project with the activity-set screens, and
 // the few ways the tests reach into them.
 
-#include "../timetable/timetable_fixture.h"
+#include "main/paths.h"
+#include "teacher_fixture.h"
 #include "scheduling/create_custom_activity_page.h"
+#include "toolkit/clamped_label.h"
 #include "toolkit/drop_down.h"
 #include "toolkit/fields.h"
 #include "toolkit/message_bar.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
 
 namespace korvane::test {
 
-class CustomActivityFixture : public TimetableFixture {
+class CustomActivityFixture : public TeacherFixture {
 protected:
     using Dialog = scheduling::ActivityDialog;
     using Editor = scheduling::CreateCustomActivityPage;
     using Saved = scheduling::SavedCustomActivitiesPage;
 
-    QString setsPath() const { return scheduling::customActivitiesPath(uid); }
+    QString setsPath() const { return paths::customActivities(uid); }
     QList<cloud::DocumentSnapshot> storedSets() { return runTask(db().collection(setsPath()).get()).docs; }
 
     // The widget with the object name under root (the first one).
@@ -34,12 +37,18 @@ protected:
     {
         return root->findChildren<T *>(name);
     }
+    // The texts of the shown labels of that name.
     static QStringList texts(QWidget *root, const QString &name)
     {
         QStringList out;
-        for (auto *t : allNamed<scheduling::ActivityText>(root, name))
-            if (t->isVisibleTo(root))
-                out << t->text();
+        for (QWidget *w : allNamed(root, name)) {
+            if (!w->isVisibleTo(root))
+                continue;
+            if (auto *label = qobject_cast<QLabel *>(w))
+                out << label->text();
+            else if (auto *clamped = qobject_cast<toolkit::ClampedLabel *>(w))
+                out << clamped->text();
+        }
         return out;
     }
     static bool waitMessage(const QString &text)

@@ -15,7 +15,6 @@ using namespace Qt::StringLiterals;
 using cloud::Value;
 using cloud::ValueList;
 using cloud::ValueMap;
-using scheduling::ActivityText;
 namespace testing = toolkit::testing;
 
 class CustomActivityEditorTest : public CustomActivityFixture {
