@@ -3,6 +3,7 @@
 #include "toolkit/icons.h"
 #include "toolkit/palette.h"
 #include "toolkit/theme.h"
+#include "toolkit/wrapping_text.h"
 
 #include <QHelpEvent>
 #include <QMouseEvent>
@@ -90,7 +91,7 @@ const ActivitySetList::Layout &ActivitySetList::layoutAt(int width) const
     const int lineSpacing = QFontMetrics(lineFont).lineSpacing();
     const int textWidth = std::max(1, width - kCardPadX - kDeleteRoom);
     const auto wrap = [textWidth](const QString &text, const QFont &font, int bound) {
-        return bound >= 0 && bound <= textWidth ? tk::WrappedLines{{text}} : tk::wrapPlainText(text, font, textWidth);
+        return bound >= 0 && bound <= textWidth ? QStringList{text} : tk::wrapText(text, font, textWidth);
     };
     int top = 0;
     for (qsizetype i = 0; i < sets_.size(); ++i) {
@@ -100,7 +101,7 @@ const ActivitySetList::Layout &ActivitySetList::layoutAt(int width) const
         row.title = wrap(titleText(sets_[i]), titleFont, titleBound);
         row.line = wrap(lines_[i], lineFont, lineBound);
         const int texts =
-            int(row.title.lines.size()) * titleSpacing + kLineGap + int(row.line.lines.size()) * lineSpacing;
+            int(row.title.size()) * titleSpacing + kLineGap + int(row.line.size()) * lineSpacing;
         row.height = std::max(texts, kDeleteBox) + 2 * kCardPadY;
         top += row.height + kCardSpacing;
         layout.rows.append(row);
@@ -188,14 +189,14 @@ void ActivitySetList::paintEvent(QPaintEvent *event)
         int y = row.top + kCardPadY;
         p.setPen(tk::colors::text);
         p.setFont(titleFont);
-        for (const QString &line : row.title.lines) {
+        for (const QString &line : row.title) {
             p.drawText(QPoint(kCardPadX, y + titleMetrics.ascent()), line);
             y += titleMetrics.lineSpacing();
         }
         y += kLineGap;
         p.setPen(tk::colors::label);
         p.setFont(lineFont);
-        for (const QString &line : row.line.lines) {
+        for (const QString &line : row.line) {
             p.drawText(QPoint(kCardPadX, y + lineMetrics.ascent()), line);
             y += lineMetrics.lineSpacing();
         }

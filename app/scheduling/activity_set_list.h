@@ -2,11 +2,11 @@
 // The saved activity sets as cards in one painted widget.
 
 #include "scheduling/custom_activity_set.h"
-#include "toolkit/clamped_label.h"
 
 #include <QFontMetrics>
 #include <QHash>
 #include <QList>
+#include <QStringList>
 #include <QWidget>
 
 namespace korvane::scheduling {
@@ -61,8 +61,8 @@ private:
     struct Row {
         int top = 0;
         int height = 0;
-        toolkit::WrappedLines title;
-        toolkit::WrappedLines line;
+        QStringList title;
+        QStringList line;
     };
     const QList<Row> &rowsAt(int width) const { return layoutAt(width).rows; }
     int indexAt(const QPoint &pos) const;

@@ -4,7 +4,6 @@
 #include "main/app_exception.h"
 #include "main/paths.h"
 #include "main/signed_in_user.h"
-#include "toolkit/clamped_label.h"
 #include "toolkit/drop_down.h"
 #include "toolkit/enclosing.h"
 #include "toolkit/elided_label.h"
@@ -18,6 +17,7 @@
 #include "toolkit/palette.h"
 #include "toolkit/spinner.h"
 #include "toolkit/theme.h"
+#include "toolkit/wrapping_text.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -321,7 +321,7 @@ QWidget *ActivityCardList::makeCard(const CustomActivity &activity, int index)
     texts->addWidget(name);
     if (!activity.description.isEmpty()) {
         auto *description =
-            new tk::ClampedLabel(activity.description, tk::font(tk::TextRole::BodyMedium), tk::colors::label, 2);
+            new tk::WrappingText(activity.description, tk::font(tk::TextRole::BodyMedium), tk::colors::label, 2);
         description->setObjectName(u"activityDescription"_s);
         texts->addWidget(description);
     }
@@ -798,16 +798,21 @@ void SavedCustomActivitiesPage::confirmDelete(const StoredActivitySet &set)
         this,
         [this, set]() -> QCoro::Task<> {
             tk::Guard guard(this);
-            // Named before the await: GCC 12 mishandles some temporaries inside one.
+            // Every text named before the await: GCC 12 may destroy temporaries inside one twice.
+            const QString heading = u"මකා දමන්නද?"_s;
             const QString question = u"\""_s + ActivitySetList::titleText(set) + u"\" මකා දමන්නද?"_s;
-            const bool yes = co_await tk::confirm(this, u"මකා දමන්නද?"_s, question, u"නැත"_s, u"ඔව්"_s);
+            const QString no = u"නැත"_s;
+            const QString yesText = u"ඔව්"_s;
+            const bool yes = co_await tk::confirm(this, heading, question, no, yesText);
             if (!guard || !yes)
                 co_return;
             const std::optional<QString> uid = signedInUid();
             if (!uid)
                 co_return;
             try {
-                co_await cloud::Firestore::instance().collection(paths::customActivities(*uid)).doc(set.id).remove();
+                const cloud::DocumentReference doc =
+                    cloud::Firestore::instance().collection(paths::customActivities(*uid)).doc(set.id);
+                co_await doc.remove();
             } catch (...) {
                 // The card stays; nothing is shown.
                 qWarning().noquote() << "SavedCustomActivities: delete failed:"

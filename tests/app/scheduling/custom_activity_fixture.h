@@ -5,7 +5,7 @@
 #include "main/paths.h"
 #include "teacher_fixture.h"
 #include "scheduling/create_custom_activity_page.h"
-#include "toolkit/clamped_label.h"
+#include "toolkit/wrapping_text.h"
 #include "toolkit/drop_down.h"
 #include "toolkit/fields.h"
 #include "toolkit/message_bar.h"
@@ -46,7 +46,7 @@ protected:
                 continue;
             if (auto *label = qobject_cast<QLabel *>(w))
                 out << label->text();
-            else if (auto *clamped = qobject_cast<toolkit::ClampedLabel *>(w))
+            else if (auto *clamped = qobject_cast<toolkit::WrappingText *>(w))
                 out << clamped->text();
         }
         return out;
