@@ -33,7 +33,6 @@ int LineBound::operator()(const QString &text) const
     return sum;
 }
 
-
 namespace {
 constexpr int kCardSpacing = 12;
 constexpr int kCardPadX = 16;
@@ -100,8 +99,7 @@ const ActivitySetList::Layout &ActivitySetList::layoutAt(int width) const
         const auto [titleBound, lineBound] = bounds_[i];
         row.title = wrap(titleText(sets_[i]), titleFont, titleBound);
         row.line = wrap(lines_[i], lineFont, lineBound);
-        const int texts =
-            int(row.title.size()) * titleSpacing + kLineGap + int(row.line.size()) * lineSpacing;
+        const int texts = int(row.title.size()) * titleSpacing + kLineGap + int(row.line.size()) * lineSpacing;
         row.height = std::max(texts, kDeleteBox) + 2 * kCardPadY;
         top += row.height + kCardSpacing;
         layout.rows.append(row);
@@ -144,8 +142,8 @@ int ActivitySetList::indexAt(const QPoint &pos) const
 {
     const QList<Row> &rows = rowsAt(width());
     // The rows are in order of their tops.
-    const auto it = std::upper_bound(rows.cbegin(), rows.cend(), pos.y(),
-                                     [](int y, const Row &row) { return y < row.top; });
+    const auto it =
+        std::upper_bound(rows.cbegin(), rows.cend(), pos.y(), [](int y, const Row &row) { return y < row.top; });
     if (it == rows.cbegin())
         return -1;
     const int index = int(std::distance(rows.cbegin(), it)) - 1;

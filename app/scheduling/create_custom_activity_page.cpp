@@ -31,6 +31,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -44,6 +45,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kFormWidth = 900;
+// Where a dragged card scrolls the page: pixels at its top and bottom.
+constexpr int kEdgeZone = 48;
 
 QColor tint(const QColor &color, qreal alpha)
 {
@@ -96,11 +99,12 @@ QPushButton *typeChip(const ActivityType &type)
     chip->setIcon(tk::icon(type.icon, type.color, 18));
     chip->setIconSize(QSize(18, 18));
     chip->setFont(tk::font(tk::TextRole::LabelLarge));
-    chip->setStyleSheet(tk::withPalette(u"QPushButton { background: @surface; color: @text; border: 1px solid @outline; "
-                                        "border-radius: 8px; padding: 6px 12px; }"
-                                        "QPushButton:hover { background: @surfaceHighest; }"
-                                        "QPushButton:checked { background: %1; border: 1px solid %2; }"_s)
-                            .arg(tint(type.color, 0.28).name(QColor::HexArgb), type.color.name()));
+    chip->setStyleSheet(
+        tk::withPalette(u"QPushButton { background: @surface; color: @text; border: 1px solid @outline; "
+                        "border-radius: 8px; padding: 6px 12px; }"
+                        "QPushButton:hover { background: @surfaceHighest; }"
+                        "QPushButton:checked { background: %1; border: 1px solid %2; }"_s)
+            .arg(tint(type.color, 0.28).name(QColor::HexArgb), type.color.name()));
     return chip;
 }
 
@@ -157,8 +161,9 @@ QLabel *iconBadge(tk::Icon icon, const QColor &color, int diameter = 40)
     badge->setFixedSize(diameter, diameter);
     badge->setAlignment(Qt::AlignCenter);
     badge->setPixmap(tk::iconPixmap(icon, color, diameter / 2));
-    badge->setStyleSheet(u"QLabel { background: %1; border-radius: %2px; }"_s.arg(
-        tint(color, 0.18).name(QColor::HexArgb)).arg(diameter / 2));
+    badge->setStyleSheet(
+        u"QLabel { background: %1; border-radius: %2px; }"_s.arg(tint(color, 0.18).name(QColor::HexArgb))
+            .arg(diameter / 2));
     return badge;
 }
 
@@ -190,7 +195,10 @@ const ActivityType &activityType(const QString &key)
 
 QString typeLabel(const QString &key) { return activityType(key).label; }
 
-QIcon typeIcon(const QString &key, const QColor &color, int size) { return tk::icon(activityType(key).icon, color, size); }
+QIcon typeIcon(const QString &key, const QColor &color, int size)
+{
+    return tk::icon(activityType(key).icon, color, size);
+}
 
 QColor actColor(const QString &key) { return activityType(key).color; }
 
@@ -280,6 +288,9 @@ ActivityCardList::ActivityCardList(QWidget *parent) : QWidget(parent)
     // Room above the first card and below the last for the drop line.
     column_->setContentsMargins(0, 5, 0, 5);
     column_->setSpacing(10);
+    edgeScroll_ = new QTimer(this);
+    edgeScroll_->setInterval(30);
+    connect(edgeScroll_, &QTimer::timeout, this, &ActivityCardList::scrollStep);
 }
 
 QWidget *ActivityCardList::handle(int index) const { return handles_.value(index); }
@@ -295,6 +306,7 @@ void ActivityCardList::setActivities(const QList<CustomActivity> &activities)
     cards_.clear();
     handles_.clear();
     dragging_ = false;
+    edgeScroll_->stop();
     for (int i = 0; i < activities.size(); ++i) {
         QWidget *card = makeCard(activities[i], i);
         column_->addWidget(card);
@@ -386,15 +398,14 @@ bool ActivityCardList::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::MouseMove:
         if (dragging_) {
-            const QPoint at = grip->mapTo(this, static_cast<QMouseEvent *>(event)->position().toPoint());
-            gap_ = gapAt(at.y());
-            update();
+            followPointer(grip->mapToGlobal(static_cast<QMouseEvent *>(event)->position().toPoint()));
             return true;
         }
         break;
     case QEvent::MouseButtonRelease:
         if (dragging_ && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
             dragging_ = false;
+            edgeScroll_->stop();
             grip->setCursor(Qt::OpenHandCursor);
             update();
             const int from = from_;
@@ -407,6 +418,47 @@ bool ActivityCardList::eventFilter(QObject *watched, QEvent *event)
     default: break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void ActivityCardList::followPointer(const QPoint &global)
+{
+    pointer_ = global;
+    gap_ = gapAt(mapFromGlobal(global).y());
+    update();
+    bool nearEdge = false;
+    if (auto *area = tk::enclosing<QScrollArea>(this)) {
+        const int y = area->viewport()->mapFromGlobal(global).y();
+        nearEdge = y < kEdgeZone || y > area->viewport()->height() - kEdgeZone;
+    }
+    if (nearEdge && !edgeScroll_->isActive())
+        edgeScroll_->start();
+    else if (!nearEdge)
+        edgeScroll_->stop();
+}
+
+void ActivityCardList::scrollStep()
+{
+    auto *area = tk::enclosing<QScrollArea>(this);
+    if (!dragging_ || !area) {
+        edgeScroll_->stop();
+        return;
+    }
+    const int y = area->viewport()->mapFromGlobal(pointer_).y();
+    const int height = area->viewport()->height();
+    // Faster the nearer the pointer is to the edge.
+    int step = 0;
+    if (y < kEdgeZone)
+        step = -std::clamp((kEdgeZone - y) / 3, 2, 24);
+    else if (y > height - kEdgeZone)
+        step = std::clamp((y - (height - kEdgeZone)) / 3, 2, 24);
+    QScrollBar *bar = area->verticalScrollBar();
+    const int before = bar->value();
+    bar->setValue(before + step);
+    if (bar->value() == before) {
+        edgeScroll_->stop();
+        return;
+    }
+    followPointer(pointer_);
 }
 
 void ActivityCardList::paintEvent(QPaintEvent *)
@@ -519,8 +571,8 @@ CreateCustomActivityPage::CreateCustomActivityPage(QWidget *parent) : Screen(par
 
     auto *empty = new QFrame;
     empty->setObjectName(u"noActivities"_s);
-    empty->setStyleSheet(u"QFrame#noActivities { border: 1px dashed %1; border-radius: 12px; }"_s.arg(
-        tk::colors::outline.name()));
+    empty->setStyleSheet(
+        u"QFrame#noActivities { border: 1px dashed %1; border-radius: 12px; }"_s.arg(tk::colors::outline.name()));
     auto *emptyColumn = new QVBoxLayout(empty);
     emptyColumn->setContentsMargins(16, 28, 16, 28);
     emptyColumn->setSpacing(6);
@@ -531,8 +583,8 @@ CreateCustomActivityPage::CreateCustomActivityPage(QWidget *parent) : Screen(par
     QLabel *none = styledLabel(u"ක්රියාකාරකම් නොමැත"_s, tk::font(tk::TextRole::TitleMedium), tk::colors::label);
     none->setAlignment(Qt::AlignCenter);
     emptyColumn->addWidget(none);
-    QLabel *hint = styledLabel(u"පහත බොත්තම ඔබා ක්රියාකාරකම් එකතු කරන්න"_s, tk::font(tk::TextRole::BodySmall),
-                              tk::colors::hint);
+    QLabel *hint =
+        styledLabel(u"පහත බොත්තම ඔබා ක්රියාකාරකම් එකතු කරන්න"_s, tk::font(tk::TextRole::BodySmall), tk::colors::hint);
     hint->setAlignment(Qt::AlignCenter);
     hint->setWordWrap(true);
     emptyColumn->addWidget(hint);
@@ -575,7 +627,7 @@ bool CreateCustomActivityPage::validate()
     valid &= check(gradeField_, grade_->value().isNull() ? u"ශ්රේණිය තෝරන්න"_s : QString());
     valid &= check(subject_, subject_->text().trimmed().isEmpty() ? u"විෂය ඇතුළු කරන්න"_s : QString());
     const QString size = classSize_->text().trimmed();
-    valid &= check(classSize_, size.isEmpty()          ? u"සිසු සංඛ්යාව ඇතුළු කරන්න"_s
+    valid &= check(classSize_, size.isEmpty() ? u"සිසු සංඛ්යාව ඇතුළු කරන්න"_s
                                : !classSize(size) ? u"වලංගු සංඛ්යාවක් ඇතුළු කරන්න"_s
                                                   : QString());
     return valid;
@@ -863,8 +915,8 @@ ActivitySetSheet::ActivitySetSheet(const StoredActivitySet &set, QWidget *parent
         auto *card = new QFrame;
         card->setObjectName(u"sheetActivity"_s);
         card->setProperty("toolkitRole", u"card"_s);
-        card->setStyleSheet(u"QFrame#sheetActivity { background: %1; border-radius: 12px; }"_s.arg(
-            tk::colors::screen.name()));
+        card->setStyleSheet(
+            u"QFrame#sheetActivity { background: %1; border-radius: 12px; }"_s.arg(tk::colors::screen.name()));
         auto *row = new QHBoxLayout(card);
         row->setContentsMargins(12, 10, 12, 10);
         row->setSpacing(12);

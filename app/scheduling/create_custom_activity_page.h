@@ -22,6 +22,7 @@ class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
+class QTimer;
 class QToolButton;
 class QVBoxLayout;
 
@@ -113,7 +114,13 @@ protected:
 
 private:
     QWidget *makeCard(const CustomActivity &activity, int index);
+    // While a drag holds the pointer near the top or bottom of the scrolled
+    // page, the page scrolls on and the gap follows the pointer.
+    void followPointer(const QPoint &global);
+    void scrollStep();
     QVBoxLayout *column_;
+    QTimer *edgeScroll_;
+    QPoint pointer_;
     QList<QWidget *> cards_;
     QList<QWidget *> handles_;
     int from_ = -1;

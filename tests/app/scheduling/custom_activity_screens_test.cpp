@@ -5,6 +5,8 @@
 #include "toolkit/theme.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -71,9 +73,9 @@ TEST_F(CustomActivityEditorTest, SavesTheSevenKeysInShownOrder)
                               {"materials", materials}});
     };
     // A new activity starts with the editor's default type (here "group").
-    EXPECT_EQ(doc["activities"], Value(ValueList{map("Warm-up", "Count aloud", "group", 5, "Cards"),
-                                                 map("Pairs", "", "discussion", 10, ""),
-                                                 map("Quiz", "", "assessment", 0, "Paper")}));
+    EXPECT_EQ(doc["activities"],
+              Value(ValueList{map("Warm-up", "Count aloud", "group", 5, "Cards"),
+                              map("Pairs", "", "discussion", 10, ""), map("Quiz", "", "assessment", 0, "Paper")}));
 }
 
 TEST_F(CustomActivityEditorTest, FieldChecksAndTheActivityRule)
@@ -197,6 +199,34 @@ TEST_F(CustomActivityEditorTest, DragEditAndDeleteKeepPositions)
     EXPECT_EQ(names(editor), (QStringList{"Three", "1"})) << "deleted at once, without a question";
     EXPECT_EQ(testing::topModal(), nullptr);
     EXPECT_EQ(cards->count(), 2);
+}
+
+TEST_F(CustomActivityEditorTest, ADragHeldAtTheBottomScrollsOnToTheEnd)
+{
+    auto *editor = filledEditor();
+    for (int i = 1; i <= 12; ++i)
+        addActivity(editor, {QString::number(i)});
+    spin(50);
+    auto *area = qobject_cast<QScrollArea *>(editor->body());
+    ASSERT_TRUE(area);
+    QScrollBar *bar = area->verticalScrollBar();
+    bar->setValue(0);
+    ASSERT_GT(bar->maximum(), 0) << "the page must scroll for this test";
+    scheduling::ActivityCardList *cards = editor->cardList();
+    QWidget *grip = cards->handle(0);
+    const QPoint nearBottom = area->viewport()->mapToGlobal(QPoint(20, area->viewport()->height() - 6));
+    QTest::mousePress(grip, Qt::LeftButton, {}, grip->rect().center());
+    QTest::mouseMove(grip, grip->mapFromGlobal(nearBottom));
+    ASSERT_TRUE(waitFor([&] { return bar->value() == bar->maximum(); })) << "the page scrolls while the drag waits";
+    EXPECT_EQ(cards->dropGap(), 12);
+    QTest::mouseRelease(grip, Qt::LeftButton, {}, grip->mapFromGlobal(nearBottom));
+    EXPECT_EQ(names(editor).first(), u"2"_s);
+    EXPECT_EQ(names(editor).last(), u"1"_s);
+
+    // Released, the page stays where it is.
+    const int at = bar->value();
+    spin(100);
+    EXPECT_EQ(bar->value(), at);
 }
 
 TEST_F(CustomActivityEditorTest, AFailedSaveKeepsEverythingAndCanBeRepeated)
@@ -326,11 +356,13 @@ TEST_F(SavedActivitySetsTest, ANewSetIsConfirmedTwiceAndShownOnTop)
 
 TEST_F(SavedActivitySetsTest, OddStoredValuesDoNotStopTheList)
 {
-    seedSet(u"a"_s,
-            set(u"Odd class"_s, ValueList{ValueMap{{"name", "Quiz time"}, {"type", "quiz"}},
-                                          ValueMap{{"name", "Talk"}, {"description", " In pairs "}, {"type", "discussion"},
-                                                   {"duration", 12}}}),
-            30);
+    seedSet(
+        u"a"_s,
+        set(u"Odd class"_s,
+            ValueList{
+                ValueMap{{"name", "Quiz time"}, {"type", "quiz"}},
+                ValueMap{{"name", "Talk"}, {"description", " In pairs "}, {"type", "discussion"}, {"duration", 12}}}),
+        30);
     ValueMap textSize = set(u"Text size"_s);
     textSize["numberOfStudents"] = Value("35");
     seedSet(u"b"_s, textSize, 20);
