@@ -630,6 +630,9 @@ bool CreateCustomActivityPage::validate()
     valid &= check(classSize_, size.isEmpty() ? u"සිසු සංඛ්යාව ඇතුළු කරන්න"_s
                                : !classSize(size) ? u"වලංගු සංඛ්යාවක් ඇතුළු කරන්න"_s
                                                   : QString());
+    // The floating button is pressed low on the page: bring the first message into view.
+    if (!valid)
+        tk::revealFirstError(this);
     return valid;
 }
 

@@ -227,6 +227,15 @@ TEST_F(CustomActivityEditorTest, ADragHeldAtTheBottomScrollsOnToTheEnd)
     const int at = bar->value();
     spin(100);
     EXPECT_EQ(bar->value(), at);
+
+    // Saved from down here with a blank title: the page goes back up to its message.
+    editor->titleField()->setText(u" "_s);
+    editor->floatingSaveButton()->click();
+    spin(50);
+    EXPECT_EQ(editor->titleField()->errorText(), u"මාතෘකාව ඇතුළු කරන්න"_s);
+    const QRect title(editor->titleField()->mapTo(area->widget(), QPoint(0, 0)), editor->titleField()->size());
+    EXPECT_TRUE(QRect(QPoint(0, bar->value()), area->viewport()->size()).contains(title))
+        << "the title field is in view";
 }
 
 TEST_F(CustomActivityEditorTest, AFailedSaveKeepsEverythingAndCanBeRepeated)
