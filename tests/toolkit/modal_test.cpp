@@ -90,24 +90,22 @@ TEST_F(ModalFixture, MessageBarShowsForFourSecondsThenHides)
     EXPECT_TRUE(hooks::currentMessage().isEmpty());
 }
 
-TEST_F(ModalFixture, MessageBarStaysInViewWhenScreensChange)
+TEST_F(ModalFixture, MessageBarStaysAboveTheScreensAsTheyChange)
 {
-    const auto barInView = [this] {
-        QWidget *at = nav.childAt(10, nav.height() - 10);
-        for (QWidget *w = at; w; w = w->parentWidget())
-            if (w->objectName() == QStringLiteral("toolkitMessageBar"))
-                return true;
-        return false;
+    auto *next = new Screen;
+    auto pushed = nav.push(next);
+    showMessage(next, QStringLiteral("Saved!"));
+    QWidget *bar = nav.findChild<QWidget *>(QStringLiteral("toolkitMessageBar"));
+    ASSERT_TRUE(bar);
+    const auto onTop = [&] {
+        QWidget *hit = nav.childAt(bar->geometry().center());
+        return hit && (hit == bar || bar->isAncestorOf(hit));
     };
-    // The editor confirms and closes; the list below it comes up.
-    auto *editor = new Screen;
-    auto shown = nav.push(editor);
-    showMessage(editor, QStringLiteral("Saved"));
-    ASSERT_TRUE(barInView());
-    nav.pop();
-    EXPECT_TRUE(barInView()) << "the screen beneath does not cover the bar";
-    auto opened = nav.push(new Screen);
-    EXPECT_TRUE(barInView()) << "nor does a new screen";
+    EXPECT_TRUE(onTop());
+    nav.pop();  // the screen below is raised
+    EXPECT_TRUE(onTop());
+    auto again = nav.push(new Screen);
+    EXPECT_TRUE(onTop());
 }
 
 TEST_F(ModalFixture, MessageBarAndDialogShowMarkupAsText)

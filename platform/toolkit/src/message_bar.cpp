@@ -32,14 +32,14 @@ public:
     explicit MessageBarHost(QWidget *host) : QObject(host), host_(host)
     {
         host->installEventFilter(this);
-        timer_.setSingleShot(true);
-        connect(&timer_, &QTimer::timeout, this, &MessageBarHost::hideCurrent);
-        // A screen that comes up is raised; the bar on show stays above it.
+        // A screen pushed or popped is raised by the navigator; the bar stays on top of it.
         if (auto *nav = qobject_cast<Navigator *>(host))
             connect(nav, &Navigator::changed, this, [this] {
                 if (bar_)
                     stackBelowModals();
             });
+        timer_.setSingleShot(true);
+        connect(&timer_, &QTimer::timeout, this, &MessageBarHost::hideCurrent);
     }
 
     static MessageBarHost *of(QWidget *host, bool create)
