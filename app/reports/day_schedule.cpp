@@ -1,6 +1,7 @@
 #include "reports/day_schedule.h"
 
 #include "cloud/firestore.h"
+#include "main/records/field_reader.h"
 #include "main/records/keys.h"
 
 #include <QSet>
@@ -14,6 +15,32 @@ namespace {
 cloud::CollectionReference userCollection(const QString &uid, const QString &name)
 {
     return cloud::Firestore::instance().collection(u"users/"_s + uid + u'/' + name);
+}
+
+// The schedule with only its placements on the day. Every placement is still
+// checked as the converter checks it, but only the day's become date-times: a
+// year of placements would otherwise cost a local-time conversion each.
+UserSchedule scheduleOfDay(const cloud::DocumentSnapshot &doc, qint64 dayStartMs, qint64 dayEndMs)
+{
+    const veyra::Value all = doc.data.value(u"scheduled_lessons"_s);
+    if (!all.isMap())
+        return UserSchedule::fromFirestore(doc);
+    veyra::ValueMap onDay;
+    const records::FieldReader reader("UserSchedule", doc.data);
+    reader.forEachMapInMap(u"scheduled_lessons"_s, [&](const QString &key, const records::FieldReader &entry) {
+        (void)entry.requiredInteger(u"period"_s);
+        const veyra::Value date = all[key][u"date"_s];
+        if (!cloud::Timestamp::isTimestamp(date)) {
+            (void)entry.localDateTime(u"date"_s);  // fails as the converter does
+            return;
+        }
+        const qint64 ms = cloud::Timestamp::fromValue(date).toMillisecondsSinceEpoch();
+        if (ms >= dayStartMs && ms < dayEndMs)
+            onDay.insert(key, all[key]);
+    });
+    cloud::DocumentSnapshot kept = doc;
+    kept.data.insert(u"scheduled_lessons"_s, onDay);
+    return UserSchedule::fromFirestore(kept);
 }
 
 struct DayPart {
@@ -41,13 +68,15 @@ QCoro::Task<DaySchedule> loadDaySchedule(QString uid, QString timetableId, QDate
     if (!out.hasSchedules)
         co_return out;
 
+    const qint64 dayStart = QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch();
+    const qint64 dayEnd = QDateTime(day.addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
     QMap<QString, UserLesson> planLessons;
     for (const cloud::DocumentSnapshot &doc : schedules.docs) {
-        const UserSchedule schedule = UserSchedule::fromFirestore(doc);
+        const UserSchedule schedule = scheduleOfDay(doc, dayStart, dayEnd);
         QList<DayPart> parts;
         QStringList ids;
         for (auto it = schedule.scheduledLessons.cbegin(); it != schedule.scheduledLessons.cend(); ++it) {
-            if (it.value().date.toLocalTime().date() != day)
+            if (it.value().date.date() != day)  // held as a local date-time
                 continue;
             const LessonPart part = splitLessonPartKey(it.key());
             parts.append({part.lessonId, part.partNumber, int(it.value().period)});

@@ -249,18 +249,37 @@ TEST_F(DailyReport, CatalogueLessonsInChunksOfThirtyReadOnce)
 TEST_F(DailyReport, AFailedStepShowsTheErrorAndKeepsWhatCame)
 {
     prepareDay();
-    faults->failWhen([this](const QString &p) { return p == userPath(u"user_schedule"_s); });
-    DebugLog log;
-    auto s = state(kFriday);
-    QStringList messages;
-    QObject::connect(s.get(), &DailyReportState::message, [&](const QString &m) { messages.append(m); });
-    load(*s);
-    EXPECT_FALSE(s->loading());
-    EXPECT_TRUE(s->day().timetable);
-    EXPECT_TRUE(s->day().logs.isEmpty());
-    ASSERT_EQ(messages.size(), 1);
-    EXPECT_TRUE(messages[0].startsWith(u"වාර්තාව පූරණයේ දෝෂයකි: "_s));
-    EXPECT_TRUE(log.hasPrefix(u"Error loading daily report: "_s));
+    struct Case {
+        QString what;
+        std::function<void()> arrange;
+    };
+    const Case cases[] = {
+        {u"a failed schedules query"_s,
+         [this] { faults->failWhen([this](const QString &p) { return p == userPath(u"user_schedule"_s); }); }},
+        // Every placement is checked, also those of other days.
+        {u"a placement of another day without its period"_s,
+         [this] {
+             seedUser(u"user_schedule/S3"_s,
+                      {{u"userTimetableId"_s, u"T1"_s},
+                       {u"scheduled_lessons"_s, ValueMap{{u"L8-9"_s, ValueMap{{u"date"_s, localDay(2025, 5, 1)}}}}}});
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what.toStdString());
+        c.arrange();
+        DebugLog log;
+        auto s = state(kFriday);
+        QStringList messages;
+        QObject::connect(s.get(), &DailyReportState::message, [&](const QString &m) { messages.append(m); });
+        load(*s);
+        EXPECT_FALSE(s->loading());
+        EXPECT_TRUE(s->day().timetable);
+        EXPECT_TRUE(s->day().logs.isEmpty());
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_TRUE(messages[0].startsWith(u"වාර්තාව පූරණයේ දෝෂයකි: "_s));
+        EXPECT_TRUE(log.hasPrefix(u"Error loading daily report: "_s));
+        faults->failWhen({});
+    }
 }
 
 TEST_F(DailyReport, DayChanges)
