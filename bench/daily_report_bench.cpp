@@ -6,6 +6,7 @@
 #include "bench_loop.h"
 #include "bench_session.h"
 #include "cloud/firestore.h"
+#include "main/paths.h"
 #include "reports/daily_report_page.h"
 #include "reports/daily_report_state.h"
 #include "toolkit/navigator.h"
@@ -14,8 +15,6 @@
 #include <QApplication>
 
 #include <benchmark/benchmark.h>
-
-bool benchSeedShared(const QString &dir, const QList<cloud::wire::Write> &writes);
 
 namespace {
 
@@ -39,7 +38,7 @@ Value localDay(const QDate &d) { return cloud::Timestamp::fromDateTime(QDateTime
 struct Project : bench::SignedInTeacher {
     Project()
     {
-        const QString user = "users/" + uid;
+        const QString user = paths::user(uid);
         QList<std::pair<QString, ValueMap>> docs;
         docs.append({user, {{"preferences", ValueMap{{"defaultTimetableId", "T1"}}}}});
         docs.append({user + "/timetables/T1",
@@ -116,8 +115,7 @@ struct Project : bench::SignedInTeacher {
         for (const auto &[path, data] : docs)
             writes.append({cloud::wire::Write::Kind::Set, path, data});
         for (qsizetype i = 0; i < writes.size(); i += 400)
-            if (!benchSeedShared(dir.path(), writes.mid(i, 400)))
-                qFatal("the project could not be seeded");
+            project.seed(writes.mid(i, 400));
         // The day's lesson ids and titles, as the load finds them.
         for (int s = 0; s < kSchedules; ++s)
             for (int k = 0; k < 30; ++k)
@@ -149,7 +147,7 @@ Project &project()
 QCoro::Task<qsizetype> rawRead(QString uid, QStringList dayLessons)
 {
     auto &db = cloud::Firestore::instance();
-    const QString user = "users/" + uid;
+    const QString user = paths::user(uid);
     qsizetype n = 0;
     n += (co_await db.doc(user).get()).exists;
     n += (co_await db.doc(user + "/timetables/T1").get()).exists;

@@ -1,11 +1,11 @@
 #include "reports/daily_report_page.h"
 
-#include "cloud/auth.h"
-#include "dates.h"
-#include "planning/ai/ai_plan_ui.h"
+#include "main/signed_in_user.h"
+#include "services/dates.h"
 #include "reports/period_log_page.h"
-#include "reports/report_icons.h"
 #include "toolkit/guard.h"
+#include "toolkit/icons.h"
+#include "toolkit/labels.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/pickers.h"
 #include "toolkit/spinner.h"
@@ -24,22 +24,15 @@
 namespace korvane {
 
 using namespace Qt::StringLiterals;
-using planning::plainTextLabel;
+using toolkit::plainTextLabel;
 
 namespace {
 
-std::optional<QString> signedInUid()
-{
-    if (const auto user = cloud::Auth::instance().currentUser())
-        return user->uid;
-    return std::nullopt;
-}
-
-const QColor kGreen{0x4C, 0xAF, 0x50};
-const QColor kOrange{0xFF, 0x98, 0x00};
-const QColor kGrey{0x9E, 0x9E, 0x9E};
-const QColor kRed{0xF4, 0x43, 0x36};
-const QColor kBlue{0x21, 0x96, 0xF3};
+const QColor &kGreen = toolkit::colors::green;
+const QColor &kOrange = toolkit::colors::orange;
+const QColor &kGrey = toolkit::colors::grey;
+const QColor &kRed = toolkit::colors::red;
+const QColor &kBlue = toolkit::colors::blue;
 
 QWidget *divider()
 {
@@ -147,18 +140,19 @@ DailyReportCard::DailyReportCard(DailyReportCardModel model, QWidget *parent)
     }
     head->addLayout(titles, 1);
 
-    ReportIcon mark = ReportIcon::Empty;
-    QColor markColour = kGrey;
-    if (m.status == QLatin1String("completed")) {
-        mark = ReportIcon::Completed;
-        markColour = kGreen;
-    } else if (m.status == QLatin1String("incomplete")) {
-        mark = ReportIcon::Pending;
-        markColour = kOrange;
-    } else if (m.status == QLatin1String("break")) {
-        mark = ReportIcon::Cup;
+    QLabel *markLabel = nullptr;
+    if (m.status == QLatin1String("completed"))
+        markLabel = toolkit::iconLabel(toolkit::Icon::CheckCircle, toolkit::colors::green, 26);
+    else if (m.status == QLatin1String("incomplete"))
+        markLabel = toolkit::iconLabel(toolkit::Icon::Pending, toolkit::colors::orange, 26);
+    else if (m.status == QLatin1String("break"))
+        markLabel = toolkit::iconLabel(toolkit::Icon::Cup, toolkit::colors::grey, 26);
+    else {
+        // An empty circle.
+        markLabel = new QLabel;
+        markLabel->setFixedSize(26, 26);
+        markLabel->setStyleSheet(toolkit::withPalette(u"QLabel { border: 2px solid @grey; border-radius: 11px; margin: 2px; }"_s));
     }
-    QLabel *markLabel = reportIconLabel(mark, markColour, 26);
     markLabel->setObjectName(u"statusMark"_s);
     head->addWidget(markLabel, 0, Qt::AlignTop);
     column->addLayout(head);
@@ -229,7 +223,7 @@ DailyReportPage::DailyReportPage(std::optional<UserProfile> userProfile, std::op
     setTitle(u"දින සටහන"_s);
     const QColor onBar = toolkit::colors::onAppBar;
     printAction_ =
-        addAction(reportIcon(ReportIcon::Print, onBar), u"වාර්තාව මුද්රණය කරන්න"_s, [this] { printDailyReport(); });
+        addAction(toolkit::icon(toolkit::Icon::Print, onBar), u"වාර්තාව මුද්රණය කරන්න"_s, [this] { printDailyReport(); });
     printAction_->setObjectName(u"printAction"_s);
     auto *spinner = new toolkit::Spinner(20);
     spinner->setStrokeWidth(2);
@@ -237,7 +231,7 @@ DailyReportPage::DailyReportPage(std::optional<UserProfile> userProfile, std::op
     spinner->setObjectName(u"printSpinner"_s);
     printSpinner_ = spinner;
     addActionWidget(printSpinner_);
-    pickAction_ = addAction(reportIcon(ReportIcon::Calendar, onBar), u"දිනය තෝරන්න"_s, [this] { pickDate(); });
+    pickAction_ = addAction(toolkit::icon(toolkit::Icon::Calendar, onBar), u"දිනය තෝරන්න"_s, [this] { pickDate(); });
     pickAction_->setObjectName(u"pickAction"_s);
 
     auto *body = new QWidget;
@@ -254,7 +248,7 @@ DailyReportPage::DailyReportPage(std::optional<UserProfile> userProfile, std::op
     back_ = new QToolButton;
     back_->setObjectName(u"backArrow"_s);
     back_->setToolTip(u"පෙර දිනය"_s);
-    back_->setIcon(reportIcon(ReportIcon::Previous, toolkit::colors::text));
+    back_->setIcon(toolkit::icon(toolkit::Icon::ChevronLeft, toolkit::colors::text));
     back_->setAutoRaise(true);
     connect(back_, &QToolButton::clicked, this, [this] { previousDay(); });
     row->addWidget(back_);
@@ -390,7 +384,7 @@ void DailyReportPage::refreshBar()
     date_->setText(toolkit::buttonText(dates::format(s.selectedDate(), u"yMMMMEEEEd"_s)));
     const bool today = s.isToday(s.selectedDay());
     forward_->setEnabled(!today);
-    forward_->setIcon(reportIcon(ReportIcon::Next, today ? toolkit::colors::hint : toolkit::colors::text));
+    forward_->setIcon(toolkit::icon(toolkit::Icon::ChevronRight, today ? toolkit::colors::hint : toolkit::colors::text));
     printAction_->setVisible(!s.printing());
     printAction_->setEnabled(s.canPrint());
     printSpinner_->setVisible(s.printing());

@@ -1,14 +1,15 @@
 #include "reports/daily_report_preview.h"
 
-#include "cloud/auth.h"
 #include "cloud/firestore.h"
-#include "dates.h"
+#include "main/signed_in_user.h"
+#include "main/paths.h"
+#include "services/dates.h"
 #include "main/records/record_error.h"
-#include "planning/ai/ai_plan_ui.h"
 #include "reports/day_schedule.h"
-#include "reports/report_icons.h"
 #include "toolkit/error.h"
 #include "toolkit/guard.h"
+#include "toolkit/icons.h"
+#include "toolkit/labels.h"
 #include "toolkit/spinner.h"
 #include "toolkit/theme.h"
 
@@ -22,33 +23,33 @@
 namespace korvane {
 
 using namespace Qt::StringLiterals;
-using planning::plainTextLabel;
+using toolkit::plainTextLabel;
 
 namespace {
 
 cloud::CollectionReference userCollection(const QString &uid, const QString &name)
 {
-    return cloud::Firestore::instance().collection(u"users/"_s + uid + u'/' + name);
+    return cloud::Firestore::instance().collection(paths::userCollection(uid, name));
 }
 
 QWidget *lineRow(const PreviewLine &line)
 {
-    ReportIcon icon = ReportIcon::Empty;
-    QColor colour{0x9E, 0x9E, 0x9E};
+    toolkit::Icon icon = toolkit::Icon::Event;
+    QColor colour = toolkit::colors::grey;
     switch (line.mark) {
-    case PreviewMark::Break: icon = ReportIcon::Cup; break;
+    case PreviewMark::Break: icon = toolkit::Icon::Cup; break;
     case PreviewMark::Logged:
-        icon = ReportIcon::Completed;
-        colour = QColor(0x4C, 0xAF, 0x50);
+        icon = toolkit::Icon::CheckCircle;
+        colour = toolkit::colors::green;
         break;
     case PreviewMark::Scheduled:
-        icon = ReportIcon::Note;
-        colour = QColor(0x21, 0x96, 0xF3);
+        icon = toolkit::Icon::EventNote;
+        colour = toolkit::colors::blue;
         break;
-    case PreviewMark::NotScheduled: icon = ReportIcon::Empty; break;
+    case PreviewMark::NotScheduled: break;
     case PreviewMark::Class:
-        icon = ReportIcon::Class;
-        colour = QColor(0xFF, 0xC1, 0x07);
+        icon = toolkit::Icon::AssignmentPerson;
+        colour = toolkit::colors::amber;
         break;
     }
     auto *card = new QFrame;
@@ -58,7 +59,7 @@ QWidget *lineRow(const PreviewLine &line)
     auto *row = new QHBoxLayout(card);
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(12);
-    row->addWidget(reportIconLabel(icon, colour, 20), 0, Qt::AlignVCenter);
+    row->addWidget(toolkit::iconLabel(icon, colour, 20), 0, Qt::AlignVCenter);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
     QLabel *title = plainTextLabel(line.title, toolkit::TextRole::BodyMedium, toolkit::colors::text, true);
@@ -81,8 +82,7 @@ DailyReportPreview::DailyReportPreview(QDate date, std::optional<QString> timeta
       timetableId_(std::move(timetableId))
 {
     setObjectName(u"dailyReportPreview"_s);
-    if (const auto user = cloud::Auth::instance().currentUser())
-        uid_ = user->uid;
+    uid_ = signedInUid();
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -185,17 +185,17 @@ void DailyReportPreview::rebuild()
         return;
     }
     const QString weekday = dates::format(date_, u"EEEE"_s);
-    const auto showMessage = [this](ReportIcon icon, const QString &text) {
-        messageIcon_->setPixmap(reportPixmap(icon, toolkit::colors::label, 40));
+    const auto showMessage = [this](toolkit::Icon icon, const QString &text) {
+        messageIcon_->setPixmap(toolkit::iconPixmap(icon, toolkit::colors::label, 40));
         message_->setText(text);
         stack_->setCurrentIndex(1);
     };
     if (!day_.timetable) {
-        showMessage(ReportIcon::Grid, u"No timetable configured"_s);
+        showMessage(toolkit::Icon::Table, u"No timetable configured"_s);
         return;
     }
     if (!day_.timetable->schoolDays.contains(weekday)) {
-        showMessage(ReportIcon::Calendar, u"Not a school day"_s);
+        showMessage(toolkit::Icon::Calendar, u"Not a school day"_s);
         return;
     }
     auto *content = new QWidget;

@@ -1,13 +1,14 @@
 #include "reports/daily_report_state.h"
 
 #include "cloud/firestore.h"
+#include "main/paths.h"
 #include "cloud/json.h"
-#include "dates.h"
+#include "services/dates.h"
 #include "main/records/record_error.h"
 #include "main/records/default_timetable.h"
 #include "main/records/keys.h"
-#include "preferences.h"
-#include "printing_client.h"
+#include "services/preferences.h"
+#include "plugins/printing_client.h"
 #include "reports/day_schedule.h"
 #include "reports/pdf_generator.h"
 #include "toolkit/error.h"
@@ -27,7 +28,7 @@ namespace {
 
 cloud::CollectionReference userCollection(const QString &uid, const QString &name)
 {
-    return cloud::Firestore::instance().collection(u"users/"_s + uid + u'/' + name);
+    return cloud::Firestore::instance().collection(paths::userCollection(uid, name));
 }
 
 // A stored value as text: a text as it is, another value in its text form.
@@ -224,7 +225,7 @@ QCoro::Task<std::optional<Timetable>> DailyReportState::findTimetable(quint64 ge
     const QString uid = *uid_;
     std::optional<QString> id;
     try {
-        const auto userRef = cloud::Firestore::instance().collection(u"users"_s).docById(uid);
+        const auto userRef = cloud::Firestore::instance().doc(paths::user(uid));
         const cloud::DocumentSnapshot user = co_await userRef.get();
         id = documentDefaultTimetableId(user);
     } catch (...) {

@@ -1,6 +1,7 @@
 #include "reports/day_schedule.h"
 
 #include "cloud/firestore.h"
+#include "main/paths.h"
 #include "main/records/field_reader.h"
 #include "main/records/keys.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 cloud::CollectionReference userCollection(const QString &uid, const QString &name)
 {
-    return cloud::Firestore::instance().collection(u"users/"_s + uid + u'/' + name);
+    return cloud::Firestore::instance().collection(paths::userCollection(uid, name));
 }
 
 // The schedule with only its placements on the day. Every placement is still

@@ -1,12 +1,12 @@
 #include "reports/period_log_page.h"
 
-#include "cloud/auth.h"
-#include "dates.h"
-#include "planning/ai/ai_plan_ui.h"
+#include "main/signed_in_user.h"
+#include "services/dates.h"
 #include "planning/ai/period_log_ai_plan.h"
-#include "reports/report_icons.h"
 #include "reports/report_targets.h"
 #include "toolkit/guard.h"
+#include "toolkit/icons.h"
+#include "toolkit/labels.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/spinner.h"
 #include "toolkit/text_area.h"
@@ -25,16 +25,9 @@
 namespace korvane {
 
 using namespace Qt::StringLiterals;
-using planning::plainTextLabel;
+using toolkit::plainTextLabel;
 
 namespace {
-
-std::optional<QString> signedInUid()
-{
-    if (const auto user = cloud::Auth::instance().currentUser())
-        return user->uid;
-    return std::nullopt;
-}
 
 struct InputSpec {
     const char16_t *key;
@@ -91,7 +84,7 @@ PeriodLogPage::PeriodLogPage(PeriodLogInputs inputs, QWidget *parent)
     setTitle(u"කාලච්ඡේදය "_s + in.periodNumber + u" අදාළ විස්තරය"_s);
 
     const QColor onBar = toolkit::colors::onAppBar;
-    printAction_ = addAction(reportIcon(ReportIcon::Print, onBar), u"විස්තරය මුද්රණය කරන්න"_s, [this] { printLog(); });
+    printAction_ = addAction(toolkit::icon(toolkit::Icon::Print, onBar), u"විස්තරය මුද්රණය කරන්න"_s, [this] { printLog(); });
     printAction_->setObjectName(u"printAction"_s);
     auto *spinner = new toolkit::Spinner(20);
     spinner->setStrokeWidth(2);
@@ -100,17 +93,17 @@ PeriodLogPage::PeriodLogPage(PeriodLogInputs inputs, QWidget *parent)
     printSpinner_ = spinner;
     addActionWidget(printSpinner_);
     if (in.displayLesson) {
-        lessonPlanAction_ = addAction(reportIcon(ReportIcon::LessonPlan, onBar),
+        lessonPlanAction_ = addAction(toolkit::icon(toolkit::Icon::EventNote, onBar),
                                       u"කාලය සැලසුම බලන්න/සංස්කරණය කරන්න"_s, [this] { handleLessonPlanTap(); });
         lessonPlanAction_->setObjectName(u"lessonPlanAction"_s);
         activitiesAction_ =
-            addAction(reportIcon(ReportIcon::Activities, onBar), u"සිසු ක්රියාකාරකම්"_s, [this] { openActivities(); });
+            addAction(toolkit::icon(toolkit::Icon::Group, onBar), u"සිසු ක්රියාකාරකම්"_s, [this] { openActivities(); });
         activitiesAction_->setObjectName(u"activitiesAction"_s);
     }
-    aiAction_ = addAction(reportIcon(ReportIcon::Sparkle, onBar), u"AI පාඩම් සැලසුම (Resources කියවා)"_s,
+    aiAction_ = addAction(toolkit::icon(toolkit::Icon::Sparkle, onBar), u"AI පාඩම් සැලසුම (Resources කියවා)"_s,
                           [this] { generateAiLessonPlan(); });
     aiAction_->setObjectName(u"aiAction"_s);
-    saveAction_ = addAction(reportIcon(ReportIcon::Save, onBar), u"ලොග් සුරකින්න"_s, [this] { saveLog(); });
+    saveAction_ = addAction(toolkit::icon(toolkit::Icon::Save, onBar), u"ලොග් සුරකින්න"_s, [this] { saveLog(); });
     saveAction_->setObjectName(u"saveAction"_s);
 
     stack_ = new QStackedWidget;
@@ -153,14 +146,14 @@ PeriodLogPage::PeriodLogPage(PeriodLogInputs inputs, QWidget *parent)
         this, [this] { return state_->loadAllDetails(); }, u"period log load"_s);
 }
 
-QWidget *PeriodLogPage::buildInfoCard(const QString &title, const QString &body, int icon)
+QWidget *PeriodLogPage::buildInfoCard(const QString &title, const QString &body, toolkit::Icon icon)
 {
     auto *card = new toolkit::Card;
     card->setObjectName(u"infoCard"_s);
     card->content()->setContentsMargins(16, 14, 16, 14);
     auto *row = new QHBoxLayout;
     row->setSpacing(14);
-    row->addWidget(reportIconLabel(ReportIcon(icon), toolkit::colors::primary, 26), 0, Qt::AlignTop);
+    row->addWidget(toolkit::iconLabel(icon, toolkit::colors::primary, 26), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
     QLabel *heading = plainTextLabel(title, toolkit::TextRole::TitleMedium, toolkit::colors::text, true);
@@ -274,28 +267,28 @@ void PeriodLogPage::rebuild()
     cards_->addWidget(buildInfoCard(dates::format(in.date, u"yMMMMEEEEd"_s),
                                     u"Period: "_s + in.periodNumber + u"  |  Time: "_s + s.timeText() +
                                         u"\nDuration: "_s + duration,
-                                    int(ReportIcon::Clock)));
+                                    (toolkit::Icon::Clock)));
     const std::optional<Lesson> lesson = s.periodLesson();
     if (lesson) {
         const QString part = in.displayLesson ? in.displayLesson->partKey : QString();
         cards_->addWidget(buildInfoCard(u"සැලසුම් කළ පාඩම (අංශය "_s + part + u")"_s,
                                         lesson->title + u"\nඒකකය: "_s + lesson->unit.value_or(u"N/A"_s),
-                                        int(ReportIcon::Book)));
+                                        (toolkit::Icon::Book)));
     }
     cards_->addWidget(buildInfoCard(
         u"පන්ති විස්තර"_s,
         u"විෂය: "_s + s.subjectName().value_or(u"N/A"_s) + u"\nශ්රේණිය: "_s + s.gradeName().value_or(u"N/A"_s) +
             u"\nඅධ්යයන සැලැස්ම කාලය: "_s + (s.termPlan() ? s.termPlan()->name : u"N/A"_s) + u"\nපාසල් කාලය: "_s +
             (s.schoolTerm() ? s.schoolTerm()->termName : u"N/A"_s),
-        int(ReportIcon::Class)));
+        (toolkit::Icon::AssignmentPerson)));
     if (!s.competencyText().isEmpty())
-        cards_->addWidget(buildInfoCard(u"නිපුණතාවය"_s, s.competencyText(), int(ReportIcon::Star)));
+        cards_->addWidget(buildInfoCard(u"නිපුණතාවය"_s, s.competencyText(), (toolkit::Icon::Star)));
     if (!s.competencyLevelText().isEmpty())
-        cards_->addWidget(buildInfoCard(u"නිපුණතා මට්ටම"_s, s.competencyLevelText(), int(ReportIcon::Level)));
+        cards_->addWidget(buildInfoCard(u"නිපුණතා මට්ටම"_s, s.competencyLevelText(), (toolkit::Icon::Assessment)));
     if (lesson) {
         for (const auto &[title, text] : planCards(*lesson))
             if (text && !text->isEmpty())
-                cards_->addWidget(buildInfoCard(title, *text, int(ReportIcon::Plan)));
+                cards_->addWidget(buildInfoCard(title, *text, (toolkit::Icon::Document)));
     }
     stack_->setCurrentIndex(s.loading() ? 0 : 1);
 }

@@ -4,6 +4,7 @@
 // daily_logs document; print, the lesson's plan, its activities and an AI plan.
 
 #include "reports/period_log_state.h"
+#include "toolkit/icons.h"
 #include "toolkit/navigator.h"
 
 #include <QCoroTask>
@@ -53,7 +54,7 @@ private:
     QCoro::Task<> aiTask();
     void rebuild();
     void refreshActions();
-    QWidget *buildInfoCard(const QString &title, const QString &body, int icon);
+    QWidget *buildInfoCard(const QString &title, const QString &body, toolkit::Icon icon);
     QWidget *buildForm();
 
     PeriodLogState *state_;

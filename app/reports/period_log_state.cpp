@@ -1,11 +1,12 @@
 #include "reports/period_log_state.h"
 
 #include "cloud/firestore.h"
+#include "main/paths.h"
 #include "cloud/json.h"
 #include "main/records/keys.h"
 #include "main/records/record_error.h"
-#include "preferences.h"
-#include "printing_client.h"
+#include "services/preferences.h"
+#include "plugins/printing_client.h"
 #include "reports/pdf_generator.h"
 #include "toolkit/error.h"
 #include "toolkit/guard.h"
@@ -22,7 +23,7 @@ namespace {
 
 cloud::CollectionReference userCollection(const QString &uid, const QString &name)
 {
-    return cloud::Firestore::instance().collection(u"users/"_s + uid + u'/' + name);
+    return cloud::Firestore::instance().collection(paths::userCollection(uid, name));
 }
 
 cloud::CollectionReference shared(const QString &name) { return cloud::Firestore::instance().collection(name); }

@@ -1,50 +1,48 @@
 #include "reports/report_targets.h"
 
-#include "planning/edit_lesson_plan_page.h"
-#include "planning/edit_my_custom_lesson_plan_page.h"
-#include "timetable/placeholder_page.h"
-#include "toolkit/navigator.h"
+#include "main/routes.h"
 
 namespace korvane::reports {
 
-namespace {
-
-QCoro::Task<std::any> push(QWidget *from, toolkit::Screen *screen)
-{
-    toolkit::Navigator *nav = toolkit::navigatorOf(from);
-    if (!nav) {
-        delete screen;
-        co_return std::any();
-    }
-    co_return co_await nav->push(screen);
-}
-
-}  // namespace
-
 QCoro::Task<bool> openLessonPlanEditor(QWidget *from, LessonPlanEditorArgs a)
 {
-    LessonPlanEditorInputs in{a.lesson,       a.subjectName, a.gradeName, a.competencyText, a.competencyLevelText,
-                              a.periodDuration, a.dateText,   a.subjectId, a.gradeId,        a.syllabusId};
-    auto *screen = new EditLessonPlanPage(std::move(in));
-    const std::any result = co_await push(from, screen);
-    const bool *saved = std::any_cast<bool>(&result);
-    co_return saved && *saved;
+    routes::Args args;
+    args.set(QStringLiteral("lesson"), a.lesson)
+        .set(QStringLiteral("subjectName"), a.subjectName)
+        .set(QStringLiteral("gradeName"), a.gradeName)
+        .set(QStringLiteral("competencyText"), a.competencyText)
+        .set(QStringLiteral("competencyLevelText"), a.competencyLevelText)
+        .set(QStringLiteral("periodDuration"), a.periodDuration)
+        .set(QStringLiteral("dateText"), a.dateText)
+        .set(QStringLiteral("subjectId"), a.subjectId)
+        .set(QStringLiteral("gradeId"), a.gradeId)
+        .set(QStringLiteral("syllabusId"), a.syllabusId);
+    const std::optional<bool> saved = co_await routes::openFor<bool>(from, routes::kEditLessonPlan, args);
+    co_return saved.value_or(false);
 }
 
 QCoro::Task<> openLessonActivities(QWidget *from, LessonActivitiesArgs a)
 {
-    auto *screen = new PlaceholderPage(QStringLiteral("සිසු ක්රියාකාරකම්"));
-    screen->setProperty("lessonTitle", a.lessonTitle);
-    screen->setProperty("subjectName", a.subjectName);
-    screen->setProperty("gradeName", a.gradeName);
-    screen->setProperty("periodDuration", a.periodDuration);
-    co_await push(from, screen);
+    routes::Args args;
+    args.set(QStringLiteral("lessonTitle"), a.lessonTitle)
+        .set(QStringLiteral("subjectName"), a.subjectName)
+        .set(QStringLiteral("gradeName"), a.gradeName)
+        .set(QStringLiteral("periodDuration"), a.periodDuration);
+    // The screen reads each of these as a text; an absent one means none.
+    if (a.competency)
+        args.set(QStringLiteral("competency"), *a.competency);
+    if (a.learningOutcomes)
+        args.set(QStringLiteral("learningOutcomes"), *a.learningOutcomes);
+    if (a.teachingTechniques)
+        args.set(QStringLiteral("teachingTechniques"), *a.teachingTechniques);
+    co_await routes::open(from, routes::kLessonActivities, args);
 }
 
 QCoro::Task<> openOwnLessonPlanEditor(QWidget *from, QMap<QString, QString> initialData)
 {
-    auto *screen = new EditMyCustomLessonPlanPage(std::nullopt, std::move(initialData));
-    co_await push(from, screen);
+    routes::Args args;
+    args.set(QStringLiteral("initialData"), initialData);
+    co_await routes::open(from, routes::kEditMyCustomLessonPlan, args);
 }
 
 }  // namespace korvane::reports

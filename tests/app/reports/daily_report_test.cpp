@@ -2,8 +2,8 @@
 // the load's sources and rules, leave on the day, day changes, only the
 // latest load applying, the print, and the screen with its cards.
 
-#include "dates.h"
-#include "preferences.h"
+#include "services/dates.h"
+#include "services/preferences.h"
 #include "report_screens_fixture.h"
 #include "reports/daily_report_page.h"
 #include "reports/period_log_page.h"
@@ -155,7 +155,7 @@ TEST_F(DailyReport, WhereTheTimetableComesFrom)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.expected.toStdString());
-        runTask(db().doc(userPath(QString()).chopped(1))
+        runTask(db().doc(paths::user(uid))
                     .set({{u"preferences"_s, c.documentId ? Value(ValueMap{{u"defaultTimetableId"_s, *c.documentId}})
                                                           : Value(ValueMap{})}}));
         if (c.localId)
@@ -210,8 +210,9 @@ TEST_F(DailyReport, LeaveOnTheThirdToTheFifth)
         load(*s);
         const bool covered = day >= 3 && day <= 5;
         EXPECT_EQ(s->day().leave.has_value(), covered) << day;
-        if (covered)
+        if (covered) {
             EXPECT_EQ(s->day().leave->leaveType, u"Medical"_s);
+        }
     }
     // A failed leave check leaves the day without leave and no message.
     faults->failWhen([this](const QString &p) { return p == userPath(u"leave_records"_s); });

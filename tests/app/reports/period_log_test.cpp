@@ -3,11 +3,11 @@
 // lesson-plan and activities actions, the AI action, and failed reads.
 
 #include "cloud/json.h"
-#include "deployment_settings.h"
+#include "deployment/deployment_settings.h"
 #include "http_stand_in.h"
 #include "planning/edit_lesson_plan_page.h"
 #include "planning/edit_my_custom_lesson_plan_page.h"
-#include "preferences.h"
+#include "services/preferences.h"
 #include "report_screens_fixture.h"
 #include "reports/period_log_page.h"
 #include "toolkit/modal.h"

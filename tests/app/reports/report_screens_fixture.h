@@ -3,13 +3,13 @@
 // report: reads that fail or wait on request, every read recorded, the print
 // dialog caught, and the debug log kept.
 
-#include "assets.h"
-#include "cloud_backend.h"
-#include "document_service.h"
-#include "plugin_clients.h"
-#include "printing_plugin.h"
+#include "cloud_bridge/backend/document_service.h"
+#include "main/paths.h"
+#include "plugins/plugin_clients.h"
+#include "plugins/printing_plugin.h"
 #include "reports/pdf_conversion.h"
-#include "timetable_fixture.h"
+#include "services/assets.h"
+#include "teacher_fixture.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/testing.h"
 
@@ -166,15 +166,15 @@ private:
     QtMessageHandler previous_ = nullptr;
 };
 
-class ReportScreens : public TimetableFixture {
+class ReportScreens : public TeacherFixture {
 protected:
     void SetUp() override
     {
-        TimetableFixture::SetUp();
+        TeacherFixture::SetUp();
         if (HasFatalFailure())
             return;
-        faults = std::make_shared<ReadFaults>(documents->service());
-        cloud::backend::setActiveBackend({auth.identity, auth.service, faults, nullptr});
+        faults = std::make_shared<ReadFaults>(project().documents());
+        project().useDocuments(faults);
         assets::setFolder(QStringLiteral(KORVANE_TEST_ASSETS));
         pdf::setBrowserSearchForTesting(pdf::BrowserSearch{});
         PrintingPluginRegisterWithRegistrar(
@@ -188,10 +188,10 @@ protected:
         plugins::setMessenger(nullptr);
         pdf::setBrowserSearchForTesting(std::nullopt);
         assets::setFolder({});
-        TimetableFixture::TearDown();
+        TeacherFixture::TearDown();
     }
 
-    QString userPath(const QString &rest) const { return u"users/"_s + uid + u'/' + rest; }
+    QString userPath(const QString &rest) const { return paths::user(uid) + u'/' + rest; }
     // Writes past the access policy.
     void seed(const QString &path, const ValueMap &data) { documents->seed(path, data); }
     void seedUser(const QString &rest, const ValueMap &data) { seed(userPath(rest), data); }
