@@ -44,14 +44,17 @@ inline const QString kEditLessonPlan = QStringLiteral("planning.edit_lesson_plan
 // An own lesson plan: args "existingPlan" Lesson to edit, or "initialData" QMap<QString, QString>
 // for a new plan prefilled; neither for an empty new plan.
 inline const QString kEditMyCustomLessonPlan = QStringLiteral("planning.edit_my_custom_lesson_plan");
+// The term plan read from a CSV file; no args, no result.
+inline const QString kBulkLessonUpload = QStringLiteral("planning.bulk_lesson_upload");
 
 // ---- scheduling ----
 inline const QString kMySchedulesList = QStringLiteral("scheduling.my_schedules_list");
 inline const QString kAllLessons = QStringLiteral("scheduling.all_lessons");
 inline const QString kFutureLessons = QStringLiteral("scheduling.future_lessons");
 inline const QString kSavedCustomActivities = QStringLiteral("scheduling.saved_custom_activities");
-// A lesson's student activities. Args "lessonTitle", "subjectName", "gradeName" QString;
-// "competency", "learningOutcomes", "teachingTechniques" std::optional<QString>; "periodDuration" qint64.
+// args "lessonTitle", "subjectName", "gradeName" QString; "competency",
+// "learningOutcomes", "teachingTechniques" QString (absent: none);
+// "periodDuration" qint64 or int (minutes). No result.
 inline const QString kLessonActivities = QStringLiteral("scheduling.lesson_activities");
 
 // ---- reports ----

@@ -1,5 +1,6 @@
 // The planning area's screens in the route registry.
 #include "main/routes.h"
+#include "planning/bulk_lesson_upload_page.h"
 #include "planning/edit_lesson_plan_page.h"
 #include "planning/edit_my_custom_lesson_plan_page.h"
 #include "planning/my_lesson_plans_page.h"
@@ -9,6 +10,7 @@ namespace korvane::planning {
 void registerRoutes()
 {
     routes::registerScreen(routes::kMyLessonPlans, [](const routes::Args &) { return new MyLessonPlansPage; });
+    routes::registerScreen(routes::kBulkLessonUpload, [](const routes::Args &) { return new BulkLessonUploadPage; });
     routes::registerScreen(routes::kEditLessonPlan, [](const routes::Args &args) {
         const auto text = [&args](const char *key) { return args.value<QString>(QString::fromLatin1(key)); };
         LessonPlanEditorInputs in{args.value<Lesson>(QStringLiteral("lesson")),

@@ -10,6 +10,8 @@
 #include "services/preferences.h"
 #include "report_screens_fixture.h"
 #include "reports/period_log_page.h"
+#include "scheduling/lesson_activities_page.h"
+#include "scheduling/lesson_activities_state.h"
 #include "toolkit/modal.h"
 #include "toolkit/text_area.h"
 
@@ -372,18 +374,25 @@ TEST_F(PeriodLog, TheLessonPlanAndActivitiesActions)
     for (const QString &value : {u"Friday, March 14, 2025"_s, u"Science"_s, u"9"_s, u"විනාඩි 0"_s, u"Level"_s})
         EXPECT_TRUE(shown.contains(value)) << value.toStdString();
     // Saved in the editor: the log loads again and shows the new plan text.
-    seedUser(u"user_lesson_edits/L1"_s, {{u"title"_s, u"Cells"_s}, {u"plannedHomework"_s, u"Draw a cell"_s}});
+    seedUser(u"user_lesson_edits/L1"_s, {{u"title"_s, u"Cells"_s},
+                                         {u"learningOutcomesCognitive"_s, u"Names the parts"_s},
+                                         {u"plannedHomework"_s, u"Draw a cell"_s}});
     navigator->remove(editor, true);
     ASSERT_TRUE(waitFor([&] {
         return !page->state()->loading() && card(page, u"සැලසුම් කළ පසුවැඩ"_s) == u"Draw a cell"_s;
     }));
 
     page->activitiesAction()->click();
-    ASSERT_TRUE(waitFor([&] { return navigator->top() != page; }));
-    toolkit::Screen *activities = navigator->top();
-    EXPECT_EQ(activities->property("lessonTitle").toString(), u"Cells"_s);
-    EXPECT_EQ(activities->property("subjectName").toString(), u"Science"_s);
-    EXPECT_EQ(activities->property("periodDuration").toLongLong(), 40);
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<scheduling::LessonActivitiesPage *>(navigator->top()); }));
+    const scheduling::LessonActivitiesInputs &given =
+        qobject_cast<scheduling::LessonActivitiesPage *>(navigator->top())->state()->inputs();
+    EXPECT_EQ(given.lessonTitle, u"Cells"_s);
+    EXPECT_EQ(given.subjectName, u"Science"_s);
+    EXPECT_EQ(given.gradeName, u"9"_s);
+    EXPECT_EQ(given.competency, u"Level"_s);
+    EXPECT_EQ(given.learningOutcomes, u"Names the parts"_s);
+    EXPECT_EQ(given.teachingTechniques, std::nullopt);
+    EXPECT_EQ(given.periodDuration, 40);
 }
 
 class PeriodLogAi : public PeriodLog {
