@@ -121,6 +121,7 @@ QCoro::Task<> DailyReportState::loadDataForSelectedDate()
 {
     const quint64 generation = ++generation_;
     if (!uid_) {
+        finished_ = generation;
         setLoading(false);
         co_return;
     }
@@ -215,6 +216,7 @@ QCoro::Task<> DailyReportState::loadDay(quint64 generation)
             co_return;
         day_.leave = std::move(leave);
     }
+    finished_ = generation;
     setLoading(false);
     emit changed();
 }

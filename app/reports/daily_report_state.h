@@ -63,6 +63,9 @@ public:
     const QDateTime &selectedDate() const { return selectedDate_; }
     QDate selectedDay() const { return selectedDate_.date(); }
     bool loading() const { return loading_; }
+    // The latest load has run to its end (the loading flag may clear earlier,
+    // on a day without schedules).
+    bool loadFinished() const { return finished_ == generation_; }
     bool printing() const { return printing_; }
     bool canPrint() const { return day_.timetable && !loading_; }
     const DailyReportDay &day() const { return day_; }
@@ -94,6 +97,7 @@ private:
     bool loading_ = true;
     bool printing_ = false;
     quint64 generation_ = 0;
+    quint64 finished_ = 0;
     DailyReportDay day_;
 };
 

@@ -94,7 +94,7 @@ protected:
     DailyReportPage *openReport(std::optional<QDate> day, std::optional<UserProfile> profile = std::nullopt)
     {
         auto *page = open(new DailyReportPage(std::move(profile), day));
-        EXPECT_TRUE(waitFor([&] { return !page->state()->loading(); }));
+        EXPECT_TRUE(waitFor([&] { return page->state()->loadFinished(); }));
         return page;
     }
 };
@@ -374,19 +374,21 @@ TEST_F(DailyReport, TheScreen)
     log->statusButton(u"completed"_s)->click();
     log->saveLog();
     ASSERT_TRUE(waitFor([&] { return navigator->top() == page; }));
-    ASSERT_TRUE(waitFor([&] { return !page->state()->loading() && page->cards().size() == 6; }));
-    EXPECT_EQ(page->cards()[3]->model().status, u"completed"_s);
+    EXPECT_TRUE(waitFor([&] {
+        return page->state()->loadFinished() && page->cards().size() == 6 &&
+               page->cards()[3]->model().status == u"completed"_s;
+    }));
 
     // The picker: a picked day loads it.
     toolkit::testing::answerNext(QDate(2025, 3, 13));
     page->pickAction()->click();
-    ASSERT_TRUE(waitFor([&] { return page->state()->selectedDay() == QDate(2025, 3, 13) && !page->state()->loading(); }));
+    ASSERT_TRUE(waitFor([&] { return page->state()->selectedDay() == QDate(2025, 3, 13) && page->state()->loadFinished(); }));
     EXPECT_EQ(page->leaveBadge(), QString());
     EXPECT_EQ(page->dateText(), u"Thursday, March 13, 2025"_s);
     // Saturday: not a school day, the print still on.
     auto saturday = page->state()->showDay(QDate(2025, 3, 15));
     Q_UNUSED(saturday);
-    ASSERT_TRUE(waitFor([&] { return !page->state()->loading(); }));
+    ASSERT_TRUE(waitFor([&] { return page->state()->loadFinished(); }));
     EXPECT_EQ(page->bodyMessage(), u"නියමිත පාසල් දිනයක් නොවේ."_s);
     EXPECT_TRUE(page->printAction()->isEnabled());
 }
