@@ -4,12 +4,14 @@
 #include "planning/edit_lesson_plan_page.h"
 #include "planning/edit_my_custom_lesson_plan_page.h"
 #include "planning/my_lesson_plans_page.h"
+#include "planning/my_user_plans_page.h"
 
 namespace korvane::planning {
 
 void registerRoutes()
 {
     routes::registerScreen(routes::kMyLessonPlans, [](const routes::Args &) { return new MyLessonPlansPage; });
+    routes::registerScreen(routes::kMyUserPlans, [](const routes::Args &) { return new MyUserPlansPage; });
     routes::registerScreen(routes::kBulkLessonUpload, [](const routes::Args &) { return new BulkLessonUploadPage; });
     routes::registerScreen(routes::kEditLessonPlan, [](const routes::Args &args) {
         const auto text = [&args](const char *key) { return args.value<QString>(QString::fromLatin1(key)); };
