@@ -32,8 +32,6 @@ QString placeholderTitle(const QString &name, const Args &args)
         {kMySchedulesList, QStringLiteral("මගේ වාර සැලැස්ම්")},
         {kAllLessons, QStringLiteral("සියලුම නියමිත පාඩම්")},
         {kFutureLessons, QStringLiteral("ඉදිරියට ඉගැන්වීමට නියමිත පාඩම්")},
-        {kSavedCustomActivities, QStringLiteral("සුරකින ලද ක්රියාකාරකම්")},
-        {kDailyReport, QStringLiteral("දින සටහන")},
         {kPerformanceAnalytics, QStringLiteral("ස්වයං කාර්යය දර්ශකය")},
         {kTeachingSummary, QStringLiteral("ඉගැන්වීම් සාරාංශය")},
         {kLeaveReport, QStringLiteral("නිවාඩු වාර්තාව")},
@@ -52,9 +50,6 @@ QString placeholderTitle(const QString &name, const Args &args)
         return QStringLiteral("\"") + args.value<UserTermPlan>(QStringLiteral("termPlan")).name +
                QStringLiteral("\" කාලසටහන");
     }
-    if (name == kPeriodLog)
-        return QStringLiteral("කාලච්ඡේදය ") + args.value<QString>(QStringLiteral("slot")) +
-               QStringLiteral(" අදාළ විස්තරය");
     if (name == kMaterialDetail)
         return args.value<MarketplaceItem>(QStringLiteral("item")).title;
     return titles.value(name, name);

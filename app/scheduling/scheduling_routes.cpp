@@ -1,5 +1,6 @@
 // The scheduling area's screens in the route registry.
 #include "main/routes.h"
+#include "scheduling/create_custom_activity_page.h"
 #include "scheduling/lesson_activities_page.h"
 
 namespace korvane::scheduling {
@@ -26,6 +27,10 @@ void registerRoutes()
 {
     routes::registerScreen(routes::kLessonActivities,
                            [](const routes::Args &args) { return new LessonActivitiesPage(activitiesInputs(args)); });
+    routes::registerScreen(routes::kSavedCustomActivities,
+                           [](const routes::Args &) { return new SavedCustomActivitiesPage; });
+    routes::registerScreen(routes::kCustomActivityEditor,
+                           [](const routes::Args &) { return new CreateCustomActivityPage; });
 }
 
 }  // namespace korvane::scheduling
