@@ -29,9 +29,6 @@ QString placeholderTitle(const QString &name, const Args &args)
 {
     static const QHash<QString, QString> titles{
         {kMyUserPlans, QStringLiteral("වාර සැලසුම් කළමණාකරනය")},
-        {kMySchedulesList, QStringLiteral("මගේ වාර සැලැස්ම්")},
-        {kAllLessons, QStringLiteral("සියලුම නියමිත පාඩම්")},
-        {kFutureLessons, QStringLiteral("ඉදිරියට ඉගැන්වීමට නියමිත පාඩම්")},
         {kSavedCustomActivities, QStringLiteral("සුරකින ලද ක්රියාකාරකම්")},
         {kDailyReport, QStringLiteral("දින සටහන")},
         {kPerformanceAnalytics, QStringLiteral("ස්වයං කාර්යය දර්ශකය")},

@@ -1,6 +1,9 @@
 // The scheduling area's screens in the route registry.
 #include "main/routes.h"
+#include "scheduling/all_lessons_page.h"
+#include "scheduling/future_lessons_page.h"
 #include "scheduling/lesson_activities_page.h"
+#include "scheduling/my_schedules_list_page.h"
 
 namespace korvane::scheduling {
 
@@ -26,6 +29,14 @@ void registerRoutes()
 {
     routes::registerScreen(routes::kLessonActivities,
                            [](const routes::Args &args) { return new LessonActivitiesPage(activitiesInputs(args)); });
+    routes::registerScreen(routes::kMySchedulesList, [](const routes::Args &) { return new MySchedulesListPage(); });
+    // The two lesson lists take the teacher's profile for the period log.
+    routes::registerScreen(routes::kAllLessons, [](const routes::Args &args) {
+        return new AllLessonsPage(args.value<std::optional<UserProfile>>(QStringLiteral("userProfile")));
+    });
+    routes::registerScreen(routes::kFutureLessons, [](const routes::Args &args) {
+        return new FutureLessonsPage(args.value<std::optional<UserProfile>>(QStringLiteral("userProfile")));
+    });
 }
 
 }  // namespace korvane::scheduling

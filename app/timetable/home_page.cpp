@@ -166,6 +166,8 @@ void HomePage::onMenuSelected(const QString &value)
                 {QStringLiteral("timetables"), state_->timetables()}};
     else if (entry->route == routes::kTeachersCommunity)
         args = {{QStringLiteral("initialTab"), 0}};
+    else if (entry->route == routes::kAllLessons || entry->route == routes::kFutureLessons)
+        args = {{QStringLiteral("userProfile"), profile()}};
     const bool reload = value == QLatin1String("full_timetable") || value == QLatin1String("settings");
     open(entry->route, args, reload ? AfterClose::Initialize : AfterClose::Nothing);
 }

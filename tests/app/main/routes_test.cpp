@@ -42,7 +42,7 @@ TEST_F(Routes, PlaceholderForNamesNotBuilt)
         routes::Args args;
         QString title;
     } cases[] = {
-        {routes::kMySchedulesList, {}, QStringLiteral("මගේ වාර සැලැස්ම්")},
+        {routes::kMarketplace, {}, QStringLiteral("වෙලඳපොළ")},
         {routes::kPeriodLog, {{QStringLiteral("slot"), QStringLiteral("6")}}, QStringLiteral("කාලච්ඡේදය 6 අදාළ විස්තරය")},
         {QStringLiteral("nowhere.unknown"), {}, QStringLiteral("nowhere.unknown")},
     };
