@@ -141,7 +141,7 @@ void BM_AllLessonsLoad(benchmark::State &state)
     scheduling::AllLessonsState lessons(p.uid, p.year);
     for (auto _ : state) {
         run(lessons.load());
-        if (lessons.shownEntries().size() != 2 * kLessons)
+        if (lessons.shownCount() != 2 * kLessons)
             state.SkipWithError("the year did not load");
     }
 }
@@ -156,7 +156,7 @@ void BM_AllLessonsFilter(benchmark::State &state)
     int i = 0;
     for (auto _ : state) {
         lessons.setStatusFilter(++i % 2 ? "completed" : "All");
-        benchmark::DoNotOptimize(lessons.shownEntries().size());
+        benchmark::DoNotOptimize(lessons.shownCount());
     }
 }
 BENCHMARK(BM_AllLessonsFilter)->Unit(benchmark::kMicrosecond);

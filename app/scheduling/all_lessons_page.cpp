@@ -180,8 +180,7 @@ void AllLessonsPage::rebuildList()
         list_->addWidget(toolkit::centredSpinner());
         return;
     }
-    const QList<CombinedLessonEntry> &shown = state_.shownEntries();
-    if (shown.isEmpty()) {
+    if (state_.shownCount() == 0) {
         QLabel *empty = toolkit::centredText(QStringLiteral("පෙරහන්වලට ගැලපෙන පාඩම් හමු නොවිය."));
         empty->setObjectName(QStringLiteral("emptyMessage"));
         list_->addWidget(empty);
@@ -192,8 +191,8 @@ void AllLessonsPage::rebuildList()
     auto *rows = new QVBoxLayout(column);
     rows->setContentsMargins(12, 6, 12, 20);
     rows->setSpacing(6);
-    for (int i = 0; i < shown.size(); ++i)
-        rows->addWidget(buildRow(shown[i], i));
+    for (qsizetype i = 0; i < state_.shownCount(); ++i)
+        rows->addWidget(buildRow(state_.shownEntry(i), int(i)));
     rows->addStretch(1);
     list_->addWidget(toolkit::scrollingColumn(column));
 }
@@ -250,9 +249,9 @@ QWidget *AllLessonsPage::buildRow(const CombinedLessonEntry &e, int index)
 
 void AllLessonsPage::openRow(int index)
 {
-    if (loading_ || index < 0 || index >= state_.shownEntries().size())
+    if (loading_ || index < 0 || index >= state_.shownCount())
         return;
-    toolkit::launch(this, [this, entry = state_.shownEntries().at(index)] { return openPeriodLog(entry); },
+    toolkit::launch(this, [this, entry = state_.shownEntry(index)] { return openPeriodLog(entry); },
                     QStringLiteral("period log"));
 }
 

@@ -4,7 +4,6 @@
 #include "main/paths.h"
 #include "main/records/keys.h"
 #include "scheduling/lesson_sources.h"
-#include "services/dates.h"
 
 #include <QDebug>
 
@@ -29,6 +28,21 @@ void putOption(FilterOptions &options, const QString &value, const QString &labe
             return;
         }
     options.append({value, label});
+}
+
+struct DayNames {
+    QString key;
+    QString weekday;
+};
+
+// The weekday as the cells name it ("Monday").
+QString weekdayName(const QDate &date)
+{
+    static const QStringList names{QStringLiteral("Monday"),   QStringLiteral("Tuesday"), QStringLiteral("Wednesday"),
+                                   QStringLiteral("Thursday"), QStringLiteral("Friday"),  QStringLiteral("Saturday"),
+                                   QStringLiteral("Sunday")};
+    const int day = date.dayOfWeek();
+    return day >= 1 ? names[day - 1] : QString();
 }
 
 bool offers(const FilterOptions &options, const QString &value)
@@ -118,18 +132,22 @@ QCoro::Task<> AllLessonsState::load()
                                           .get();
     for (const auto &doc : logs.docs) {
         const veyra::Value periods = doc.data.value(QStringLiteral("periods"));
-        if (!periods.isMap())
-            continue;
-        auto &day = s.logs[doc.id];
-        const veyra::ValueMap &map = periods.map();
-        for (auto it = map.begin(); it != map.end(); ++it)
-            if (it.value().isMap())
-                day.insert(it.key(), DailyLogEntry::fromFirestore(it.value().map()));
+        if (periods.isMap())
+            s.logs.insert(doc.id, periods.map());
     }
 
     // Own plans read once per load, by id.
     QHash<QString, std::optional<UserTermPlan>> ownPlans;
     QHash<QString, QHash<QString, Lesson>> ownPlanLessons;
+    // A year has few distinct dates: their day key and weekday name, once each.
+    QHash<QDate, DayNames> days;
+    const auto dayNames = [&days](const QDateTime &date) -> const DayNames & {
+        const QDate local = date.timeSpec() == Qt::LocalTime ? date.date() : date.toLocalTime().date();
+        auto it = days.find(local);
+        if (it == days.end())
+            it = days.insert(local, DayNames{dayKey(local), weekdayName(local)});
+        return *it;
+    };
     QList<CombinedLessonEntry> entries;
     for (const UserSchedule &schedule : schedules) {
         qint64 year = 0;
@@ -174,11 +192,11 @@ QCoro::Task<> AllLessonsState::load()
                                                .description = QStringLiteral("Missing ID: ") + lessonId,
                                                .requiredPeriods = 1};
             CombinedLessonEntry e = lessonPartEntry(schedule, part.key(), part.value(), lesson);
-            if (const auto day = s.logs.constFind(dayKey(e.date)); day != s.logs.constEnd())
-                if (const auto log = day->constFind(e.period); log != day->constEnd())
-                    e.status = log->status;
-            const QString weekday = dates::format(e.date, QStringLiteral("EEEE"));
-            if (const auto cell = s.cells.constFind(timetableCellId(schedule.userTimetableId, weekday, e.period));
+            const DayNames &names = dayNames(e.date);
+            if (const auto day = s.logs.constFind(names.key); day != s.logs.constEnd())
+                if (const auto log = day->constFind(e.period); log != day->constEnd() && log->isMap())
+                    e.status = DailyLogEntry::fromFirestore(log->map()).status;
+            if (const auto cell = s.cells.constFind(timetableCellId(schedule.userTimetableId, names.weekday, e.period));
                 cell != s.cells.constEnd())
                 e.timetableEntry = *cell;
             e.subject = subject;
@@ -187,16 +205,18 @@ QCoro::Task<> AllLessonsState::load()
             entries.append(std::move(e));
         }
     }
+    populateFilterOptions(entries);
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const CombinedLessonEntry &a, const CombinedLessonEntry &b) { return a.date > b.date; });
     all_ = std::move(entries);
-    populateFilterOptions();
     applyFilters();
 }
 
-void AllLessonsState::populateFilterOptions()
+void AllLessonsState::populateFilterOptions(const QList<CombinedLessonEntry> &entries)
 {
     subjectOptions_ = onlyAll();
     gradeOptions_ = onlyAll();
-    for (const CombinedLessonEntry &e : all_) {
+    for (const CombinedLessonEntry &e : entries) {
         if (e.subject)
             putOption(subjectOptions_, e.subject->id, e.subject->name);
         if (e.grade)
@@ -216,8 +236,10 @@ void AllLessonsState::applyFilters()
         const qint64 n = QString(term_).remove(QStringLiteral("Term ")).toLongLong(&ok);
         term = ok ? n : -1;
     }
+    // all_ is newest first already: the passing rows keep its order.
     shown_.clear();
-    for (const CombinedLessonEntry &e : all_) {
+    for (qsizetype i = 0; i < all_.size(); ++i) {
+        const CombinedLessonEntry &e = all_[i];
         if (status_ != kAll && status_.toLower() != e.status)
             continue;
         if (subject_ != kAll && (!e.subject || e.subject->id != subject_))
@@ -226,10 +248,17 @@ void AllLessonsState::applyFilters()
             continue;
         if (term && (!e.masterPlan || e.masterPlan->term != *term))
             continue;
-        shown_.append(e);
+        shown_.append(i);
     }
-    std::stable_sort(shown_.begin(), shown_.end(),
-                     [](const CombinedLessonEntry &a, const CombinedLessonEntry &b) { return a.date > b.date; });
+}
+
+QList<CombinedLessonEntry> AllLessonsState::shownEntries() const
+{
+    QList<CombinedLessonEntry> shown;
+    shown.reserve(shown_.size());
+    for (qsizetype i : shown_)
+        shown.append(all_.at(i));
+    return shown;
 }
 
 void AllLessonsState::setStatusFilter(const QString &value)

@@ -36,9 +36,12 @@ public:
     const QString &gradeFilter() const { return grade_; }
     const QString &termFilter() const { return term_; }
 
+    // Every row of the year, newest first.
     const QList<CombinedLessonEntry> &allEntries() const { return all_; }
     // The rows that pass the filters, newest first.
-    const QList<CombinedLessonEntry> &shownEntries() const { return shown_; }
+    QList<CombinedLessonEntry> shownEntries() const;
+    qsizetype shownCount() const { return shown_.size(); }
+    const CombinedLessonEntry &shownEntry(qsizetype index) const { return all_.at(shown_.at(index)); }
     const FilterOptions &subjectOptions() const { return subjectOptions_; }
     const FilterOptions &gradeOptions() const { return gradeOptions_; }
     static const FilterOptions &termOptions();
@@ -54,18 +57,19 @@ public:
         QHash<QString, ZideveviGrade> grades;
         QHash<QString, Lesson> lessons;
         QHash<QString, TimetableEntry> cells;
-        // day (yyyy-MM-dd) -> period number -> log
-        QHash<QString, QHash<QString, DailyLogEntry>> logs;
+        // day (yyyy-MM-dd) -> the day's `periods`, each read when it is looked up
+        QHash<QString, veyra::ValueMap> logs;
     };
 
 private:
-    void populateFilterOptions();
+    // From the entries in the order they were built.
+    void populateFilterOptions(const QList<CombinedLessonEntry> &entries);
     void applyFilters();
 
     std::optional<QString> uid_;
     int year_;
     QList<CombinedLessonEntry> all_;
-    QList<CombinedLessonEntry> shown_;
+    QList<qsizetype> shown_;  // indexes into all_
     FilterOptions subjectOptions_;
     FilterOptions gradeOptions_;
     QString status_ = kAll;

@@ -124,6 +124,7 @@ TEST_F(LessonListScreens, SchedulesListWithoutSchedules)
 {
     auto *page = open(new MySchedulesListPage(2026));
     ASSERT_TRUE(waitFor([&] { return !page->loading(); }));
+    spin(30);  // the new rows show on the next turn of the loop
     EXPECT_EQ(page->title(), "මගේ වාර සැලැස්ම්");
     EXPECT_TRUE(page->findChild<QLabel *>("emptyMessage"));
     EXPECT_EQ(texts(page, "countValue"), QStringList({"0"}));
@@ -142,6 +143,7 @@ TEST_F(LessonListScreens, SchedulesListGroupsFiltersAndOpensADetail)
     storeSchedules();
     auto *page = open(new MySchedulesListPage(2026));
     ASSERT_TRUE(waitFor([&] { return !page->loading(); }));
+    spin(30);  // the new rows show on the next turn of the loop
     // Groups by name; last year's plan hidden until the switch.
     EXPECT_EQ(texts(page, "groupHeading"), QStringList({"Evening", "Main"}));
     EXPECT_EQ(texts(page, "scheduleTitle"), QStringList({"Sinhala - Grade 9", "Maths - Grade 10"}));
@@ -185,6 +187,7 @@ TEST_F(LessonListScreens, SchedulesListShowsAFailedLoad)
                      {"scheduled_lessons", test::ValueMap{{"L-1", test::ValueMap{{"date", at(day(2026, 3, 1))}}}}}});
     auto *page = open(new MySchedulesListPage(2026));
     ASSERT_TRUE(waitFor([&] { return !page->loading(); }));
+    spin(30);  // the new rows show on the next turn of the loop
     EXPECT_TRUE(toolkit::testing::currentMessage().startsWith("Error loading data: "))
         << toolkit::testing::currentMessage().toStdString();
     EXPECT_TRUE(toolkit::testing::currentMessage().contains("period"));
@@ -197,6 +200,7 @@ TEST_F(LessonListScreens, DetailListsPartsAndShowsTheirDetails)
     const UserSchedule s = UserSchedule::fromFirestore(read(paths::userSchedule(uid) + "/s1"));
     auto *page = open(new ScheduleDetailPage(s));
     ASSERT_TRUE(waitFor([&] { return !page->loading(); }));
+    spin(30);  // the new rows show on the next turn of the loop
     EXPECT_EQ(texts(page, "detailTitle"), QStringList({"Maths - Grade 10"}));
     EXPECT_EQ(texts(page, "detailPlanName"), QStringList({"2026 Term 1 Maths"}));
     EXPECT_EQ(page->printAction()->toolTip(), "Print Schedule");
@@ -229,6 +233,7 @@ TEST_F(LessonListScreens, DetailOfAnOwnPlanMarksMissingLessonsAndDeletedPlans)
     const UserSchedule s = UserSchedule::fromFirestore(read(paths::userSchedule(uid) + "/s2"));
     auto *page = open(new ScheduleDetailPage(s));
     ASSERT_TRUE(waitFor([&] { return !page->loading(); }));
+    spin(30);  // the new rows show on the next turn of the loop
     EXPECT_EQ(texts(page, "partTitle"), QStringList({"Poems", "Lesson Not Found"}));
     auto *missing = page->findChild<TapCard *>("missingPartCard");
     ASSERT_TRUE(missing);
@@ -245,6 +250,7 @@ TEST_F(LessonListScreens, DetailOfAnOwnPlanMarksMissingLessonsAndDeletedPlans)
     documents->seed({cloud::wire::Write{cloud::wire::Write::Kind::Delete, paths::userTermPlan(uid, "P1"), {}}});
     auto *broken = open(new ScheduleDetailPage(s));
     ASSERT_TRUE(waitFor([&] { return !broken->loading(); }));
+    spin(30);  // the new rows show on the next turn of the loop
     auto *error = broken->findChild<QLabel *>("errorText");
     ASSERT_TRUE(error);
     EXPECT_EQ(error->text(), "Error: The parent Term Plan or its lessons could not be found.\n\n"
@@ -284,6 +290,7 @@ TEST_F(SchedulePrint, PrintsTheOrderedPartsUnderThePlansName)
     const UserSchedule s = UserSchedule::fromFirestore(read(paths::userSchedule(uid) + "/s1"));
     auto *page = open(new ScheduleDetailPage(s));
     ASSERT_TRUE(waitFor([&] { return !page->loading(); }));
+    spin(30);  // the new rows show on the next turn of the loop
     page->printSchedule();
     EXPECT_TRUE(page->printing());
     EXPECT_FALSE(page->printAction()->isVisible());
@@ -308,6 +315,7 @@ TEST_F(SchedulePrint, ADeletedPlanStillPrintsAndAFailureIsShown)
     s.scheduledLessons.insert("a-1", ScheduleEntry{day(2026, 3, 1), 1});
     auto *page = open(new ScheduleDetailPage(s));
     ASSERT_TRUE(waitFor([&] { return !page->loading(); }));
+    spin(30);  // the new rows show on the next turn of the loop
     EXPECT_TRUE(page->state().error());
     page->printSchedule();
     ASSERT_TRUE(waitFor([&] { return !page->printing(); }, 30000));
@@ -335,6 +343,7 @@ TEST_F(LessonListScreens, AllLessonsRowsOpenThePeriodLogAndReload)
     storeLog("2026-03-09", "3", {{"status", "incomplete"}});
     auto *page = open(new AllLessonsPage(profile(), 2026));
     ASSERT_TRUE(waitFor([&] { return !page->loading(); }));
+    spin(30);  // the new rows show on the next turn of the loop
     EXPECT_EQ(page->title(), "සියලුම නියමිත පාඩම්");
     EXPECT_EQ(texts(page, "rowTitle"), QStringList({"Lesson Not Found", "Fractions", "Fractions"}));
     EXPECT_EQ(texts(page, "rowSubtitle").last(), "Grade 10 - Mar 2, 2026 - P2");
@@ -380,6 +389,7 @@ TEST_F(LessonListScreens, AllLessonsFailedLoad)
     recorder->failQueriesOf("user_schedule");
     auto *page = open(new AllLessonsPage(std::nullopt, 2026));
     ASSERT_TRUE(waitFor([&] { return !page->loading(); }));
+    spin(30);  // the new rows show on the next turn of the loop
     EXPECT_TRUE(toolkit::testing::currentMessage().startsWith("දත්ත පූරණය කිරීමේ දෝෂයකි: "));
     EXPECT_TRUE(page->findChild<QLabel *>("emptyMessage"));
     EXPECT_EQ(shown<toolkit::DropDown>(page, "subjectFilter")->count(), 1);
@@ -390,6 +400,7 @@ TEST_F(LessonListScreens, FutureLessonsRowsAndTheirPeriodLog)
     auto now = [] { return QDateTime(QDate(2026, 6, 10), QTime(9, 0)); };
     auto *empty = open(new FutureLessonsPage(std::nullopt, now));
     ASSERT_TRUE(waitFor([&] { return !empty->loading(); }));
+    spin(30);  // the new rows show on the next turn of the loop
     EXPECT_EQ(texts(empty, "emptyMessage"),
               QStringList({"මෙම වර්ෂය සඳහා ඉදිරියට පාඩම් නියමිත නැත.\n\nපාඩම් කාලසටහන් සාදා ඔබේ කාලසටහනට එක් කරන්න."}));
     shot("future_lessons_empty");
@@ -403,6 +414,7 @@ TEST_F(LessonListScreens, FutureLessonsRowsAndTheirPeriodLog)
                   {{"L1-1", day(2026, 6, 10), 2}, {"L2-1", day(2026, 6, 12), 3}, {"L1-2", day(2026, 6, 1), 3}});
     auto *page = open(new FutureLessonsPage(profile(), now));
     ASSERT_TRUE(waitFor([&] { return !page->loading(); }));
+    spin(30);  // the new rows show on the next turn of the loop
     EXPECT_EQ(page->title(), "ඉදිරියට ඉගැන්වීමට නියමිත පාඩම්");
     EXPECT_EQ(texts(page, "rowTitle"), QStringList({"Fractions", "පාඩම"}));
     EXPECT_EQ(texts(page, "rowDate"),
