@@ -164,6 +164,7 @@ void AllLessonsPage::rebuild()
     grid->addLayout(second);
     auto *layout = static_cast<QVBoxLayout *>(body()->layout());
     layout->replaceWidget(filters_, bar);
+    filters_->hide();
     filters_->deleteLater();
     filters_ = bar;
     rebuildList();
@@ -172,8 +173,10 @@ void AllLessonsPage::rebuild()
 void AllLessonsPage::rebuildList()
 {
     while (QLayoutItem *item = list_->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
     if (loading_) {
