@@ -5,6 +5,7 @@
 #include "plugins/plugin_clients.h"
 #include "plugins/printing_plugin.h"
 #include "report_support.h"
+#include "shown_text.h"
 #include "scheduling/all_lessons_page.h"
 #include "scheduling/future_lessons_page.h"
 #include "scheduling/lesson_list_widgets.h"
@@ -60,6 +61,25 @@ bool showsText(QWidget *root, const QString &text)
         if (label->isVisibleTo(root) && label->text() == text)
             return true;
     return false;
+}
+
+// Markup stays characters in every label and wrapping text that holds it
+// (break opportunities aside), and at least one shows it.
+void expectShownAsCharacters(QWidget *root, const QString &markup)
+{
+    int shownCount = 0;
+    for (QLabel *label : root->findChildren<QLabel *>()) {
+        if (!label->text().contains(QStringLiteral("<b>")))
+            continue;
+        EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        shownCount += QString(label->text()).remove(QChar(0x200B)).contains(markup);
+    }
+    for (auto *text : root->findChildren<toolkit::WrappingText *>())
+        shownCount += text->text().contains(markup);
+    EXPECT_GT(shownCount, 0) << "nothing shows the stored text";
+    for (QWidget *w : root->findChildren<QWidget *>())
+        EXPECT_FALSE(w->toolTip().contains(QStringLiteral("<b>")) && Qt::mightBeRichText(w->toolTip()))
+            << w->toolTip().toStdString();
 }
 
 class LessonListScreens : public test::LessonListsFixture {
@@ -431,6 +451,54 @@ TEST_F(LessonListScreens, FutureLessonsRowsAndTheirPeriodLog)
     recorder->clear();
     navigator->pop();
     EXPECT_TRUE(waitFor([&] { return !recorder->queries().isEmpty() && !page->loading(); }));
+}
+
+TEST_F(LessonListScreens, StoredTextsShowAsTheyAreAndNeverWidenAPage)
+{
+    const QString longText = QStringLiteral("ගණිතය ") + QString(2000, QLatin1Char('w'));
+    for (const QString &text : {test::kMarkup, longText}) {
+        SCOPED_TRACE(text.left(20).toStdString());
+        const auto check = [&](QWidget *root) {
+            spin(50);
+            if (text == test::kMarkup)
+                expectShownAsCharacters(root, text);
+            else
+                test::expectFitsWindow(navigator->window());
+        };
+        storeMasterPlan("M1", 2026, 1, "S1", "G1");
+        documents->seed("subjects/S1", {{"name", text}});
+        documents->seed("grades/G1", {{"name", text}});
+        documents->seed("lessons/L1", {{"title", text}, {"description", text}, {"unit", text}});
+        documents->seed("term_plans/M1/lessons/L1", {{"title", text}});
+        storeSchedule("s1", "master", "M1", {{"L1-1", day(2026, 6, 12), 2}},
+                      {{"planName", text}, {"subjectName", text}, {"gradeName", text}, {"userTimetableName", text},
+                       {"createdAt", at(day(2026, 1, 10))}});
+
+        auto *list = open(new MySchedulesListPage(2026));
+        ASSERT_TRUE(waitFor([&] { return !list->loading(); }));
+        list->toggleReport();
+        check(list);
+        navigator->pop();
+
+        auto *detail = open(new ScheduleDetailPage(UserSchedule::fromFirestore(read(paths::userSchedule(uid) + "/s1"))));
+        ASSERT_TRUE(waitFor([&] { return !detail->loading(); }));
+        check(detail);
+        detail->showLessonDetails(0);
+        check(toolkit::testing::topModal());
+        toolkit::testing::topModal()->dismiss();
+        navigator->pop();
+
+        auto *all = open(new AllLessonsPage(std::nullopt, 2026));
+        ASSERT_TRUE(waitFor([&] { return !all->loading(); }));
+        check(all);
+        navigator->pop();
+
+        auto *future = open(new FutureLessonsPage(std::nullopt, [] { return QDateTime(QDate(2026, 6, 10), QTime(9, 0)); }));
+        ASSERT_TRUE(waitFor([&] { return !future->loading(); }));
+        check(future);
+        navigator->pop();
+        spin(20);
+    }
 }
 
 }  // namespace
