@@ -1,5 +1,6 @@
 #include "main/routes.h"
 
+#include "main/records/plan_records.h"
 #include "main/records/staff_community_records.h"
 #include "toolkit/modal.h"
 #include "toolkit/navigator.h"
@@ -28,7 +29,6 @@ Registry &registry()
 QString placeholderTitle(const QString &name, const Args &args)
 {
     static const QHash<QString, QString> titles{
-        {kMyUserPlans, QStringLiteral("වාර සැලසුම් කළමණාකරනය")},
         {kSavedCustomActivities, QStringLiteral("සුරකින ලද ක්රියාකාරකම්")},
         {kDailyReport, QStringLiteral("දින සටහන")},
         {kPerformanceAnalytics, QStringLiteral("ස්වයං කාර්යය දර්ශකය")},
@@ -43,6 +43,12 @@ QString placeholderTitle(const QString &name, const Args &args)
         {kMarketplace, QStringLiteral("වෙලඳපොළ")},
         {kMyDownloads, QStringLiteral("My Downloads")},
     };
+    if (name == kScheduleManualPlan) {
+        if (args.value<std::optional<UserSchedule>>(QStringLiteral("existingSchedule")))
+            return QStringLiteral("කාලසටහන සංස්කරණය");
+        return QStringLiteral("\"") + args.value<UserTermPlan>(QStringLiteral("termPlan")).name +
+               QStringLiteral("\" කාලසටහන");
+    }
     if (name == kPeriodLog)
         return QStringLiteral("කාලච්ඡේදය ") + args.value<QString>(QStringLiteral("slot")) +
                QStringLiteral(" අදාළ විස්තරය");
