@@ -29,7 +29,6 @@ Registry &registry()
 QString placeholderTitle(const QString &name, const Args &args)
 {
     static const QHash<QString, QString> titles{
-        {kSavedCustomActivities, QStringLiteral("සුරකින ලද ක්රියාකාරකම්")},
         {kDailyReport, QStringLiteral("දින සටහන")},
         {kPerformanceAnalytics, QStringLiteral("ස්වයං කාර්යය දර්ශකය")},
         {kTeachingSummary, QStringLiteral("ඉගැන්වීම් සාරාංශය")},

@@ -1,6 +1,7 @@
 // The scheduling area's screens in the route registry.
 #include "main/routes.h"
 #include "scheduling/all_lessons_page.h"
+#include "scheduling/create_custom_activity_page.h"
 #include "scheduling/future_lessons_page.h"
 #include "scheduling/lesson_activities_page.h"
 #include "scheduling/my_schedules_list_page.h"
@@ -29,6 +30,10 @@ void registerRoutes()
 {
     routes::registerScreen(routes::kLessonActivities,
                            [](const routes::Args &args) { return new LessonActivitiesPage(activitiesInputs(args)); });
+    routes::registerScreen(routes::kSavedCustomActivities,
+                           [](const routes::Args &) { return new SavedCustomActivitiesPage; });
+    routes::registerScreen(routes::kCustomActivityEditor,
+                           [](const routes::Args &) { return new CreateCustomActivityPage; });
     routes::registerScreen(routes::kMySchedulesList, [](const routes::Args &) { return new MySchedulesListPage(); });
     // The two lesson lists take the teacher's profile for the period log.
     routes::registerScreen(routes::kAllLessons, [](const routes::Args &args) {
