@@ -29,7 +29,6 @@ Registry &registry()
 QString placeholderTitle(const QString &name, const Args &args)
 {
     static const QHash<QString, QString> titles{
-        {kDailyReport, QStringLiteral("දින සටහන")},
         {kPerformanceAnalytics, QStringLiteral("ස්වයං කාර්යය දර්ශකය")},
         {kTeachingSummary, QStringLiteral("ඉගැන්වීම් සාරාංශය")},
         {kLeaveReport, QStringLiteral("නිවාඩු වාර්තාව")},
@@ -48,9 +47,6 @@ QString placeholderTitle(const QString &name, const Args &args)
         return QStringLiteral("\"") + args.value<UserTermPlan>(QStringLiteral("termPlan")).name +
                QStringLiteral("\" කාලසටහන");
     }
-    if (name == kPeriodLog)
-        return QStringLiteral("කාලච්ඡේදය ") + args.value<QString>(QStringLiteral("slot")) +
-               QStringLiteral(" අදාළ විස්තරය");
     if (name == kMaterialDetail)
         return args.value<MarketplaceItem>(QStringLiteral("item")).title;
     return titles.value(name, name);

@@ -43,7 +43,8 @@ TEST_F(Routes, PlaceholderForNamesNotBuilt)
         QString title;
     } cases[] = {
         {routes::kMarketplace, {}, QStringLiteral("වෙලඳපොළ")},
-        {routes::kPeriodLog, {{QStringLiteral("slot"), QStringLiteral("6")}}, QStringLiteral("කාලච්ඡේදය 6 අදාළ විස්තරය")},
+        {routes::kPerformanceAnalytics, {{QStringLiteral("lessonTitle"), QStringLiteral("Cells")}},
+         QStringLiteral("ස්වයං කාර්යය දර්ශකය")},
         {QStringLiteral("nowhere.unknown"), {}, QStringLiteral("nowhere.unknown")},
     };
     for (const auto &c : cases) {

@@ -453,6 +453,32 @@ TEST_F(LessonListScreens, FutureLessonsRowsAndTheirPeriodLog)
     EXPECT_TRUE(waitFor([&] { return !recorder->queries().isEmpty() && !page->loading(); }));
 }
 
+// The real period log, by its route, for a row of each lesson list.
+class LessonListsWithThePeriodLog : public test::LessonListsFixture {};
+
+TEST_F(LessonListsWithThePeriodLog, RowsOpenIt)
+{
+    storeMasterPlan("M1", 2026, 1, "S1", "G1");
+    documents->seed("lessons/L1", {{"title", "Fractions"}});
+    documents->seed("term_plans/M1/lessons/L1", {{"title", "Fractions"}});
+    storeSchedule("s1", "master", "M1", {{"L1-1", day(2026, 6, 12), 2}});
+    auto *all = open(new AllLessonsPage(std::nullopt, 2026));
+    ASSERT_TRUE(waitFor([&] { return !all->loading(); }));
+    all->openRow(0);
+    ASSERT_TRUE(waitFor([&] { return navigator->top() != all; }));
+    EXPECT_STREQ(navigator->top()->metaObject()->className(), "korvane::PeriodLogPage");
+    EXPECT_EQ(navigator->top()->title(), "කාලච්ඡේදය 2 අදාළ විස්තරය");
+    navigator->pop();
+    ASSERT_TRUE(waitFor([&] { return navigator->top() == all && !all->loading(); }));
+    navigator->pop();
+
+    auto *future = open(new FutureLessonsPage(std::nullopt, [] { return QDateTime(QDate(2026, 6, 10), QTime(9, 0)); }));
+    ASSERT_TRUE(waitFor([&] { return !future->loading(); }));
+    future->openRow(0);
+    ASSERT_TRUE(waitFor([&] { return navigator->top() != future; }));
+    EXPECT_STREQ(navigator->top()->metaObject()->className(), "korvane::PeriodLogPage");
+}
+
 TEST_F(LessonListScreens, StoredTextsShowAsTheyAreAndNeverWidenAPage)
 {
     const QString longText = QStringLiteral("ගණිතය ") + QString(2000, QLatin1Char('w'));
