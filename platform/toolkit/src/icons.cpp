@@ -68,6 +68,32 @@ QIcon icon(Icon kind, const QColor &color)
         break;
     case Icon::ArrowDown: p.drawPolyline(QPolygonF({QPointF(14, 19), QPointF(24, 29), QPointF(34, 19)})); break;
     case Icon::ArrowUp: p.drawPolyline(QPolygonF({QPointF(14, 29), QPointF(24, 19), QPointF(34, 29)})); break;
+    case Icon::Save:
+        p.drawRoundedRect(QRectF(9, 9, 30, 30), 3, 3);
+        p.drawRect(QRectF(16, 9, 14, 9));
+        p.drawEllipse(QPointF(24, 29), 4, 4);
+        break;
+    case Icon::Edit:
+        p.drawPolygon(QPolygonF({QPointF(12, 36), QPointF(14, 28), QPointF(31, 11), QPointF(37, 17), QPointF(20, 34)}));
+        p.drawLine(QPointF(27, 15), QPointF(33, 21));
+        break;
+    case Icon::EditCalendar:
+        p.drawPolyline(QPolygonF({QPointF(26, 39), QPointF(9, 39), QPointF(9, 12), QPointF(39, 12), QPointF(39, 24)}));
+        p.drawLine(QPointF(9, 20), QPointF(39, 20));
+        p.drawLine(QPointF(17, 8), QPointF(17, 14));
+        p.drawLine(QPointF(31, 8), QPointF(31, 14));
+        p.setPen(QPen(color, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolygon(QPolygonF({QPointF(30, 43), QPointF(31, 38), QPointF(40, 29), QPointF(44, 33), QPointF(35, 42)}));
+        break;
+    case Icon::AutoSchedule:
+        p.drawLine(QPointF(9, 39), QPointF(31, 17));
+        p.drawLine(QPointF(28, 14), QPointF(34, 20));
+        p.setPen(QPen(color, 3, Qt::SolidLine, Qt::RoundCap));
+        for (const QPointF &c : {QPointF(15, 13), QPointF(37, 33), QPointF(38, 9)}) {
+            p.drawLine(c - QPointF(4, 0), c + QPointF(4, 0));
+            p.drawLine(c - QPointF(0, 4), c + QPointF(0, 4));
+        }
+        break;
     case Icon::Error:
         p.setPen(Qt::NoPen);
         p.setBrush(color);

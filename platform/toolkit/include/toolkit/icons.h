@@ -20,7 +20,11 @@ enum class Icon {
     Email,
     ArrowDown,
     ArrowUp,
-    Error
+    Error,
+    Save,
+    Edit,
+    EditCalendar,
+    AutoSchedule
 };
 
 QIcon icon(Icon kind, const QColor &color);
