@@ -51,10 +51,14 @@ AutoScheduleDateRangeDialog::AutoScheduleDateRangeDialog(AutoScheduleOptions opt
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(plainText(u"Plan: "_s + quoted(options_.planName), tk::TextRole::BodyLarge, tk::colors::text,
-                                true));
-    column->addWidget(plainText(u"Subject: "_s + quoted(options_.subjectName), tk::TextRole::BodyMedium));
-    column->addWidget(plainText(u"Grade: "_s + quoted(options_.gradeName), tk::TextRole::BodyMedium));
+    const auto line = [column](const QString &text, tk::TextRole role, bool bold) {
+        scheduling::PlainTextLabel *label = plainText(text, role, tk::colors::text, bold);
+        label->setMaximumLines(2);
+        column->addWidget(label);
+    };
+    line(u"Plan: "_s + quoted(options_.planName), tk::TextRole::BodyLarge, true);
+    line(u"Subject: "_s + quoted(options_.subjectName), tk::TextRole::BodyMedium, false);
+    line(u"Grade: "_s + quoted(options_.gradeName), tk::TextRole::BodyMedium, false);
 
     heading_ = fixedLabel({}, tk::TextRole::TitleMedium, true);
     heading_->setContentsMargins(0, 8, 0, 0);
@@ -128,9 +132,12 @@ void AutoScheduleDateRangeDialog::refresh()
     }
     if (shown.isEmpty())
         slotLines_->addWidget(plainText(u"No slots selected"_s, tk::TextRole::BodyMedium, tk::colors::label));
-    for (const TimetableEntry &e : shown)
-        slotLines_->addWidget(plainText(u"• "_s + e.day + u" (Period "_s + e.periodNumber + u")"_s,
-                                        tk::TextRole::BodyMedium));
+    for (const TimetableEntry &e : shown) {
+        scheduling::PlainTextLabel *label =
+            plainText(u"• "_s + e.day + u" (Period "_s + e.periodNumber + u")"_s, tk::TextRole::BodyMedium);
+        label->setMaximumLines(1);
+        slotLines_->addWidget(label);
+    }
     startRow_->setSubtitle(rangeText(startDate_));
     endRow_->setSubtitle(rangeText(endDate_));
     error_->setText(errorText_);

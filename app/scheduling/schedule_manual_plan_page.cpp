@@ -28,6 +28,7 @@ namespace korvane {
 using namespace Qt::StringLiterals;
 namespace tk = toolkit;
 using scheduling::plainText;
+using scheduling::PlainTextLabel;
 using scheduling::TapRow;
 
 namespace {
@@ -67,7 +68,9 @@ QWidget *lessonHeader(int position, const UserLesson &lesson)
     row->addWidget(number, 0, Qt::AlignTop);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(2);
-    lines->addWidget(plainText(lesson.title, tk::TextRole::TitleMedium, tk::colors::text, true));
+    PlainTextLabel *title = plainText(lesson.title, tk::TextRole::TitleMedium, tk::colors::text, true);
+    title->setMaximumLines(3);
+    lines->addWidget(title);
     lines->addWidget(plainText(u"අවශ්ය පිරියඩ "_s + QString::number(lesson.requiredPeriods) + u"ක්"_s,
                                tk::TextRole::BodyMedium, tk::colors::label));
     row->addLayout(lines, 1);
@@ -85,7 +88,16 @@ ScheduleManualPlanPage::ScheduleManualPlanPage(UserTermPlan termPlan, Timetable 
       lessons_(termPlan_.lessons),
       userId_(currentUid())
 {
-    setTitle(isEditing() ? u"කාලසටහන සංස්කරණය"_s : u"\""_s + termPlan_.name + u"\" කාලසටහන"_s);
+    const QString title = isEditing() ? u"කාලසටහන සංස්කරණය"_s : u"\""_s + termPlan_.name + u"\" කාලසටහන"_s;
+    setTitle(title);
+    // The plan's name as typed, on one line.
+    auto *titleLabel = new scheduling::PlainTextLabel(title);
+    titleLabel->setObjectName(u"scheduleTitle"_s);
+    QFont titleFont = tk::font(tk::TextRole::TitleLarge);
+    titleFont.setPixelSize(22);
+    titleLabel->setFont(titleFont);
+    titleLabel->setMaximumLines(1);
+    setTitleWidget(titleLabel);
     if (existingSchedule_)
         scheduleMap_ = existingSchedule_->scheduledLessons;
 

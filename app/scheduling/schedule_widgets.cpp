@@ -30,6 +30,8 @@ void PlainTextLabel::setText(const QString &text)
     text_ = text;
     updateGeometry();
     update();
+    if (maxLines_ > 0)
+        setToolTip(isElided() ? text_ : QString());
 }
 
 void PlainTextLabel::setColor(const QColor &color)
@@ -38,22 +40,62 @@ void PlainTextLabel::setColor(const QColor &color)
     update();
 }
 
-int PlainTextLabel::layoutFor(QTextLayout &layout, int width) const
+void PlainTextLabel::setMaximumLines(int lines)
 {
-    layout.setText(text_);
+    maxLines_ = std::max(0, lines);
+    updateGeometry();
+    update();
+}
+
+int PlainTextLabel::layoutText(QTextLayout &layout, const QString &text, int width, bool *overflow) const
+{
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    layout.setText(shown);
     layout.setFont(font());
     QTextOption option(Qt::AlignLeft);
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
     qreal y = 0;
+    int end = 0;
     layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+    while (maxLines_ == 0 || layout.lineCount() < maxLines_) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
         line.setLineWidth(std::max(1, width));
         line.setPosition(QPointF(0, y));
         y += line.height();
+        end = line.textStart() + line.textLength();
     }
     layout.endLayout();
+    if (overflow)
+        *overflow = end < shown.size();
     return int(std::ceil(std::max<qreal>(y, fontMetrics().height())));
+}
+
+int PlainTextLabel::layoutFor(QTextLayout &layout, int width) const
+{
+    bool overflow = false;
+    const int height = layoutText(layout, text_, width, &overflow);
+    if (!overflow)
+        return height;
+    // The last line takes the rest of the text, elided.
+    const int lastStart = layout.lineAt(layout.lineCount() - 1).textStart();
+    QString rest = text_.mid(lastStart);
+    rest.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    const QString shown = text_.left(lastStart) + fontMetrics().elidedText(rest, Qt::ElideRight, std::max(1, width));
+    return layoutText(layout, shown, width, nullptr);
+}
+
+bool PlainTextLabel::isElided() const
+{
+    if (maxLines_ == 0)
+        return false;
+    QTextLayout layout;
+    bool overflow = false;
+    layoutText(layout, text_, width(), &overflow);
+    return overflow;
 }
 
 int PlainTextLabel::heightForWidth(int width) const
@@ -73,10 +115,11 @@ QSize PlainTextLabel::minimumSizeHint() const { return {fontMetrics().averageCha
 void PlainTextLabel::paintEvent(QPaintEvent *)
 {
     QTextLayout layout;
-    layoutFor(layout, width());
+    const int textHeight = layoutFor(layout, width());
     QPainter p(this);
     p.setPen(color_);
-    layout.draw(&p, QPointF(0, 0));
+    // Centred when given more height than it needs (as in an app bar).
+    layout.draw(&p, QPointF(0, std::max(0, (height() - textHeight) / 2)));
 }
 
 void PlainTextLabel::changeEvent(QEvent *event)
@@ -84,6 +127,13 @@ void PlainTextLabel::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange)
         updateGeometry();
     QWidget::changeEvent(event);
+}
+
+void PlainTextLabel::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (maxLines_ > 0)
+        setToolTip(isElided() ? text_ : QString());
 }
 
 PlainTextLabel *plainText(const QString &text, toolkit::TextRole role, const QColor &color, bool bold)

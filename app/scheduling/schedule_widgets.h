@@ -17,6 +17,8 @@ namespace korvane::scheduling {
 
 // Text shown as typed: never markup, wrapped at word ends and, for a word wider
 // than the line, anywhere, so it never asks for more width than it is given.
+// "\n" starts a new line. With a line limit the last line ends in an ellipsis
+// and the whole text becomes the tooltip.
 class PlainTextLabel : public QWidget {
     Q_OBJECT
 public:
@@ -25,6 +27,9 @@ public:
     QString text() const { return text_; }
     void setColor(const QColor &color);
     QColor color() const { return color_; }
+    // 0: no limit.
+    void setMaximumLines(int lines);
+    bool isElided() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -34,11 +39,14 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     int layoutFor(QTextLayout &layout, int width) const;
+    int layoutText(QTextLayout &layout, const QString &text, int width, bool *overflow) const;
     QString text_;
     QColor color_ = toolkit::colors::text;
+    int maxLines_ = 0;
 };
 
 PlainTextLabel *plainText(const QString &text, toolkit::TextRole role, const QColor &color = toolkit::colors::text,

@@ -7,6 +7,7 @@
 #include "toolkit/pickers.h"
 
 #include <QMouseEvent>
+#include <QScrollArea>
 
 namespace korvane {
 namespace {
@@ -393,6 +394,34 @@ TEST_F(SchedulePage, FailedSaveKeepsTheScreenAndItsPlacements)
     EXPECT_FALSE(page->isSaving());
     EXPECT_TRUE(button(page, u"කාලසටහන සුරකින්න"_s));
     EXPECT_EQ(page->scheduleMap().size(), 2);
+}
+
+TEST_F(SchedulePage, LongAndMarkedUpTextsStayPlainAndNarrow)
+{
+    seedCalendar2025();
+    UserTermPlan p = plan({{u"L1"_s, u"<b>x</b><img src=https://example.org/a.png>"_s, {}, 1},
+                           {u"L2"_s, QString(2000, u'ම'), {}, 1}});
+    p.name = QString(2000, u'x');
+    auto *page = openLoaded(new ScheduleManualPlanPage(p, timetable(), std::nullopt));
+    test::spin(50);
+    EXPECT_EQ(navigator->width(), 1280);
+    auto *scroll = page->findChild<QScrollArea *>(u"lessonList"_s);
+    ASSERT_TRUE(scroll);
+    EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
+    EXPECT_TRUE(texts(page).contains(u"<b>x</b><img src=https://example.org/a.png>"_s));
+    // The long title ends after three lines, the whole of it in the tooltip.
+    scheduling::PlainTextLabel *longTitle = nullptr;
+    for (auto *l : page->findChildren<scheduling::PlainTextLabel *>())
+        if (l->text().size() == 2000 && l->objectName().isEmpty())
+            longTitle = l;
+    ASSERT_TRUE(longTitle);
+    EXPECT_TRUE(longTitle->isElided());
+    EXPECT_EQ(longTitle->toolTip(), QString(2000, u'ම'));
+    EXPECT_LE(longTitle->height(), longTitle->fontMetrics().lineSpacing() * 3 + 8);
+    auto *title = page->findChild<scheduling::PlainTextLabel *>(u"scheduleTitle"_s);
+    ASSERT_TRUE(title);
+    EXPECT_TRUE(title->isElided());
+    EXPECT_LT(title->width(), 1280);
 }
 
 TEST_F(SchedulePage, WithoutASignedInTeacherNothingLoadsOrSaves)
