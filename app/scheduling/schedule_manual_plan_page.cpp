@@ -59,13 +59,7 @@ QWidget *lessonHeader(int position, const UserLesson &lesson)
     auto *row = new QHBoxLayout(header);
     row->setContentsMargins(8, 12, 8, 4);
     row->setSpacing(12);
-    auto *number = new QLabel(QString::number(position));
-    number->setAlignment(Qt::AlignCenter);
-    number->setFixedSize(36, 36);
-    number->setFont(tk::font(tk::TextRole::LabelLarge, true));
-    number->setStyleSheet(u"background: %1; color: %2; border-radius: 18px;"_s.arg(tk::colors::primary.name(),
-                                                                                     tk::colors::onPrimary.name()));
-    row->addWidget(number, 0, Qt::AlignTop);
+    row->addWidget(new scheduling::NumberBadge(position), 0, Qt::AlignTop);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(2);
     PlainTextLabel *title = plainText(lesson.title, tk::TextRole::TitleMedium, tk::colors::text, true);
@@ -174,12 +168,8 @@ void ScheduleManualPlanPage::buildLessonList()
     column->setContentsMargins(16, 8, 16, 16);
     column->setSpacing(4);
     for (int i = 0; i < lessons_.size(); ++i) {
-        if (i > 0) {
-            auto *divider = new QFrame;
-            divider->setFrameShape(QFrame::HLine);
-            divider->setStyleSheet(u"color: %1;"_s.arg(tk::colors::surfaceHighest.name()));
-            column->addWidget(divider);
-        }
+        if (i > 0)
+            column->addWidget(scheduling::divider(tk::colors::surfaceHighest));
         const UserLesson &lesson = lessons_[i];
         column->addWidget(lessonHeader(i + 1, lesson));
         for (qint64 k = 1; k <= lesson.requiredPeriods; ++k) {

@@ -1,6 +1,9 @@
 #include "scheduling/schedule_widgets.h"
 
 #include <QEvent>
+#include <QHash>
+#include <QPalette>
+#include <QPixmap>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -28,8 +31,7 @@ void PlainTextLabel::setText(const QString &text)
     if (text == text_)
         return;
     text_ = text;
-    updateGeometry();
-    update();
+    invalidate();
     if (maxLines_ > 0)
         setToolTip(isElided() ? text_ : QString());
 }
@@ -43,8 +45,7 @@ void PlainTextLabel::setColor(const QColor &color)
 void PlainTextLabel::setMaximumLines(int lines)
 {
     maxLines_ = std::max(0, lines);
-    updateGeometry();
-    update();
+    invalidate();
 }
 
 int PlainTextLabel::layoutText(QTextLayout &layout, const QString &text, int width, bool *overflow) const
@@ -100,14 +101,31 @@ bool PlainTextLabel::isElided() const
 
 int PlainTextLabel::heightForWidth(int width) const
 {
+    // Layouts ask again and again for the same few widths.
+    for (const auto &[w, h] : heights_)
+        if (w == width)
+            return h;
     QTextLayout layout;
-    return layoutFor(layout, width);
+    const int h = layoutFor(layout, width);
+    if (heights_.size() == 4)
+        heights_.removeFirst();
+    heights_.append({width, h});
+    return h;
 }
 
 QSize PlainTextLabel::sizeHint() const
 {
-    const int natural = std::min(fontMetrics().horizontalAdvance(text_) + 1, kNaturalWidthCap);
-    return {natural, heightForWidth(natural)};
+    if (naturalWidth_ < 0)
+        naturalWidth_ = std::min(fontMetrics().horizontalAdvance(text_) + 1, kNaturalWidthCap);
+    return {naturalWidth_, heightForWidth(naturalWidth_)};
+}
+
+void PlainTextLabel::invalidate()
+{
+    heights_.clear();
+    naturalWidth_ = -1;
+    updateGeometry();
+    update();
 }
 
 QSize PlainTextLabel::minimumSizeHint() const { return {fontMetrics().averageCharWidth() * 2, fontMetrics().height()}; }
@@ -125,7 +143,7 @@ void PlainTextLabel::paintEvent(QPaintEvent *)
 void PlainTextLabel::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::FontChange)
-        updateGeometry();
+        invalidate();
     QWidget::changeEvent(event);
 }
 
@@ -144,50 +162,85 @@ PlainTextLabel *plainText(const QString &text, toolkit::TextRole role, const QCo
     return label;
 }
 
+namespace {
+constexpr int kRowLeft = 16;
+constexpr int kRowRight = 12;
+constexpr int kRowVertical = 8;
+constexpr int kIconSize = 24;
+constexpr int kIconGap = 8;
+
+// Painted once per kind: a long list holds many rows.
+QPixmap rowIcon(toolkit::Icon icon)
+{
+    static QHash<int, QPixmap> pixmaps;
+    auto it = pixmaps.find(int(icon));
+    if (it == pixmaps.end())
+        it = pixmaps.insert(int(icon), toolkit::icon(icon, toolkit::colors::label).pixmap(kIconSize, kIconSize));
+    return *it;
+}
+}  // namespace
+
 TapRow::TapRow(const QString &title, toolkit::Icon icon, std::function<void()> onTap, QWidget *parent)
-    : QFrame(parent),
+    : QWidget(parent),
+      title_(title),
+      icon_(rowIcon(icon)),
+      titleFont_(toolkit::font(toolkit::TextRole::BodyLarge)),
+      subtitleFont_(toolkit::font(toolkit::TextRole::BodyMedium)),
       onTap_(std::move(onTap))
 {
     setCursor(Qt::PointingHandCursor);
-    setAttribute(Qt::WA_StyledBackground);
-    setProperty("tapRow", true);
-    auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 8, 12, 8);
-    auto *lines = new QVBoxLayout;
-    lines->setSpacing(2);
-    title_ = plainText(title, toolkit::TextRole::BodyLarge);
-    subtitle_ = plainText({}, toolkit::TextRole::BodyMedium, toolkit::colors::label);
-    lines->addWidget(title_);
-    lines->addWidget(subtitle_);
-    row->addLayout(lines, 1);
-    auto *glyph = new QLabel;
-    glyph->setPixmap(toolkit::icon(icon, toolkit::colors::label).pixmap(24, 24));
-    row->addWidget(glyph, 0, Qt::AlignVCenter);
-    setTint({});
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
+
+QSize TapRow::sizeHint() const
+{
+    const int text = QFontMetrics(titleFont_).height() + 2 + QFontMetrics(subtitleFont_).height();
+    return {kRowLeft + 160 + kIconGap + kIconSize + kRowRight, 2 * kRowVertical + std::max(text, kIconSize)};
+}
+
+QSize TapRow::minimumSizeHint() const { return {kRowLeft + kIconGap + kIconSize + kRowRight, sizeHint().height()}; }
 
 void TapRow::setSubtitle(const QString &text, const QColor &color)
 {
-    subtitle_->setText(text);
-    subtitle_->setColor(color);
+    subtitle_ = text;
+    subtitleColor_ = color;
+    update();
 }
-
-QString TapRow::title() const { return title_->text(); }
-
-QString TapRow::subtitle() const { return subtitle_->text(); }
-
-QColor TapRow::subtitleColor() const { return subtitle_->color(); }
 
 void TapRow::setTint(const QColor &color)
 {
+    if (color == tint_)
+        return;
     tint_ = color;
-    const QString background = color.isValid() ? QStringLiteral("rgba(%1, %2, %3, %4)")
-                                                     .arg(color.red())
-                                                     .arg(color.green())
-                                                     .arg(color.blue())
-                                                     .arg(color.alphaF(), 0, 'f', 2)
-                                               : QStringLiteral("transparent");
-    setStyleSheet(QStringLiteral("QFrame[tapRow=\"true\"] { background: %1; border-radius: 8px; }").arg(background));
+    update();
+}
+
+void TapRow::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (tint_.isValid()) {
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(tint_);
+        p.drawRoundedRect(QRectF(rect()), 8, 8);
+    }
+    // The left contents margin indents the texts; the tint spans the whole row.
+    const int left = kRowLeft + contentsMargins().left();
+    const int textWidth = std::max(0, width() - left - kIconGap - kIconSize - kRowRight);
+    const QFontMetrics titleMetrics(titleFont_);
+    const QFontMetrics subtitleMetrics(subtitleFont_);
+    const int textHeight = titleMetrics.height() + 2 + subtitleMetrics.height();
+    int y = (height() - textHeight) / 2;
+    p.setFont(titleFont_);
+    p.setPen(toolkit::colors::text);
+    p.drawText(QRect(left, y, textWidth, titleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+               titleMetrics.elidedText(title_, Qt::ElideRight, textWidth));
+    y += titleMetrics.height() + 2;
+    p.setFont(subtitleFont_);
+    p.setPen(subtitleColor_);
+    p.drawText(QRect(left, y, textWidth, subtitleMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+               subtitleMetrics.elidedText(subtitle_, Qt::ElideRight, textWidth));
+    p.drawPixmap(width() - kRowRight - kIconSize, (height() - kIconSize) / 2, icon_);
 }
 
 void TapRow::tap()
@@ -200,7 +253,35 @@ void TapRow::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
         tap();
-    QFrame::mouseReleaseEvent(event);
+    QWidget::mouseReleaseEvent(event);
+}
+
+QWidget *divider(const QColor &color)
+{
+    auto *line = new QWidget;
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    palette.setColor(QPalette::Window, color);
+    line->setPalette(palette);
+    return line;
+}
+
+NumberBadge::NumberBadge(int number, QWidget *parent) : QWidget(parent), text_(QString::number(number))
+{
+    setFixedSize(36, 36);
+    setFont(toolkit::font(toolkit::TextRole::LabelLarge, true));
+}
+
+void NumberBadge::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(toolkit::colors::primary);
+    p.drawEllipse(QRectF(rect()));
+    p.setPen(toolkit::colors::onPrimary);
+    p.drawText(rect(), Qt::AlignCenter, text_);
 }
 
 }  // namespace korvane::scheduling

@@ -6,6 +6,7 @@
 #include "toolkit/theme.h"
 
 #include <QFrame>
+#include <QPixmap>
 #include <QTextLayout>
 
 #include <functional>
@@ -44,37 +45,66 @@ protected:
 private:
     int layoutFor(QTextLayout &layout, int width) const;
     int layoutText(QTextLayout &layout, const QString &text, int width, bool *overflow) const;
+    void invalidate();
     QString text_;
     QColor color_ = toolkit::colors::text;
     int maxLines_ = 0;
+    mutable QList<std::pair<int, int>> heights_;  // width -> height, the last few asked
+    mutable int naturalWidth_ = -1;
 };
 
 PlainTextLabel *plainText(const QString &text, toolkit::TextRole role, const QColor &color = toolkit::colors::text,
                           bool bold = false);
 
-// A row with a title and a subtitle and an icon at its end; tapping it anywhere
-// runs onTap.
-class TapRow : public QFrame {
+// A row with a title and a subtitle and an icon at its end, painted as one
+// widget (a long list holds many); tapping it anywhere runs onTap. Texts that
+// do not fit end in an ellipsis.
+class TapRow : public QWidget {
     Q_OBJECT
 public:
     TapRow(const QString &title, toolkit::Icon icon, std::function<void()> onTap, QWidget *parent = nullptr);
     void setSubtitle(const QString &text, const QColor &color = toolkit::colors::label);
-    QString title() const;
-    QString subtitle() const;
-    QColor subtitleColor() const;
+    QString title() const { return title_; }
+    QString subtitle() const { return subtitle_; }
+    QColor subtitleColor() const { return subtitleColor_; }
     // A background tint; an invalid colour removes it.
     void setTint(const QColor &color);
     QColor tint() const { return tint_; }
     void tap();
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    PlainTextLabel *title_;
-    PlainTextLabel *subtitle_;
+    QString title_;
+    QString subtitle_;
+    QColor subtitleColor_ = toolkit::colors::label;
+    QPixmap icon_;
+    QFont titleFont_;
+    QFont subtitleFont_;
     std::function<void()> onTap_;
     QColor tint_;
+};
+
+// A one-pixel horizontal line.
+QWidget *divider(const QColor &color);
+
+// A number in a filled circle.
+class NumberBadge : public QWidget {
+    Q_OBJECT
+public:
+    explicit NumberBadge(int number, QWidget *parent = nullptr);
+    QString text() const { return text_; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString text_;
 };
 
 }  // namespace korvane::scheduling
