@@ -7,6 +7,7 @@
 #include "toolkit/guard.h"
 #include "toolkit/pickers.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -40,6 +41,9 @@ ScheduleLessonDialog::ScheduleLessonDialog(LessonPartPlacement input, QWidget *p
 
     periods_ = new tk::DropDown;
     periods_->setObjectName(u"periodDropDown"_s);
+    // The period changes only by a choice, never by the wheel over the closed list.
+    periods_->setFocusPolicy(Qt::StrongFocus);
+    periods_->installEventFilter(this);
     // A stored period that is no longer offered (a break now, or past the
     // day's last period) shows as it is instead of vanishing.
     periods_->setUnknownValuePolicy(tk::DropDown::UnknownValue::ShowAsEntry);
@@ -65,6 +69,15 @@ ScheduleLessonDialog::ScheduleLessonDialog(LessonPartPlacement input, QWidget *p
     addButton(u"Cancel"_s, {});
     addActionButton(u"Set"_s, [this] { submit(); }, tk::ButtonVariant::Filled);
     refresh();
+}
+
+bool ScheduleLessonDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == periods_ && event->type() == QEvent::Wheel) {
+        event->ignore();
+        return true;
+    }
+    return Dialog::eventFilter(watched, event);
 }
 
 void ScheduleLessonDialog::refresh()

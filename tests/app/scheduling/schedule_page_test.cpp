@@ -184,6 +184,12 @@ TEST_F(SchedulePage, SuggestionClashAndOwnSlot)
     EXPECT_EQ(dialog->dateRow()->subtitle(), u"Mar 10, 2025"_s);
     EXPECT_EQ(dialog->selectedPeriod(), 6);
     EXPECT_EQ(dialog->periodDropDown()->currentText(), u"Period 6 (Mathematics - 06-A)"_s);
+    // The wheel over the closed list changes nothing.
+    QWheelEvent wheel(QPointF(10, 10), dialog->periodDropDown()->mapToGlobal(QPointF(10, 10)), QPoint(0, -120),
+                      QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(dialog->periodDropDown(), &wheel);
+    EXPECT_EQ(dialog->periodDropDown()->currentText(), u"Period 6 (Mathematics - 06-A)"_s);
+    EXPECT_EQ(dialog->selectedPeriod(), 6);
     choosePeriod(dialog, 3);
     dialog->submit();
     EXPECT_EQ(dialog->errorText(), u"This slot is already used by another lesson part."_s);
