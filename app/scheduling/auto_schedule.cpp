@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 
+#include <QHash>
+
 namespace korvane {
 
 bool gradeMatches(const QString &cellGrade, const QString &planGrade)

@@ -6,7 +6,6 @@
 #include "scheduling/schedule_placement.h"
 
 #include <QDate>
-#include <QHash>
 #include <QList>
 #include <QString>
 
