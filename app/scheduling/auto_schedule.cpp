@@ -3,10 +3,10 @@
 #include "main/records/keys.h"
 #include "main/records/normalization.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
-
-#include <QHash>
 
 namespace korvane {
 
