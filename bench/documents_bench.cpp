@@ -1,8 +1,10 @@
 // The local document database: a filtered, ordered query over 10,000
-// documents, a count, a write seen by a live query, and a 500-write batch,
-// beside plain SQLite reads of the same rows.
+// documents, a count, a write seen by a live query, and a 500-write batch
+// with the share of its limit checks, beside plain SQLite reads of the same rows.
+#include "document_limits.h"
 #include "local_document_service.h"
 #include "query_engine.h"
+#include "veyra/codec.h"
 
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -182,21 +184,55 @@ void BM_FilteredOrderedQuery10kCold(benchmark::State &state)
 }
 BENCHMARK(BM_FilteredOrderedQuery10kCold)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// A lesson plan of about 1 KiB encoded: a few fields, a nested map, a list of maps.
+ValueMap kibDocument(int i)
+{
+    ValueMap m = item(i);
+    m.insert("notes", QString(780, QLatin1Char('n')));
+    m.insert("plan", ValueMap{{"objective", QStringLiteral("Objective %1").arg(i)},
+                              {"steps", cloud::ValueList{ValueMap{{"minutes", 10}, {"what", "Introduce"}},
+                                                         ValueMap{{"minutes", 25}, {"what", "Practise"}},
+                                                         ValueMap{{"minutes", 5}, {"what", "Review"}}}},
+                              {"resources", cloud::ValueList{"board", "cards", "worksheet"}}});
+    return m;
+}
+
+QList<Write> kibBatch(int round)
+{
+    QList<Write> writes;
+    for (int i = 0; i < 500; ++i)
+        writes.append({Write::Kind::Set, QStringLiteral("users/u1/batch/r%1-%2").arg(round).arg(i), kibDocument(i)});
+    return writes;
+}
+
+// 500 new documents of 1 KiB in one commit.
 void BM_Batch500(benchmark::State &state)
 {
     auto &p = project();
     int round = 0;
     for (auto _ : state) {
-        QList<Write> writes;
-        for (int i = 0; i < 500; ++i)
-            writes.append({Write::Kind::Set, QStringLiteral("users/u1/batch/r%1-%2").arg(round).arg(i), item(i)});
-        ++round;
+        state.PauseTiming();
+        const QList<Write> writes = kibBatch(round++);
+        state.ResumeTiming();
         auto o = wait<cloud::Timestamp>([&](auto done) { p.service->commit(writes, done); });
         if (!o.ok())
             state.SkipWithError("commit failed");
     }
+    state.counters["docBytes"] = double(veyra::Codec::standard().encode(Value(kibDocument(1))).size());
 }
-BENCHMARK(BM_Batch500)->Unit(benchmark::kMillisecond);
+// The commit works on the service's thread: CPU time is the process's.
+BENCHMARK(BM_Batch500)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// The part of that commit spent checking the service's limits on the writes
+// (the stored size is measured on the encoding the commit makes anyway).
+void BM_LimitChecksOfBatch500(benchmark::State &state)
+{
+    const QList<Write> writes = kibBatch(0);
+    for (auto _ : state)
+        for (const Write &w : writes)
+            benchmark::DoNotOptimize(cloud::local::checkWriteLimits(w));
+}
+BENCHMARK(BM_LimitChecksOfBatch500)->Unit(benchmark::kMicrosecond);
 
 // Plain SQLite: every stored row of the collection, bodies not decoded.
 void BM_PlainSqliteReadOfTheRows(benchmark::State &state)

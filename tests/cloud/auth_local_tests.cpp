@@ -234,8 +234,14 @@ TEST(AuthEmail, Normalisation)
 {
     using cloud::local::normalizeEmail;
     EXPECT_EQ(normalizeEmail(QStringLiteral(" Ruwan@Mail.Example.LK ")), QStringLiteral("ruwan@mail.example.lk"));
-    for (const char *bad : {"", "ruwan", "ruwan@", "@mail.lk", "ru wan@mail.lk", "a@b", "a@@b.lk"})
+    for (const char *bad :
+         {"", "ruwan", "ruwan@", "@mail.lk", "ru wan@mail.lk", "a@b", "a@@b.lk", "a@b..lk", "a@.b.lk", "a\t@b.lk"})
         EXPECT_TRUE(normalizeEmail(QString::fromLatin1(bad)).isEmpty()) << bad;
+    // Letters of any script are addresses; they are compared composed.
+    EXPECT_EQ(normalizeEmail(QStringLiteral("ගුරු@පාසල.ලංකා")), QStringLiteral("ගුරු@පාසල.ලංකා"));
+    EXPECT_EQ(normalizeEmail(QStringLiteral("Rene\u0301@School.lk")), QStringLiteral("ren\u00e9@school.lk"));
+    EXPECT_EQ(normalizeEmail(QString(64, 'l') + "@b.lk").size(), 69);
+    EXPECT_EQ(normalizeEmail("l@" + QString(249, 'd') + ".lk").size(), 254);
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ add_dependencies(documents_durability_test documents_crash_child)
 
 korvane_test(documents_admin_tool_test LABEL cloud
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/documents_admin_tool_test.cpp
-  LIBS ${KORVANE_DOCUMENTS_TEST_LIBS})
+  LIBS ${KORVANE_DOCUMENTS_TEST_LIBS} cloud_local_auth)
 target_compile_definitions(documents_admin_tool_test PRIVATE KORVANE_ADMIN="$<TARGET_FILE:korvane_admin>"
   KORVANE_FIXTURES="${CMAKE_CURRENT_LIST_DIR}/fixtures")
 add_dependencies(documents_admin_tool_test korvane_admin)
@@ -32,3 +32,7 @@ add_dependencies(documents_admin_tool_test korvane_admin)
 korvane_test(documents_index_test LABEL cloud
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/documents_index_test.cpp
   LIBS cloud_local_documents)
+
+korvane_test(documents_limits_test LABEL cloud
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/documents_limits_test.cpp ${CMAKE_CURRENT_LIST_DIR}/documents_fixture.h
+  LIBS ${KORVANE_DOCUMENTS_TEST_LIBS})

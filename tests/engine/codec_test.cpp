@@ -102,3 +102,22 @@ TEST(Codec, RefusesNestingDeeperThanTheLimit)
     EXPECT_FALSE(codec().decode(codec().encode(v), &why).has_value());
     EXPECT_TRUE(why.contains(QStringLiteral("deep")));
 }
+
+TEST(Codec, DecodesTextsExactlyWithALeadingByteOrderMark)
+{
+    const QString bom = QStringLiteral("\ufeff");
+    const Value cases[] = {
+        Value(bom + "hello"),
+        Value(bom),
+        Value(bom + bom + "x"),
+        Value(ValueMap{{bom + "k", 1}, {"k", 2}}),
+        Value(Extension{bom + "test.stamp", {}}),
+    };
+    codec().registerExtension(bom + "test.stamp");
+    for (const Value &v : cases) {
+        QString why;
+        const auto back = codec().decode(codec().encode(v), &why);
+        ASSERT_TRUE(back) << why.toStdString();
+        EXPECT_EQ(*back, v);
+    }
+}

@@ -49,6 +49,14 @@ public:
     // sign-in and sign-out, until removed.
     virtual quint64 addStateListener(AuthStateListener listener) = 0;
     virtual void removeStateListener(quint64 id) = 0;
+
+    quint64 addUidListener(std::function<void(const QString &uid)> changed) override
+    {
+        return addStateListener([changed = std::move(changed)](const std::optional<AuthUser> &user) {
+            changed(user ? user->uid : QString());
+        });
+    }
+    void removeUidListener(quint64 id) override { removeStateListener(id); }
 };
 
 }  // namespace cloud::backend

@@ -4,6 +4,7 @@
 // bridges reach them through the active backend.
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 namespace cloud::backend {
@@ -14,6 +15,15 @@ public:
     virtual ~Identity() = default;
     // Empty when nobody is signed in.
     virtual QString currentUid() const = 0;
+    // Calls changed with the uid after every sign-in and sign-out, on any
+    // thread, until removed; it may also be called with an unchanged uid.
+    // An identity that never changes need not call it.
+    virtual quint64 addUidListener(std::function<void(const QString &uid)> changed)
+    {
+        (void)changed;
+        return 0;
+    }
+    virtual void removeUidListener(quint64 id) { (void)id; }
 };
 
 class AuthService;      // auth_service.h

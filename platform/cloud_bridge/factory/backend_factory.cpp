@@ -4,6 +4,7 @@
 #include "local_auth_service.h"
 #include "local_document_service.h"
 #include "local_storage_service.h"
+#include "project_folder.h"
 
 #include <QDir>
 
@@ -13,12 +14,13 @@ CloudBackend createConfiguredBackend(const korvane::DeploymentSettings &settings
 {
     if (settings.backend == QLatin1String("local")) {
         const QString dir = settings.resolvedLocalProjectDir();
-        if (!QDir().mkpath(dir))
+        if (!makePrivateDir(dir))
             throw BackendUnavailable(QStringLiteral("The local project folder \"%1\" cannot be created.")
                                          .arg(QDir::toNativeSeparators(dir))
                                          .toStdString());
         auto auth = local::makeLocalAuthService(dir, settings);
-        return {auth, auth, local::makeLocalDocumentService(dir, auth), local::makeLocalStorageService(dir, auth)};
+        return {auth, auth, local::makeLocalDocumentService(dir, auth),
+                local::makeLocalStorageService(dir, auth, local::localStorageOptions(settings))};
     }
     if (settings.backend == QLatin1String("firebase"))
         throw BackendUnavailable("The \"firebase\" backend is not available in this build; use \"local\".");

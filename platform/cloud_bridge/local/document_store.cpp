@@ -1,5 +1,6 @@
 #include "document_store.h"
 
+#include "project_folder.h"
 #include "veyra/codec.h"
 
 #include <algorithm>
@@ -106,11 +107,12 @@ QString DocumentStore::lastError() const { return QString::fromUtf8(sqlite3_errm
 
 bool DocumentStore::open(const QString &projectDir, QString *error)
 {
-    if (!QDir().mkpath(projectDir)) {
+    if (!backend::makePrivateDir(projectDir)) {
         *error = QStringLiteral("Cannot create the project folder ") + projectDir;
         return false;
     }
-    const QByteArray file = QDir(projectDir).filePath(QStringLiteral("project.db")).toUtf8();
+    const QString path = QDir(projectDir).filePath(QStringLiteral("project.db"));
+    const QByteArray file = path.toUtf8();
     if (sqlite3_open_v2(file.constData(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
         *error = db_ ? lastError() : QStringLiteral("Cannot open the project database");
@@ -119,12 +121,16 @@ bool DocumentStore::open(const QString &projectDir, QString *error)
         return false;
     }
     sqlite3_busy_timeout(db_, 5000);
+    // The write-ahead log and its index take the database file's rights.
+    backend::makePrivateFile(path);
     // FULL: an acknowledged commit survives a power cut too, not only a crash.
     if (!execWhileBusy("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", error) || !execWhileBusy(kSchema, error)) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
         return false;
     }
+    backend::makePrivateFile(path + QStringLiteral("-wal"));
+    backend::makePrivateFile(path + QStringLiteral("-shm"));
     Statement last(db_, "SELECT COALESCE(MAX(update_us), 0) FROM doc_documents");
     if (last.ok() && last.step() == SQLITE_ROW)
         lastCommitMicros_ = last.integer(0);
@@ -260,7 +266,7 @@ bool DocumentStore::write(const QList<Change> &changes, qint64 commitMicros, QSt
             s.bind(1, parent);
             s.bind(2, id);
             if (c.after) {
-                s.bind(3, veyra::Codec::standard().encode(Value(*c.after)));
+                s.bind(3, c.body.isEmpty() ? veyra::Codec::standard().encode(Value(*c.after)) : c.body);
                 s.bind(4, commitMicros);
                 s.bind(5, commitMicros);
             }

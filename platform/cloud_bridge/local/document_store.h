@@ -32,6 +32,7 @@ public:
     struct Change {
         QString path;
         std::optional<ValueMap> after;  // none: delete
+        QByteArray body;                // after as encoded, when made already
     };
     // Writes all changes in one transaction; times stamped with commitMicros.
     bool write(const QList<Change> &changes, qint64 commitMicros, QString *error);

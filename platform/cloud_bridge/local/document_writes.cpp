@@ -137,31 +137,34 @@ std::optional<ServiceError> mergeInto(ValueMap &target, const ValueMap &data, co
     return std::nullopt;
 }
 
-std::optional<ServiceError> updateField(ValueMap &target, const QStringList &path, qsizetype at, const Value &v,
-                                        const Timestamp &now)
+std::optional<ServiceError> updateField(ValueMap &target, const QStringList &path, const Value &v, const Timestamp &now)
 {
-    const QString &key = path[at];
-    if (at + 1 < path.size()) {
-        if (FieldValue::kind(v) == kDelete && !(target.contains(key) && target[key].isMap()))
+    // Down the maps of the path, made where missing; a loop, however long the path.
+    ValueMap *m = &target;
+    const bool isDelete = FieldValue::kind(v) == kDelete;
+    for (qsizetype at = 0; at + 1 < path.size(); ++at) {
+        const auto found = m->find(path[at]);
+        if (isDelete && (found == m->end() || !found->isMap()))
             return std::nullopt;  // nothing there to delete
-        return updateField(target[key].mapRef(), path, at + 1, v, now);
+        m = &(found == m->end() ? (*m)[path[at]] : *found).mapRef();
     }
+    const QString &key = path.last();
     if (v.isExt(kFieldValueExt)) {
-        if (FieldValue::kind(v) == kDelete) {
-            target.remove(key);
+        if (isDelete) {
+            m->remove(key);
             return std::nullopt;
         }
-        const auto found = target.constFind(key);
+        const auto found = m->constFind(key);
         Value r;
-        if (auto e = transform(v, found == target.cend() ? nullptr : &found.value(), now, &r))
+        if (auto e = transform(v, found == m->cend() ? nullptr : &found.value(), now, &r))
             return e;
-        target.insert(key, r);
+        m->insert(key, r);
         return std::nullopt;
     }
     Value r;
     if (auto e = resolve(v, now, &r))
         return e;
-    target.insert(key, r);
+    m->insert(key, r);
     return std::nullopt;
 }
 
@@ -234,7 +237,7 @@ std::optional<ServiceError> applyWrite(const wire::Write &write, const std::opti
             const QStringList path = splitFieldPath(it.key());
             if (path.isEmpty())
                 return invalid(QStringLiteral("Invalid field path \"%1\"").arg(it.key()));
-            if (auto e = updateField(m, path, 0, it.value(), commitTime))
+            if (auto e = updateField(m, path, it.value(), commitTime))
                 return e;
         }
         *after = m;

@@ -1,9 +1,11 @@
 #include "local_document_service.h"
 
 #include "access_policy.h"
+#include "document_limits.h"
 #include "document_store.h"
 #include "document_writes.h"
 #include "query_engine.h"
+#include "veyra/codec.h"
 
 #include <QHash>
 #include <QMutex>
@@ -25,6 +27,7 @@ using backend::Outcome;
 
 const QString kPermissionDenied = QStringLiteral("permission-denied");
 const QString kUnavailable = QStringLiteral("unavailable");
+const QString kInvalidArgument = QStringLiteral("invalid-argument");
 
 // One thread running posted tasks in order; the destructor runs what is left, then joins.
 class Worker {
@@ -104,8 +107,23 @@ public:
             if (!store_.open(projectDir, &error))
                 openError_ = error.isEmpty() ? QStringLiteral("Cannot open the local project") : error;
         });
+        if (identity_) {
+            uidListener_ = identity_->addUidListener([watch = watch_](const QString &uid) {
+                QMutexLocker lock(&watch->mutex);
+                if (auto *self = watch->service)
+                    self->worker_.post([self, uid] { self->endListenersNotOf(uid); });
+            });
+        }
     }
-    ~LocalDocumentService() override = default;
+    ~LocalDocumentService() override
+    {
+        {
+            QMutexLocker lock(&watch_->mutex);
+            watch_->service = nullptr;
+        }
+        if (identity_)
+            identity_->removeUidListener(uidListener_);
+    }
 
     void get(const QString &path, Callback<DocumentSnapshot> done) override
     {
@@ -178,7 +196,7 @@ private:
     };
     struct Listener {
         ListenerId id = 0;
-        QString uid;
+        QString uid;  // who opened it; it ends when someone else is signed in
         std::shared_ptr<Guard> guard;
         bool isQuery = false;
         QString docPath;
@@ -260,19 +278,26 @@ private:
 
     Outcome<Timestamp> doCommit(const QString &uid, const QList<wire::Write> &writes)
     {
+        using Kind = wire::Write::Kind;
         if (auto e = begin())
             return {e, {}};
-        if (writes.size() > kMaxBatchWrites)
-            return Outcome<Timestamp>::failure(QStringLiteral("invalid-argument"),
+        if (!administrative_ && writes.size() > kMaxBatchWrites)
+            return Outcome<Timestamp>::failure(kInvalidArgument,
                                                QStringLiteral("A batch holds at most %1 writes.").arg(kMaxBatchWrites));
+        // What the writes hold is checked before anything is read or applied.
+        for (const wire::Write &w : writes) {
+            if (auto e = checkWriteLimits(w))
+                return {e, {}};
+            if (!isDocumentPath(w.path))
+                return Outcome<Timestamp>::failure(kInvalidArgument,
+                                                   QStringLiteral("Invalid document path \"%1\"").arg(w.path));
+        }
         const qint64 micros = store_.nextCommitMicros();
         const Timestamp commitTime = fromMicros(micros);
         QHash<QString, std::optional<ValueMap>> original, staged;
+        QHash<QString, QByteArray> bodies;
         QStringList touched;
         for (const wire::Write &w : writes) {
-            if (!isDocumentPath(w.path))
-                return Outcome<Timestamp>::failure(QStringLiteral("invalid-argument"),
-                                                   QStringLiteral("Invalid document path \"%1\"").arg(w.path));
             if (!staged.contains(w.path)) {
                 QString error;
                 const DocumentPtr d = store_.read(w.path, &error);
@@ -284,18 +309,42 @@ private:
                 touched.append(w.path);
             }
             const std::optional<ValueMap> current = staged.value(w.path);
+            // The policy judges a write before its precondition, so that a refused
+            // write tells nothing of what is stored: an update of a missing
+            // document is judged as one of an empty document, a create of an
+            // existing one as a create.
+            std::optional<ServiceError> precondition;
+            std::optional<ValueMap> base = current;
+            if (w.kind == Kind::Update && !current) {
+                precondition =
+                    ServiceError{QStringLiteral("not-found"), QStringLiteral("No document to update: ") + w.path};
+                base = ValueMap{};
+            } else if (w.kind == Kind::Create && current) {
+                precondition = ServiceError{QStringLiteral("already-exists"),
+                                            QStringLiteral("Document already exists: ") + w.path};
+                base.reset();
+            }
             std::optional<ValueMap> after;
-            if (auto e = applyWrite(w, current, commitTime, &after))
+            if (auto e = applyWrite(w, base, commitTime, &after))
                 return {e, {}};
-            const Access access = !after ? Delete : current ? Update : Create;
-            if (auto e = check(access, w.path, uid, current ? &*current : nullptr, after ? &*after : nullptr))
+            const ValueMap *resource = precondition || !current ? nullptr : &*current;
+            const Access access = !after ? Delete : (resource || w.kind == Kind::Update) ? Update : Create;
+            if (auto e = check(access, w.path, uid, resource, after ? &*after : nullptr))
                 return {e, {}};
+            if (precondition)
+                return {precondition, {}};
+            if (after) {
+                QByteArray body = veyra::Codec::standard().encode(Value(*after));
+                if (auto e = checkStoredSize(w.path, body.size()))
+                    return {e, {}};
+                bodies.insert(w.path, std::move(body));
+            }
             staged.insert(w.path, after);
         }
         QList<DocumentStore::Change> changes;
         for (const QString &path : touched)
             if (original.value(path) != staged.value(path))
-                changes.append({path, staged.value(path)});
+                changes.append({path, staged.value(path), staged.value(path) ? bodies.value(path) : QByteArray()});
         if (!changes.isEmpty()) {
             QString error;
             if (!store_.write(changes, micros, &error))
@@ -338,6 +387,20 @@ private:
         std::erase_if(listeners_, [](const auto &item) { return !item.second.guard->active; });
     }
 
+    // After a sign-in or sign-out: the listeners of anyone else end.
+    void endListenersNotOf(const QString &uid)
+    {
+        for (auto &[id, l] : listeners_)
+            if (l.uid != uid)
+                fail(l, cancelledListener());
+        std::erase_if(listeners_, [](const auto &item) { return !item.second.guard->active; });
+    }
+
+    static ServiceError cancelledListener()
+    {
+        return {QStringLiteral("cancelled"), QStringLiteral("The listener ended: the signed-in user changed.")};
+    }
+
     void fail(Listener &l, const ServiceError &e)
     {
         std::lock_guard lock(l.guard->mutex);
@@ -355,6 +418,8 @@ private:
     {
         if (!l.guard->active)
             return;
+        if (l.uid != uid())
+            return fail(l, cancelledListener());
         QList<QPair<QString, qint64>> signature;
         QList<DocumentSnapshot> docs;
         DocumentSnapshot doc;
@@ -410,10 +475,17 @@ private:
         return std::nullopt;
     }
 
-    static constexpr int kMaxBatchWrites = 500;
+    // Reaches the service from the identity's listener while the service lives.
+    struct Watch {
+        explicit Watch(LocalDocumentService *s) : service(s) {}
+        QMutex mutex;
+        LocalDocumentService *service;  // null once the service is going
+    };
 
     std::shared_ptr<backend::Identity> identity_;
     const bool administrative_;
+    std::shared_ptr<Watch> watch_ = std::make_shared<Watch>(this);
+    quint64 uidListener_ = 0;
     std::atomic<ListenerId> nextListener_{0};
     QMutex guardsMutex_;
     QHash<ListenerId, std::shared_ptr<Guard>> guards_;

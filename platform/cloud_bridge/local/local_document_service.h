@@ -13,7 +13,7 @@ namespace cloud::local {
 std::shared_ptr<backend::DocumentService> makeLocalDocumentService(const QString &projectDir,
                                                                    std::shared_ptr<backend::Identity> identity);
 
-// Every request allowed. Only for tools run on the project's own machine;
+// Every request allowed, in batches of any size. Only for tools run on the project's own machine;
 // never serve it over a channel.
 std::shared_ptr<backend::DocumentService> makeAdministrativeDocumentService(const QString &projectDir);
 

@@ -10,37 +10,152 @@
 #include <QUrl>
 #include <QUrlQuery>
 
+#include <memory>
+
+#ifdef Q_OS_WIN
+#include <winsock2.h>
+using NativeSocket = SOCKET;
+#else
+#include <sys/socket.h>
+using NativeSocket = int;
+#endif
+
 namespace cloud::local {
 
 namespace {
 constexpr qsizetype kMaxRequestHead = 8192;
-constexpr int kIdleMs = 30000;
+constexpr qint64 kChunk = 64 * 1024;
 
-void reply(QTcpSocket *socket, int status, const QByteArray &reason, const QByteArray &headers = {},
-           const QByteArray &body = {})
+QByteArray response(int status, const QByteArray &reason, qint64 length, const QByteArray &headers = {})
 {
-    QByteArray head = "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason + "\r\n";
-    head += "Content-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n" + headers + "\r\n";
-    socket->write(head);
-    socket->write(body);
-    socket->disconnectFromHost();
+    return "HTTP/1.1 " + QByteArray::number(status) + ' ' + reason +
+           "\r\nContent-Length: " + QByteArray::number(length) + "\r\nConnection: close\r\n" + headers + "\r\n";
 }
 }  // namespace
 
-DownloadServer::DownloadServer(Lookup lookup, QObject *parent)
+// One client: its request, then the answer sent from the file a chunk at a
+// time while little is waiting. A child of its socket.
+class DownloadServer::Connection : public QObject {
+public:
+    Connection(QTcpSocket *socket, DownloadServer *server)
+        : QObject(socket),
+          socket_(socket),
+          server_(server),
+          stall_(new QTimer(this))
+    {
+        socket->setReadBufferSize(kMaxRequestHead * 2);
+        stall_->setSingleShot(true);
+        stall_->setInterval(server->limits_.stallMs);
+        connect(stall_, &QTimer::timeout, this, [this] { drop(); });
+        connect(socket, &QTcpSocket::readyRead, this, [this] { read(); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this] {
+            stall_->start();
+            send();
+        });
+        // The request must be complete within the stall time.
+        stall_->start();
+    }
+
+private:
+    // At once, with a reset: what the system still holds for the client is
+    // thrown away rather than sent before a close.
+    void drop()
+    {
+        const linger now{1, 0};
+        if (socket_->socketDescriptor() != -1)
+            ::setsockopt(NativeSocket(socket_->socketDescriptor()), SOL_SOCKET, SO_LINGER,
+                         reinterpret_cast<const char *>(&now), sizeof now);
+        socket_->abort();
+        socket_->deleteLater();
+    }
+
+    void reply(int status, const QByteArray &reason, const QByteArray &headers = {})
+    {
+        socket_->write(response(status, reason, 0, headers));
+        socket_->disconnectFromHost();
+    }
+
+    void read()
+    {
+        const QByteArray more = socket_->readAll();
+        if (answered_)
+            return;
+        head_ += more;
+        const qsizetype end = head_.indexOf("\r\n\r\n");
+        if (end < 0) {
+            if (head_.size() > kMaxRequestHead) {
+                answered_ = true;
+                reply(431, "Request Header Fields Too Large");
+            }
+            return;
+        }
+        answered_ = true;
+        answer(head_.left(head_.indexOf("\r\n")));
+        head_.clear();
+    }
+
+    void answer(const QByteArray &requestLine)
+    {
+        const QList<QByteArray> request = requestLine.split(' ');
+        if (request.size() != 3 || (request[0] != "GET" && request[0] != "HEAD"))
+            return reply(405, "Method Not Allowed", "Allow: GET, HEAD\r\n");
+        const QUrl target(QString::fromLatin1(request[1]), QUrl::StrictMode);
+        const auto path = pathFromUrl(QStringLiteral("http://127.0.0.1") + target.toString(QUrl::FullyEncoded));
+        const QString token = QUrlQuery(target).queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
+        const auto object = path ? server_->lookup_(*path) : std::nullopt;
+        if (!object || token.isEmpty() || !constantTimeEquals(object->token.toUtf8(), token.toUtf8()))
+            return reply(404, "Not Found");
+        auto file = std::make_unique<QFile>(object->file);
+        if (!file->open(QIODevice::ReadOnly))
+            return reply(404, "Not Found");
+        QByteArray headers = "Content-Type: " + object->contentType.toUtf8() + "\r\n";
+        if (!object->cacheControl.isEmpty())
+            headers += "Cache-Control: " + object->cacheControl.toUtf8() + "\r\n";
+        socket_->write(response(200, "OK", file->size(), headers));
+        if (request[0] == "HEAD") {
+            socket_->disconnectFromHost();
+            return;
+        }
+        file_ = std::move(file);
+        send();
+    }
+
+    // Tops up what is waiting to be sent, up to the bound.
+    void send()
+    {
+        while (file_ && socket_->bytesToWrite() < server_->limits_.queueBytes) {
+            const QByteArray chunk = file_->read(kChunk);
+            if (chunk.isEmpty()) {
+                const bool whole = file_->atEnd();
+                file_.reset();
+                if (whole)
+                    socket_->disconnectFromHost();
+                else
+                    drop();
+                return;
+            }
+            socket_->write(chunk);
+        }
+    }
+
+    QTcpSocket *socket_;
+    DownloadServer *server_;
+    QTimer *stall_;
+    QByteArray head_;
+    bool answered_ = false;
+    std::unique_ptr<QFile> file_;
+};
+
+DownloadServer::DownloadServer(Lookup lookup, DownloadLimits limits, QObject *parent)
     : QObject(parent),
       lookup_(std::move(lookup)),
+      limits_(limits),
       server_(new QTcpServer(this))
 {
     connect(server_, &QTcpServer::newConnection, this, [this] {
         while (QTcpSocket *socket = server_->nextPendingConnection()) {
             connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { serve(socket); });
-            // A client that never finishes its request is dropped.
-            QTimer::singleShot(kIdleMs, socket, [socket] {
-                if (!socket->property("answered").toBool())
-                    socket->abort();
-            });
+            new Connection(socket, this);
         }
     });
 }
@@ -75,53 +190,6 @@ std::optional<QString> DownloadServer::pathFromUrl(const QString &url)
     if (!isValidObjectPath(path))
         return std::nullopt;
     return path;
-}
-
-void DownloadServer::serve(QTcpSocket *socket)
-{
-    if (socket->property("answered").toBool())
-        return;
-    QByteArray head = socket->property("head").toByteArray() + socket->readAll();
-    const qsizetype end = head.indexOf("\r\n\r\n");
-    if (end < 0) {
-        if (head.size() > kMaxRequestHead) {
-            socket->setProperty("answered", true);
-            reply(socket, 431, "Request Header Fields Too Large");
-        } else {
-            socket->setProperty("head", head);
-        }
-        return;
-    }
-    socket->setProperty("answered", true);
-    const QList<QByteArray> request = head.left(head.indexOf("\r\n")).split(' ');
-    if (request.size() != 3 || (request[0] != "GET" && request[0] != "HEAD")) {
-        reply(socket, 405, "Method Not Allowed", "Allow: GET, HEAD\r\n");
-        return;
-    }
-    const QUrl target(QString::fromLatin1(request[1]), QUrl::StrictMode);
-    const auto path = pathFromUrl(QStringLiteral("http://127.0.0.1") + target.toString(QUrl::FullyEncoded));
-    const QString token = QUrlQuery(target).queryItemValue(QStringLiteral("token"), QUrl::FullyDecoded);
-    const auto object = path ? lookup_(*path) : std::nullopt;
-    if (!object || token.isEmpty() || !constantTimeEquals(object->token.toUtf8(), token.toUtf8())) {
-        reply(socket, 404, "Not Found");
-        return;
-    }
-    QFile f(object->file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        reply(socket, 404, "Not Found");
-        return;
-    }
-    QByteArray headers = "Content-Type: " + object->contentType.toUtf8() + "\r\n";
-    if (!object->cacheControl.isEmpty())
-        headers += "Cache-Control: " + object->cacheControl.toUtf8() + "\r\n";
-    const QByteArray body = f.readAll();
-    if (request[0] == "HEAD") {
-        socket->write("HTTP/1.1 200 OK\r\nContent-Length: " + QByteArray::number(body.size()) +
-                      "\r\nConnection: close\r\n" + headers + "\r\n");
-        socket->disconnectFromHost();
-        return;
-    }
-    reply(socket, 200, "OK", headers, body);
 }
 
 }  // namespace cloud::local

@@ -2,6 +2,9 @@
 // The loopback HTTP server behind the local project's download addresses:
 // GET /o/<url-encoded object path>?token=<token> on 127.0.0.1 answers the
 // object's bytes when the token is the object's own, 404 otherwise.
+// Bytes are sent from the file in chunks, with at most queueBytes waiting
+// per connection; a connection that has not finished its request, or whose
+// waiting bytes do not move, for stallMs is dropped.
 // Lives in the thread that creates it.
 
 #include <QObject>
@@ -22,10 +25,15 @@ struct ServedObject {
     QString file;  // the bytes on disk
 };
 
+struct DownloadLimits {
+    int stallMs = 30'000;
+    qint64 queueBytes = 256 * 1024;
+};
+
 class DownloadServer : public QObject {
 public:
     using Lookup = std::function<std::optional<ServedObject>(const QString &path)>;
-    DownloadServer(Lookup lookup, QObject *parent);
+    DownloadServer(Lookup lookup, DownloadLimits limits, QObject *parent);
 
     // Listens on preferredPort, or on any free port when that is taken or 0.
     bool start(quint16 preferredPort);
@@ -37,8 +45,9 @@ public:
     static std::optional<QString> pathFromUrl(const QString &url);
 
 private:
-    void serve(QTcpSocket *socket);
+    class Connection;
     Lookup lookup_;
+    DownloadLimits limits_;
     QTcpServer *server_;
 };
 

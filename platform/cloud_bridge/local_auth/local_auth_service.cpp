@@ -2,6 +2,7 @@
 
 #include "deployment_settings.h"
 #include "project_db.h"
+#include "project_folder.h"
 #include "secrets.h"
 #include "serial_worker.h"
 
@@ -13,9 +14,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMutex>
-#include <QRegularExpression>
 #include <QSaveFile>
 #include <QSet>
+
+#include <algorithm>
 
 namespace cloud::local {
 
@@ -78,6 +80,14 @@ bool createSchema(ProjectDb &db)
 }
 
 QString outboxDir(const QString &projectDir) { return QDir(projectDir).filePath(QStringLiteral("outbox")); }
+
+// What an unknown address's password is checked against, so that signing in
+// to it takes as long as to a known one.
+const QString &unknownAccountHash()
+{
+    static const QString hash = hashPassword(randomToken()).value_or(QString());
+    return hash;
+}
 
 class LocalAuthService final : public backend::AuthService {
 public:
@@ -189,6 +199,7 @@ public:
 private:
     void start()
     {
+        unknownAccountHash();
         QString error;
         db_ = ProjectDb::open(projectDir_, &error);
         if (db_ && !createSchema(*db_))
@@ -286,6 +297,7 @@ private:
         if (!rows)
             return {authError("internal-error")};
         if (rows->isEmpty()) {
+            verifyPassword(unknownAccountHash(), password);
             recordFailure(email);
             return {authError("user-not-found")};
         }
@@ -354,7 +366,7 @@ private:
     Outcome<Done> writeMail(const QString &kind, const QString &uid, const QString &email, qint64 lifetimeMs)
     {
         const QString dir = outboxDir(projectDir_);
-        if (!QDir().mkpath(dir))
+        if (!backend::makePrivateDir(dir))
             return {authError("internal-error")};
         const QString token = randomToken();
         const qint64 now = options_.clock();
@@ -368,14 +380,17 @@ private:
             {QStringLiteral("subject"),
              reset ? QStringLiteral("Reset your password") : QStringLiteral("Verify your e-mail address")},
             {QStringLiteral("body"),
-             reset ? QStringLiteral("Apply this token with the project's admin tool to set a new password.")
-                   : QStringLiteral("Apply this token with the project's admin tool to verify the address.")},
+             reset ? QStringLiteral("Set a new password with the project's admin tool: korvane_admin apply-token "
+                                    "TOKEN, then type the new password.")
+                   : QStringLiteral("Verify the address with the project's admin tool: korvane_admin apply-token "
+                                    "TOKEN.")},
             {QStringLiteral("token"), token},
             {QStringLiteral("expiresAt"),
              QDateTime::fromMSecsSinceEpoch(now + lifetimeMs, Qt::UTC).toString(Qt::ISODateWithMs)},
         };
         QSaveFile f(QDir(dir).filePath(name));
-        if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(mail).toJson()) < 0 || !f.commit())
+        if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+            f.write(QJsonDocument(mail).toJson()) < 0 || !f.commit())
             return {authError("internal-error")};
         if (!db_->exec(QStringLiteral("INSERT INTO auth_action_codes (token_digest, kind, uid, expires_at, mail_file) "
                                       "VALUES (?, ?, ?, ?, ?)"),
@@ -422,9 +437,24 @@ private:
 
 QString normalizeEmail(const QString &email)
 {
-    static const QRegularExpression form(QStringLiteral("^[^\\s@]+@[^\\s@]+\\.[^\\s@]+$"));
-    const QString e = email.trimmed().toLower();
-    return form.match(e).hasMatch() ? e : QString();
+    const QString e = email.trimmed().toLower().normalized(QString::NormalizationForm_C);
+    const QList<uint> chars = e.toUcs4();
+    for (const uint c : chars) {
+        const QChar::Category cat = QChar::category(char32_t(c));
+        if (cat == QChar::Other_Control || cat == QChar::Other_Format || cat == QChar::Other_Surrogate ||
+            cat == QChar::Separator_Space || cat == QChar::Separator_Line || cat == QChar::Separator_Paragraph ||
+            QChar::isSpace(char32_t(c)))
+            return {};
+    }
+    const qsizetype at = e.indexOf(QLatin1Char('@'));
+    if (chars.size() > 254 || at <= 0 || e.indexOf(QLatin1Char('@'), at + 1) >= 0)
+        return {};
+    if (QStringView(e).left(at).toUcs4().size() > 64)
+        return {};
+    const QStringList labels = e.mid(at + 1).split(QLatin1Char('.'));
+    if (labels.size() < 2 || std::any_of(labels.begin(), labels.end(), [](const QString &l) { return l.isEmpty(); }))
+        return {};
+    return e;
 }
 
 std::shared_ptr<backend::AuthService> makeLocalAuthService(const QString &projectDir, const LocalAuthOptions &options)
@@ -449,9 +479,10 @@ OutboxApplyResult applyOutboxToken(const QString &projectDir, const QString &tok
         result.error = db ? db->lastError() : error;
         return result;
     }
+    const QString digest = tokenDigest(token.trimmed());
     auto rows = db->query(QStringLiteral("SELECT kind, uid, expires_at, mail_file FROM auth_action_codes "
                                          "WHERE token_digest = ?"),
-                          {tokenDigest(token.trimmed())});
+                          {digest});
     if (!rows || rows->isEmpty()) {
         result.error = QStringLiteral("unknown or already used token");
         return result;
@@ -468,31 +499,72 @@ OutboxApplyResult applyOutboxToken(const QString &projectDir, const QString &tok
         result.error = QStringLiteral("the new password must have at least 6 characters");
         return result;  // the token stays usable with a proper password
     }
+    // The mails whose tokens this spends: its own, and for a reset every
+    // other reset of the account.
+    QStringList spentMails{code[3].toString()};
     if (result.error.isEmpty()) {
         std::optional<QString> hash;
         if (result.kind == kResetKind && !(hash = hashPassword(newPassword))) {
             result.error = QStringLiteral("the password cannot be hashed");
             return result;
         }
+        if (hash) {
+            const auto others =
+                db->query(QStringLiteral("SELECT mail_file FROM auth_action_codes WHERE uid = ? AND kind = ?"),
+                          {uid, kResetKind});
+            for (const Row &r : others.value_or(QList<Row>{}))
+                spentMails << r[0].toString();
+        }
         result.ok = inTransaction(*db, [&] {
             const bool applied =
                 hash
                     ? db->exec(QStringLiteral("UPDATE auth_users SET password_hash = ? WHERE uid = ?"), {*hash, uid}) &&
-                          db->exec(QStringLiteral("DELETE FROM auth_attempts WHERE email = ?"), {result.email})
+                          db->exec(QStringLiteral("DELETE FROM auth_attempts WHERE email = ?"), {result.email}) &&
+                          db->exec(QStringLiteral("DELETE FROM auth_action_codes WHERE uid = ? AND kind = ?"),
+                                   {uid, kResetKind})
                     : db->exec(QStringLiteral("UPDATE auth_users SET email_verified = 1 WHERE uid = ?"), {uid});
-            return applied && db->exec(QStringLiteral("DELETE FROM auth_action_codes WHERE token_digest = ?"),
-                                       {tokenDigest(token.trimmed())});
+            return applied &&
+                   db->exec(QStringLiteral("DELETE FROM auth_action_codes WHERE token_digest = ?"), {digest});
         });
         if (!result.ok) {
             result.error = db->lastError();
             return result;
         }
     } else {
-        db->exec(QStringLiteral("DELETE FROM auth_action_codes WHERE token_digest = ?"),
-                 {tokenDigest(token.trimmed())});
+        db->exec(QStringLiteral("DELETE FROM auth_action_codes WHERE token_digest = ?"), {digest});
     }
-    QFile::remove(QDir(outboxDir(projectDir)).filePath(QFileInfo(code[3].toString()).fileName()));
+    for (const QString &mail : spentMails)
+        QFile::remove(QDir(outboxDir(projectDir)).filePath(QFileInfo(mail).fileName()));
     return result;
+}
+
+QString outboxTokenKind(const QString &projectDir, const QString &token)
+{
+    QString error;
+    auto db = ProjectDb::open(projectDir, &error);
+    if (!db || !createSchema(*db))
+        return {};
+    return db
+        ->scalar(QStringLiteral("SELECT kind FROM auth_action_codes WHERE token_digest = ?"),
+                 {tokenDigest(token.trimmed())})
+        .toString();
+}
+
+QList<OutboxMail> outboxMails(const QString &projectDir)
+{
+    QList<OutboxMail> mails;
+    const QDir dir(outboxDir(projectDir));
+    // File names begin with the time of writing.
+    for (const QString &name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile f(dir.filePath(name));
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        const QJsonObject mail = QJsonDocument::fromJson(f.readAll()).object();
+        mails.append({name, mail.value(QStringLiteral("kind")).toString(), mail.value(QStringLiteral("to")).toString(),
+                      mail.value(QStringLiteral("token")).toString(),
+                      mail.value(QStringLiteral("expiresAt")).toString()});
+    }
+    return mails;
 }
 
 }  // namespace cloud::local

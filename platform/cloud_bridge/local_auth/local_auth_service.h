@@ -37,11 +37,28 @@ struct OutboxApplyResult {
 };
 
 // Applies the one-time token of an outbox mail: marks the address verified,
-// or (for a reset mail) sets newPassword. The token is spent and the mail
-// file removed. Blocking; for the admin tool.
+// or (for a reset mail) sets newPassword and spends every other reset token
+// of the account. The token is spent and the mail file removed. Blocking; for
+// the admin tool.
 OutboxApplyResult applyOutboxToken(const QString &projectDir, const QString &token, const QString &newPassword = {});
+// The kind of mail a token belongs to ("verifyEmail" or "resetPassword");
+// empty when it is no token of the project.
+QString outboxTokenKind(const QString &projectDir, const QString &token);
 
-// Trimmed and lower-cased; empty when it is not an e-mail address.
+struct OutboxMail {
+    QString file;  // its name in the outbox
+    QString kind;
+    QString to;
+    QString token;
+    QString expiresAt;  // ISO 8601, UTC
+};
+// The mails in the outbox, oldest first.
+QList<OutboxMail> outboxMails(const QString &projectDir);
+
+// Trimmed, lower-cased and in Unicode normal form C; empty when it is not an
+// e-mail address: no control, format or space characters, at most 254
+// characters, exactly one "@" after a local part of at most 64, and a domain
+// of dotted, non-empty labels.
 QString normalizeEmail(const QString &email);
 
 }  // namespace cloud::local

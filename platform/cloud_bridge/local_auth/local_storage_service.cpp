@@ -1,7 +1,9 @@
 #include "local_storage_service.h"
 
+#include "deployment_settings.h"
 #include "download_server.h"
 #include "project_db.h"
+#include "project_folder.h"
 #include "secrets.h"
 #include "serial_worker.h"
 #include "storage_rules.h"
@@ -56,10 +58,11 @@ bool isHeaderSafe(const QString &s)
 
 class LocalStorageService final : public backend::StorageService {
 public:
-    LocalStorageService(QString projectDir, std::shared_ptr<backend::Identity> identity)
+    LocalStorageService(QString projectDir, std::shared_ptr<backend::Identity> identity, LocalStorageOptions options)
         : projectDir_(std::move(projectDir)),
           blobDir_(QDir(projectDir_).filePath(QStringLiteral("storage"))),
           identity_(std::move(identity)),
+          options_(options),
           worker_(QStringLiteral("local-storage"))
     {
         worker_.post([this] { start(); });
@@ -101,7 +104,7 @@ private:
         for (const char *sql : kSchema)
             if (db_ && !db_->exec(QString::fromLatin1(sql)))
                 error = db_->lastError();
-        if (error.isEmpty() && !QDir().mkpath(blobDir_))
+        if (error.isEmpty() && !backend::makePrivateDir(blobDir_))
             error = QStringLiteral("cannot create ") + blobDir_;
         if (!error.isEmpty()) {
             qWarning("local storage: %s", qPrintable(error));
@@ -140,7 +143,7 @@ private:
                         return std::nullopt;
                     return ServedObject{row->token, row->contentType, row->cacheControl, blobPath(row->blob)};
                 },
-                worker_.context());
+                DownloadLimits{options_.stallMs}, worker_.context());
         }
         const quint16 remembered =
             quint16(db_->scalar(QStringLiteral("SELECT value FROM auth_meta WHERE key = ?"), {kPortKey}).toUInt());
@@ -166,13 +169,18 @@ private:
             storageAccessError(StorageOp::Write, path, caller, existing ? existing->owner : QString());
         if (!refused.isEmpty())
             return {storageError(refused)};
+        if (data.size() > options_.maxUploadBytes)
+            return {ServiceError{QStringLiteral("invalid-argument"),
+                                 QStringLiteral("An upload may hold at most %1 bytes; this one holds %2.")
+                                     .arg(options_.maxUploadBytes)
+                                     .arg(data.size())}};
 
         const qint64 total = data.size();
         if (progress)
             progress(0, total);
         const QString blob = randomToken(18);
         QSaveFile file(blobPath(blob));
-        if (!file.open(QIODevice::WriteOnly))
+        if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
             return {storageError(QStringLiteral("unknown"))};
         for (qint64 offset = 0; offset < total; offset += kChunk) {
             const qint64 n = qMin(kChunk, total - offset);
@@ -283,6 +291,7 @@ private:
     const QString projectDir_;
     const QString blobDir_;
     std::shared_ptr<backend::Identity> identity_;
+    const LocalStorageOptions options_;
     std::unique_ptr<ProjectDb> db_;     // worker thread only
     DownloadServer *server_ = nullptr;  // worker thread only; a child of the worker's context
     SerialWorker worker_;
@@ -291,9 +300,19 @@ private:
 }  // namespace
 
 std::shared_ptr<backend::StorageService> makeLocalStorageService(const QString &projectDir,
-                                                                 std::shared_ptr<backend::Identity> identity)
+                                                                 std::shared_ptr<backend::Identity> identity,
+                                                                 const LocalStorageOptions &options)
 {
-    return std::make_shared<LocalStorageService>(projectDir, std::move(identity));
+    return std::make_shared<LocalStorageService>(projectDir, std::move(identity), options);
+}
+
+LocalStorageOptions localStorageOptions(const korvane::DeploymentSettings &settings)
+{
+    LocalStorageOptions options;
+    const QJsonValue mib = settings.extra.value(QStringLiteral("localMaxUploadMiB"));
+    if (mib.isDouble() && mib.toDouble() > 0)
+        options.maxUploadBytes = qint64(mib.toDouble() * 1024 * 1024);
+    return options;
 }
 
 }  // namespace cloud::local

@@ -9,9 +9,23 @@
 
 #include <memory>
 
+namespace korvane {
+struct DeploymentSettings;
+}
+
 namespace cloud::local {
 
+struct LocalStorageOptions {
+    // A larger upload is refused ("invalid-argument").
+    qint64 maxUploadBytes = 100LL * 1024 * 1024;
+    // The download server drops a connection whose bytes do not move for this long.
+    int stallMs = 30'000;
+};
+
 std::shared_ptr<backend::StorageService> makeLocalStorageService(const QString &projectDir,
-                                                                 std::shared_ptr<backend::Identity> identity);
+                                                                 std::shared_ptr<backend::Identity> identity,
+                                                                 const LocalStorageOptions &options = {});
+// The options from the deployment settings (extra.localMaxUploadMiB).
+LocalStorageOptions localStorageOptions(const korvane::DeploymentSettings &settings);
 
 }  // namespace cloud::local

@@ -1,5 +1,7 @@
 #include "project_db.h"
 
+#include "project_folder.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QThread>
@@ -14,7 +16,7 @@ QString ProjectDb::path(const QString &projectDir) { return QDir(projectDir).fil
 
 std::unique_ptr<ProjectDb> ProjectDb::open(const QString &projectDir, QString *error)
 {
-    if (!QDir().mkpath(projectDir)) {
+    if (!backend::makePrivateDir(projectDir)) {
         if (error)
             *error = QStringLiteral("cannot create the project folder ") + projectDir;
         return nullptr;
@@ -31,6 +33,8 @@ std::unique_ptr<ProjectDb> ProjectDb::open(const QString &projectDir, QString *e
     }
     std::unique_ptr<ProjectDb> db(new ProjectDb(raw));
     sqlite3_busy_timeout(raw, 5000);
+    // The write-ahead log and its index take the database file's rights.
+    backend::makePrivateFile(path(projectDir));
     // Switching to WAL while another connection opens the same new file can
     // fail at once with "locked", without waiting; try again for a while.
     QDeadlineTimer deadline(5000);
@@ -43,6 +47,8 @@ std::unique_ptr<ProjectDb> ProjectDb::open(const QString &projectDir, QString *e
             *error = db->lastError();
         return nullptr;
     }
+    backend::makePrivateFile(path(projectDir) + QStringLiteral("-wal"));
+    backend::makePrivateFile(path(projectDir) + QStringLiteral("-shm"));
     return db;
 }
 

@@ -28,6 +28,10 @@ struct Command {
 int loadShared(const CommandContext &c);
 // Marks a teacher as an administrator (or, with --revoke, no longer).
 int setAdmin(const CommandContext &c);
+// The verification and reset mails waiting in the outbox, with their tokens.
+int listMails(const CommandContext &c);
+// Applies a mail's token: verifies the address, or sets the new password read from standard input.
+int applyToken(const CommandContext &c);
 
 // The project's documents with every request allowed.
 std::shared_ptr<cloud::backend::DocumentService> openDocuments(const CommandContext &c);

@@ -43,6 +43,10 @@ std::optional<cloud::Value> valueFromJson(const QJsonValue &json, QString *error
             return Value(QByteArray::fromBase64(o.value(QStringLiteral("$bytes")).toString().toLatin1()));
         cloud::ValueMap m;
         for (auto it = o.begin(); it != o.end(); ++it) {
+            if (it.key().isEmpty()) {
+                *error = QStringLiteral("a field name is empty");
+                return std::nullopt;
+            }
             auto v = valueFromJson(it.value(), error);
             if (!v)
                 return std::nullopt;

@@ -4,8 +4,11 @@
 //   {"syllabuses": {"s1": {"name": "…", "order": 1}},
 //    "public_holidays/LK/years/2025/holidays": {"h1": {"name": "…", "date": {"$timestamp": "2025-01-13T00:00:00Z"}}}}
 // Only the shared collections may be loaded; each document is written whole.
+// The whole file is checked first, then written in one transaction: all of it
+// or nothing.
 #include "access_policy.h"
 #include "commands.h"
+#include "document_limits.h"
 #include "json_values.h"
 #include "query_engine.h"
 
@@ -32,7 +35,6 @@ int loadShared(const CommandContext &c)
         c.err << c.args[0] << ": " << parseError.errorString() << "\n";
         return 1;
     }
-    // Check the whole file before writing anything.
     QList<cloud::wire::Write> writes;
     const QJsonObject collections = json.object();
     for (auto col = collections.begin(); col != collections.end(); ++col) {
@@ -48,24 +50,38 @@ int loadShared(const CommandContext &c)
         }
         const QJsonObject docs = col.value().toObject();
         for (auto doc = docs.begin(); doc != docs.end(); ++doc) {
+            const QString docPath = path + QLatin1Char('/') + doc.key();
+            if (doc.key().contains(QLatin1Char('/')) || !cloud::local::isDocumentPath(docPath)) {
+                c.err << path << ": not a document id: \"" << doc.key() << "\"\n";
+                return 1;
+            }
             QString error;
             const auto data = valueFromJson(doc.value(), &error);
             if (!data || !data->isMap()) {
-                c.err << path << "/" << doc.key() << ": "
-                      << (error.isEmpty() ? QStringLiteral("fields must be an object") : error) << "\n";
+                c.err << docPath << ": " << (error.isEmpty() ? QStringLiteral("fields must be an object") : error)
+                      << "\n";
                 return 1;
             }
-            writes.append({cloud::wire::Write::Kind::Set, path + QLatin1Char('/') + doc.key(), data->map()});
+            const cloud::wire::Write w{cloud::wire::Write::Kind::Set, docPath, data->map()};
+            if (auto e = cloud::local::checkWriteLimits(w)) {
+                c.err << docPath << ": " << e->message << "\n";
+                return 1;
+            }
+            writes.append(w);
         }
     }
+    // One commit is one transaction; it checks every write again before it writes any.
     auto documents = openDocuments(c);
-    constexpr int kBatch = 500;
-    for (qsizetype from = 0; from < writes.size(); from += kBatch) {
-        const auto part = writes.mid(from, kBatch);
-        const auto o = wait<cloud::Timestamp>([&](auto done) { documents->commit(part, done); });
-        if (!o.ok()) {
-            c.err << "loading failed after " << from << " documents: " << o.error->code << ": " << o.error->message
-                  << "\n";
+    const auto o = wait<cloud::Timestamp>([&](auto done) { documents->commit(writes, done); });
+    if (!o.ok()) {
+        c.err << "nothing loaded: " << o.error->code << ": " << o.error->message << "\n";
+        return 1;
+    }
+    // Loaded means readable as written.
+    for (const cloud::wire::Write &w : writes) {
+        const auto read = wait<cloud::DocumentSnapshot>([&](auto done) { documents->get(w.path, done); });
+        if (!read.ok() || !read.value.exists || read.value.data != w.data) {
+            c.err << w.path << ": written but not read back as loaded\n";
             return 1;
         }
     }

@@ -18,6 +18,9 @@ namespace {
 const Command kCommands[] = {
     {"load", "load FILE.json      load shared collections from a JSON file", loadShared},
     {"set-admin", "set-admin UID [--revoke]   mark a teacher as administrator", setAdmin},
+    {"list-mails", "list-mails          the verification and reset mails waiting in the outbox", listMails},
+    {"apply-token", "apply-token TOKEN   verify an address, or set a new password read from standard input",
+     applyToken},
 };
 
 int usage(QTextStream &err)

@@ -167,7 +167,9 @@ struct Reader {
             return false;
         if (n > quint64(remaining()))
             return fail(QStringLiteral("truncated data"));
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        // Exactly the text that was encoded: a leading U+FEFF is a character, not a mark to drop.
+        QStringDecoder decoder(QStringDecoder::Utf8,
+                               QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
         out = decoder.decode(QByteArrayView(p, qsizetype(n)));
         if (decoder.hasError())
             return fail(QStringLiteral("invalid UTF-8"));

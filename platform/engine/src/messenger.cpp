@@ -245,13 +245,23 @@ public:
           state_(std::make_shared<State>(State{std::move(listener), false}))
     {
         auto state = state_;
-        messenger_->setHandler(name_, [state](const QByteArray &bytes, BinaryReply reply) {
+        // this is used only while the state is not cancelled: while the subscription lives.
+        messenger_->setHandler(name_, [state, this](const QByteArray &bytes, BinaryReply reply) {
             reply({});
             if (state->cancelled)
                 return;
-            auto v = Codec::standard().decode(bytes);
-            if (!v || !v->isList() || v->list().isEmpty())
+            QString why;
+            auto v = Codec::standard().decode(bytes, &why);
+            if (!v || !v->isList() || v->list().isEmpty()) {
+                // An event that cannot be read ends the stream, with an error to the listener.
+                cancel();
+                if (why.isEmpty())
+                    why = QStringLiteral("not an event");
+                if (state->listener.onError)
+                    state->listener.onError(
+                        ChannelError{QStringLiteral("bad-event"), QStringLiteral("undecodable event: ") + why, {}});
                 return;
+            }
             const ValueList &l = v->list();
             switch (l[0].toInt(-1)) {
             case EventValue:
