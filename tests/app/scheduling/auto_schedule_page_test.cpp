@@ -61,6 +61,12 @@ protected:
                 out << t;
         return out;
     }
+    // The slot lines once the rebuilt list shows (new rows show on the next turn of the loop).
+    static QStringList shownSlotLines(QWidget *dialog, const QStringList &expected)
+    {
+        test::waitFor([&] { return slotLines(dialog) == expected; }, 1000);
+        return slotLines(dialog);
+    }
 
     static void pick(AutoScheduleDateRangeDialog *dialog, AutoScheduleDateRangeDialog::Side side, const QDate &date)
     {
@@ -75,8 +81,9 @@ TEST_F(AutoSchedulePage, FillsTheMatchedSlotsOverTheChosenRange)
     AutoScheduleDateRangeDialog *dialog = openRangeDialog(page);
     ASSERT_TRUE(dialog);
     EXPECT_EQ(dialog->slotHeading()->text(), u"Found matching slots (4 auto-matched + 0 manual):"_s);
-    EXPECT_EQ(slotLines(dialog), (QStringList{u"• Monday (Period x)"_s, u"• Monday (Period 2)"_s,
-                                              u"• Monday (Period 5)"_s, u"• Wednesday (Period 1)"_s}));
+    const QStringList matched = {u"• Monday (Period x)"_s, u"• Monday (Period 2)"_s, u"• Monday (Period 5)"_s,
+                                 u"• Wednesday (Period 1)"_s};
+    EXPECT_EQ(shownSlotLines(dialog, matched), matched);
     const QStringList shown = texts(dialog);
     EXPECT_TRUE(shown.contains(u"Plan: \"Maths Term 1\""_s));
     EXPECT_TRUE(shown.contains(u"Subject: \"Mathematics\""_s));
@@ -183,7 +190,8 @@ TEST_F(AutoSchedulePage, SlotChoiceRangeRulesAndMissingDates)
     });
     test::runTask(dialog->openSlotPicker());
     EXPECT_EQ(dialog->slotHeading()->text(), u"Selected slots (0 manually selected):"_s);
-    EXPECT_EQ(slotLines(dialog), QStringList{u"No slots selected"_s});
+    const QStringList none = {u"No slots selected"_s};
+    EXPECT_EQ(shownSlotLines(dialog, none), none);
 
     // An empty slot list is accepted and clears every placement.
     pick(dialog, AutoScheduleDateRangeDialog::Side::End, QDate(2025, 1, 17));
@@ -207,8 +215,8 @@ TEST_F(AutoSchedulePage, HandChosenSlotsCountWhateverTheirSubject)
     });
     test::runTask(dialog->openSlotPicker());
     EXPECT_EQ(dialog->slotHeading()->text(), u"Selected slots (3 manually selected):"_s);
-    EXPECT_EQ(slotLines(dialog), (QStringList{u"• Monday (Period 2)"_s, u"• Tuesday (Period 3)"_s,
-                                              u"• Wednesday (Period 1)"_s}));
+    const QStringList chosen = {u"• Monday (Period 2)"_s, u"• Tuesday (Period 3)"_s, u"• Wednesday (Period 1)"_s};
+    EXPECT_EQ(shownSlotLines(dialog, chosen), chosen);
     pick(dialog, AutoScheduleDateRangeDialog::Side::Start, QDate(2025, 1, 6));
     pick(dialog, AutoScheduleDateRangeDialog::Side::End, QDate(2025, 1, 7));
     button(dialog, u"Run Schedule"_s)->click();
