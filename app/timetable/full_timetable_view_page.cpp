@@ -6,6 +6,8 @@
 #include "timetable/timetable_settings_page.h"
 #include "timetable/timetable_store.h"
 #include "cloud/firestore.h"
+#include "printing_client.h"
+#include "reports/pdf_generator.h"
 #include "toolkit/drop_down.h"
 #include "toolkit/guard.h"
 #include "toolkit/message_bar.h"
@@ -148,6 +150,14 @@ FullTimetableViewPage::FullTimetableViewPage(std::optional<Timetable> timetable,
                             });
     printAction_ = addAction(glyphIcon(Glyph::Print, toolkit::colors::onAppBar), QStringLiteral("කාලසටහන මුද්රණය කරන්න"),
                              [this] { printFullTimetable(); });
+    printAction_->setObjectName(QStringLiteral("printTimetable"));
+    auto *spinner = new toolkit::Spinner(20);
+    spinner->setObjectName(QStringLiteral("printSpinner"));
+    spinner->setColor(Qt::white);
+    spinner->setStrokeWidth(2);
+    spinner->setFixedSize(20, 20);
+    printSpinner_ = spinner;
+    addActionWidget(printSpinner_);
 
     auto *body = new QWidget;
     auto *column = new QVBoxLayout(body);
@@ -293,16 +303,49 @@ QCoro::Task<> FullTimetableViewPage::openCell(QString day, QString slot)
 
 void FullTimetableViewPage::printFullTimetable()
 {
-    if (!shown_ || loading_)
+    if (!shown_ || loading_ || printing_)
         return;
-    // The PDF report of the whole timetable is built elsewhere; until then say so.
-    toolkit::showMessage(this, QStringLiteral("Printing the timetable is not available yet."));
+    toolkit::launch(this, [this] { return printTimetable(); });
+}
+
+QCoro::Task<> FullTimetableViewPage::printTimetable()
+{
+    toolkit::Guard guard(this);
+    printing_ = true;
+    refreshActions();
+    const Timetable timetable = *shown_;
+    QMap<QString, QString> times;
+    for (const auto &[slot, text] : slotTimes_.entries())
+        times.insert(slot, text);
+    std::exception_ptr failure;
+    try {
+        auto generate = PdfGenerator::generateFullTimetablePdf(timetable, entries_, times);
+        QByteArray bytes = co_await std::move(generate);
+        if (!bytes.isEmpty() && guard) {
+            // The bytes as they are, whatever page format the dialog asks for.
+            plugins::LayoutFunction layout = [bytes](plugins::PageFormat) -> QCoro::Task<QByteArray> {
+                QByteArray copy = bytes;  // g++ 12 would move from the capture
+                co_return copy;
+            };
+            auto print = plugins::layoutPdf(timetable.name + QStringLiteral(".pdf"), std::move(layout));
+            co_await std::move(print);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    KORVANE_RETURN_IF_GONE(guard);
+    if (failure)
+        toolkit::showFailure(this, QStringLiteral("Error generating PDF: "), failure);
+    printing_ = false;
+    refreshActions();
 }
 
 void FullTimetableViewPage::refreshActions()
 {
     editAction_->setEnabled(shown_.has_value());
     printAction_->setEnabled(shown_.has_value() && !loading_);
+    printAction_->setVisible(!printing_);
+    printSpinner_->setVisible(printing_);
     QList<MenuItem<QString>> menu;
     for (const Timetable &t : timetables_)
         menu.append({t.id, t.name});

@@ -39,6 +39,7 @@ public:
     void chooseTimetable(const QString &id);
     void setDetailsShown(bool shown);
     void printFullTimetable();
+    bool printing() const { return printing_; }
 
     toolkit::DropDown *timetableDropDown() const { return dropDown_; }
     QWidget *cell(const QString &day, int slot) const;
@@ -51,18 +52,21 @@ private:
     QWidget *buildTimeCell(int slot);
     QWidget *buildGrid();
     void refreshActions();
+    QCoro::Task<> printTimetable();
 
     std::optional<Timetable> shown_;
     QList<Timetable> timetables_;
     std::optional<QString> uid_;
     bool loading_ = true;
     bool details_ = false;
+    bool printing_ = false;
     GridEntries entries_;
     SlotTimes slotTimes_;
     toolkit::DropDown *dropDown_;
     QStackedWidget *content_;
     QToolButton *editAction_;
     QToolButton *printAction_;
+    QWidget *printSpinner_;
     QHash<QString, QWidget *> cells_;
 };
 

@@ -12,11 +12,90 @@
 #include <signal.h>
 #include <unistd.h>
 #endif
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace korvane::process {
 
 namespace {
-void killTree(QProcess &p)
+
+#ifdef Q_OS_WIN
+// A job object that the program starts in, so that the processes it starts
+// belong to it too and a time-out ends them all.
+class ProcessJob {
+public:
+    ProcessJob() : job_(CreateJobObjectW(nullptr, nullptr)) {}
+    ~ProcessJob()
+    {
+        if (attributes_)
+            DeleteProcThreadAttributeList(attributes_);
+        if (job_)
+            CloseHandle(job_);
+    }
+    ProcessJob(const ProcessJob &) = delete;
+    ProcessJob &operator=(const ProcessJob &) = delete;
+
+    // Makes the process start inside the job (Windows 10 and later).
+    void attach(QProcess &p)
+    {
+        if (!job_)
+            return;
+        SIZE_T size = 0;
+        InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+        buffer_.resize(qsizetype(size));
+        auto *list = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(buffer_.data());
+        if (!InitializeProcThreadAttributeList(list, 1, 0, &size))
+            return;
+        attributes_ = list;
+        if (!UpdateProcThreadAttribute(list, 0, PROC_THREAD_ATTRIBUTE_JOB_LIST, &job_, sizeof(HANDLE), nullptr,
+                                       nullptr))
+            return;
+        inJobAtStart_ = true;
+        p.setCreateProcessArgumentsModifier([this](QProcess::CreateProcessArguments *args) {
+            startup_ = {};
+            startup_.StartupInfo = *args->startupInfo;
+            startup_.StartupInfo.cb = sizeof(STARTUPINFOEXW);
+            startup_.lpAttributeList = attributes_;
+            args->startupInfo = &startup_.StartupInfo;
+            args->flags |= EXTENDED_STARTUPINFO_PRESENT;
+        });
+    }
+
+    // Without the start attribute: joins the running process (its first children may escape).
+    void started(const QProcess &p)
+    {
+        if (!job_ || inJobAtStart_)
+            return;
+        if (HANDLE h = OpenProcess(PROCESS_SET_QUOTA | PROCESS_TERMINATE, FALSE, DWORD(p.processId()))) {
+            AssignProcessToJobObject(job_, h);
+            CloseHandle(h);
+        }
+    }
+
+    void terminate()
+    {
+        if (job_)
+            TerminateJobObject(job_, 1);
+    }
+
+private:
+    HANDLE job_ = nullptr;
+    QByteArray buffer_;
+    LPPROC_THREAD_ATTRIBUTE_LIST attributes_ = nullptr;
+    STARTUPINFOEXW startup_{};
+    bool inJobAtStart_ = false;
+};
+#else
+class ProcessJob {
+public:
+    void attach(QProcess &) {}
+    void started(const QProcess &) {}
+    void terminate() {}
+};
+#endif
+
+void killTree(QProcess &p, ProcessJob &job)
 {
 #ifdef Q_OS_UNIX
     // The program leads a process group of its own, so its helpers go too.
@@ -24,6 +103,7 @@ void killTree(QProcess &p)
     if (pid > 0)
         ::kill(-pid_t(pid), SIGKILL);
 #endif
+    job.terminate();
     p.kill();
 }
 
@@ -74,6 +154,9 @@ QCoro::Task<Result> run(QString program, QStringList arguments, std::chrono::mil
 #ifdef Q_OS_UNIX
     proc->setChildProcessModifier([] { ::setpgid(0, 0); });
 #endif
+    // Holds the program and what it starts (Windows).
+    auto job = std::make_unique<ProcessJob>();
+    job->attach(*proc);
 
     proc->start();
     result.started = co_await waitFor(proc.get(), false, std::chrono::seconds(30));
@@ -81,9 +164,10 @@ QCoro::Task<Result> run(QString program, QStringList arguments, std::chrono::mil
         result.errorOutput = proc->errorString().toUtf8();
         co_return result;
     }
+    job->started(*proc);
     const bool finished = co_await waitFor(proc.get(), true, timeout);
     if (!finished) {
-        killTree(*proc);
+        killTree(*proc, *job);
         co_await waitFor(proc.get(), true, std::chrono::seconds(5));
         result.timedOut = true;
         result.exitCode = 1;

@@ -131,6 +131,8 @@ TEST_F(StorageTest, ListAndDeleteByAddress)
 TEST_F(StorageTest, RefusedObjectPaths)
 {
     signUp(QStringLiteral("a@school.lk"));
+    const QString outside = QDir(dir.path()).filePath(QStringLiteral("../x"));
+    const bool outsideBefore = QFile::exists(outside);
     const QString bad[] = {QStringLiteral("../x"),
                            QStringLiteral("/etc/passwd"),
                            QString::fromUtf8("user_photos/a\0b.jpg", 18),
@@ -147,7 +149,8 @@ TEST_F(StorageTest, RefusedObjectPaths)
         EXPECT_EQ(storageErrorOf(Storage::instance().ref(path).remove()), QStringLiteral("invalid-argument"));
     }
     // Nothing was written outside the project folder's storage area.
-    EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("../x"))));
+    EXPECT_EQ(QFile::exists(outside), outsideBefore);
+    EXPECT_FALSE(QFile::exists(QDir(dir.path()).filePath(QStringLiteral("x"))));
 }
 
 TEST_F(StorageTest, TeachersWriteOnlyInTheirOwnFolders)
