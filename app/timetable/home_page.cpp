@@ -15,6 +15,7 @@
 #include "main/records/keys.h"
 #include "main/records/user_documents.h"
 #include "network_image.h"
+#include "planning/my_lesson_plans_page.h"
 #include "preferences.h"
 #include "sound.h"
 #include "timetable/daily_reminders.h"
@@ -765,7 +766,7 @@ toolkit::Screen *HomePage::targetFor(const QString &value)
     if (value == QLatin1String("future_lessons"))
         return placeholder(QStringLiteral("ඉදිරියට ඉගැන්වීමට නියමිත පාඩම්"));
     if (value == QLatin1String("my_lesson_plans"))
-        return placeholder(QStringLiteral("My Lesson Plans"));
+        return new MyLessonPlansPage;
     if (value == QLatin1String("custom_activities"))
         return placeholder(QStringLiteral("සුරකින ලද ක්රියාකාරකම්"));
     if (value == QLatin1String("daily_report"))

@@ -83,18 +83,27 @@ Query Query::limit(qint64 n) const
 
 QCoro::Task<QuerySnapshot> Query::get() const
 {
+    if (refused_)
+        co_return QuerySnapshot();
     const Value result = co_await db_->invoke(QStringLiteral("query"), spec_.toValue());
     co_return QuerySnapshot::fromValue(result);
 }
 
 QCoro::Task<qint64> Query::count() const
 {
+    if (refused_)
+        co_return 0;
     const Value result = co_await db_->invoke(QStringLiteral("count"), spec_.toValue());
     co_return result.toInt();
 }
 
 ListenerRegistration Query::snapshots(std::function<void(const QuerySnapshot &)> onNext, ErrorCallback onError) const
 {
+    if (refused_)
+        return db_->listenToNothing([onNext = std::move(onNext)] {
+            if (onNext)
+                onNext(QuerySnapshot());
+        });
     return db_->listen(
         Value(ValueMap{{QStringLiteral("query"), spec_.toValue()}}),
         [onNext = std::move(onNext)](const Value &v) {
@@ -122,35 +131,65 @@ std::optional<DocumentReference> CollectionReference::parent() const
     const qsizetype i = spec_.collection.lastIndexOf(QLatin1Char('/'));
     if (i < 0)
         return std::nullopt;
-    return DocumentReference(db_, spec_.collection.left(i));
+    return DocumentReference(db_, spec_.collection.left(i), refused_);
 }
 
 DocumentReference CollectionReference::doc() const { return doc(Firestore::autoId()); }
 
 DocumentReference CollectionReference::doc(const QString &id) const
 {
-    return DocumentReference(db_, spec_.collection + QLatin1Char('/') + id);
+    return DocumentReference(db_, spec_.collection + QLatin1Char('/') + id, refused_);
+}
+
+bool CollectionReference::isAllowedDocumentId(const QString &id)
+{
+    if (id.isEmpty() || id.contains(QLatin1Char('/')) || id == QLatin1String(".") || id == QLatin1String(".."))
+        return false;
+    return !(id.size() >= 4 && id.startsWith(QLatin1String("__")) && id.endsWith(QLatin1String("__")));
+}
+
+DocumentReference CollectionReference::docById(const QString &id) const
+{
+    return DocumentReference(db_, spec_.collection + QLatin1Char('/') + id, refused_ || !isAllowedDocumentId(id));
 }
 
 QCoro::Task<DocumentReference> CollectionReference::add(const ValueMap &data) const
 {
     DocumentReference ref = doc();
+    if (ref.refused())
+        throw ref.refusal();
     co_await db_->commitOne(wire::Write::Kind::Create, ref.path(), data);
     co_return ref;
 }
 
 CollectionReference DocumentReference::parent() const
 {
-    return CollectionReference(db_, path_.left(path_.lastIndexOf(QLatin1Char('/'))));
+    CollectionReference c(db_, path_.left(path_.lastIndexOf(QLatin1Char('/'))));
+    c.refused_ = refused_;
+    return c;
 }
 
 CollectionReference DocumentReference::collection(const QString &name) const
 {
-    return CollectionReference(db_, path_ + QLatin1Char('/') + name);
+    CollectionReference c(db_, path_ + QLatin1Char('/') + name);
+    c.refused_ = refused_;
+    return c;
+}
+
+FirestoreException DocumentReference::refusal() const
+{
+    return FirestoreException(QStringLiteral("invalid-argument"),
+                              QStringLiteral("Not a usable document id: %1").arg(path_));
 }
 
 QCoro::Task<DocumentSnapshot> DocumentReference::get() const
 {
+    if (refused_) {
+        DocumentSnapshot missing;
+        missing.id = id();
+        missing.path = path_;
+        co_return missing;
+    }
     ValueMap args;
     args.insert(QStringLiteral("path"), path_);
     const Value result = co_await db_->invoke(QStringLiteral("get"), Value(args));
@@ -159,19 +198,37 @@ QCoro::Task<DocumentSnapshot> DocumentReference::get() const
 
 QCoro::Task<> DocumentReference::set(const ValueMap &data, SetOptions options) const
 {
+    if (refused_)
+        throw refusal();
     co_await db_->commitOne(options.isMerge() ? wire::Write::Kind::Merge : wire::Write::Kind::Set, path_, data);
 }
 
 QCoro::Task<> DocumentReference::update(const ValueMap &data) const
 {
+    if (refused_)
+        throw refusal();
     co_await db_->commitOne(wire::Write::Kind::Update, path_, data);
 }
 
-QCoro::Task<> DocumentReference::remove() const { co_await db_->commitOne(wire::Write::Kind::Delete, path_, {}); }
+QCoro::Task<> DocumentReference::remove() const
+{
+    if (refused_)
+        throw refusal();
+    co_await db_->commitOne(wire::Write::Kind::Delete, path_, {});
+}
 
 ListenerRegistration DocumentReference::snapshots(std::function<void(const DocumentSnapshot &)> onNext,
                                                   ErrorCallback onError) const
 {
+    if (refused_) {
+        DocumentSnapshot missing;
+        missing.id = id();
+        missing.path = path_;
+        return db_->listenToNothing([onNext = std::move(onNext), missing] {
+            if (onNext)
+                onNext(missing);
+        });
+    }
     return db_->listen(
         Value(ValueMap{{QStringLiteral("document"), path_}}),
         [onNext = std::move(onNext)](const Value &v) {
@@ -185,18 +242,24 @@ ListenerRegistration DocumentReference::snapshots(std::function<void(const Docum
 
 WriteBatch &WriteBatch::set(const DocumentReference &ref, const ValueMap &data, SetOptions options)
 {
+    if (ref.refused() && !refusal_)
+        refusal_ = ref.refusal();
     writes_.append({options.isMerge() ? wire::Write::Kind::Merge : wire::Write::Kind::Set, ref.path(), data});
     return *this;
 }
 
 WriteBatch &WriteBatch::update(const DocumentReference &ref, const ValueMap &data)
 {
+    if (ref.refused() && !refusal_)
+        refusal_ = ref.refusal();
     writes_.append({wire::Write::Kind::Update, ref.path(), data});
     return *this;
 }
 
 WriteBatch &WriteBatch::remove(const DocumentReference &ref)
 {
+    if (ref.refused() && !refusal_)
+        refusal_ = ref.refusal();
     writes_.append({wire::Write::Kind::Delete, ref.path(), {}});
     return *this;
 }
@@ -211,6 +274,8 @@ QCoro::Task<> WriteBatch::commit()
         throw FirestoreException(
             QStringLiteral("invalid-argument"),
             QStringLiteral("A write batch holds at most %1 writes.").arg(Firestore::kMaxBatchWrites));
+    if (refusal_)
+        throw *refusal_;
     co_await db_->commitWrites(writes_);
 }
 
@@ -266,6 +331,20 @@ QCoro::Task<> Firestore::commitOne(wire::Write::Kind kind, QString path, ValueMa
     QList<wire::Write> writes;
     writes.append(wire::Write{kind, std::move(path), std::move(data)});
     co_await commitWrites(std::move(writes));
+}
+
+ListenerRegistration Firestore::listenToNothing(std::function<void()> first)
+{
+    auto state = std::make_shared<ListenerRegistration::State>();
+    // The one snapshot comes on the loop, as every listener result does.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [state, first = std::move(first)] {
+            if (!state->cancelled)
+                first();
+        },
+        Qt::QueuedConnection);
+    return ListenerRegistration(state);
 }
 
 ListenerRegistration Firestore::listen(Value target, std::function<void(const Value &)> onEvent, ErrorCallback onError)

@@ -475,3 +475,45 @@ TEST(DocumentsClient, ReferencesAndErrors)
     cloud::Firestore unbound(bare.appMessenger());
     EXPECT_EQ(errorOf(unbound.doc("users/u1/x/y").get()), "unavailable");
 }
+
+TEST(DocumentsClient, DocByIdRefusesIdsThatLeaveTheCollection)
+{
+    DocumentsHarness h;
+    h.seed("users/u1/edits/a/inner/b", {{"secret", 1}});
+    h.seed("users/u1/edits/ok", {{"text", "kept"}});
+    const auto edits = h.db->collection("users/u1/edits");
+    EXPECT_EQ(runTask(edits.docById("ok").get()).get("text"), Value("kept"));
+    EXPECT_FALSE(edits.docById("ok").refused());
+
+    for (const QString id : {"", "a/inner/b", ".", "..", "__x__", "____", "/"}) {
+        const auto ref = edits.docById(id);
+        EXPECT_TRUE(ref.refused()) << id.toStdString();
+        const auto snapshot = runTask(ref.get());
+        EXPECT_FALSE(snapshot.exists) << id.toStdString();
+        EXPECT_TRUE(snapshot.data.isEmpty());
+        EXPECT_EQ(errorOf(ref.set({{"text", "x"}}, cloud::SetOptions::merge())), "invalid-argument");
+        EXPECT_EQ(errorOf(ref.update({{"text", "x"}})), "invalid-argument");
+        EXPECT_EQ(errorOf(ref.remove()), "invalid-argument");
+        // What hangs below a refused document is refused too.
+        EXPECT_TRUE(runTask(ref.collection("inner").get()).empty());
+        EXPECT_EQ(runTask(ref.collection("inner").count()), 0);
+        EXPECT_EQ(errorOf(ref.collection("inner").add({{"x", 1}})), "invalid-argument");
+        auto batch = h.db->batch();
+        batch.set(edits.doc("fine"), {{"x", 1}}).set(ref, {{"x", 1}});
+        EXPECT_EQ(errorOf(batch.commit()), "invalid-argument");
+    }
+    EXPECT_FALSE(runTask(edits.doc("fine").get()).exists);  // the batch wrote nothing
+    for (const QString id : {"_x_", "__x", "x__", "...", "a.b", "__"})
+        EXPECT_FALSE(edits.docById(id).refused()) << id.toStdString();
+
+    // A listener of a refused document hears once that there is none.
+    int heard = 0;
+    bool existed = true;
+    auto registration = edits.docById("a/inner/b").snapshots([&](const cloud::DocumentSnapshot &s) {
+        ++heard;
+        existed = s.exists;
+    });
+    EXPECT_TRUE(waitFor([&] { return heard == 1; }));
+    EXPECT_FALSE(existed);
+    EXPECT_EQ(runTask(h.db->doc("users/u1/edits/a/inner/b").get()).get("secret"), Value(1));  // untouched
+}

@@ -9,6 +9,7 @@
 #include "test_loop.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -86,6 +87,26 @@ TEST_F(ModalFixture, MessageBarShowsForFourSecondsThenHides)
     EXPECT_EQ(hooks::currentMessage(), QStringLiteral("Error deleting holiday: offline"));
     hideCurrentMessage(screen);
     EXPECT_TRUE(hooks::currentMessage().isEmpty());
+}
+
+TEST_F(ModalFixture, MessageBarAndDialogShowMarkupAsText)
+{
+    const QString markup = QStringLiteral("<b>x</b><img src=https://example.org/a.png>");
+    const auto plain = [&](QWidget *root, const QString &text) {
+        for (QLabel *l : root->findChildren<QLabel *>())
+            if (l->text() == text)
+                return l->textFormat() == Qt::PlainText;
+        return false;
+    };
+    showMessage(screen, markup);
+    EXPECT_EQ(hooks::currentMessage(), markup);
+    EXPECT_TRUE(plain(&nav, markup));
+    hooks::handleNext([&](Modal *m) {
+        EXPECT_TRUE(plain(m, QStringLiteral("<i>title</i>")));
+        EXPECT_TRUE(plain(m, markup));
+        m->dismiss();
+    });
+    runTask(confirm(screen, QStringLiteral("<i>title</i>"), markup, {}, {}));
 }
 
 TEST_F(ModalFixture, DatePickerClampsTheInitialDateIntoItsRange)

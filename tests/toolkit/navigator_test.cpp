@@ -1,4 +1,5 @@
 #include "toolkit/guard.h"
+#include "toolkit/message_bar.h"
 #include "toolkit/navigator.h"
 
 #include "test_loop.h"
@@ -160,3 +161,26 @@ TEST_F(NavigatorFixture, ClosingRunsOwnedCleanupsOnce)
 }
 
 }  // namespace
+
+TEST_F(NavigatorFixture, ABarShownBeforeAScreenClosesStaysInFront)
+{
+    nav.show();
+    auto *second = new Screen;
+    auto t = nav.push(second);
+    Q_UNUSED(t);
+    showMessage(second, QStringLiteral("Saved!"));
+    nav.pop();
+    QCoreApplication::processEvents();
+    QWidget *bar = nav.findChild<QWidget *>(QStringLiteral("toolkitMessageBar"));
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->isVisible());
+    QWidget *front = nav.childAt(bar->geometry().center());
+    EXPECT_TRUE(front == bar || bar->isAncestorOf(front)) << (front ? front->metaObject()->className() : "none");
+
+    // Pushing a screen over a bar keeps it in front too.
+    auto t2 = nav.push(new Screen);
+    Q_UNUSED(t2);
+    QCoreApplication::processEvents();
+    front = nav.childAt(bar->geometry().center());
+    EXPECT_TRUE(front == bar || bar->isAncestorOf(front)) << (front ? front->metaObject()->className() : "none");
+}

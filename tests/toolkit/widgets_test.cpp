@@ -1,8 +1,12 @@
 #include "toolkit/drop_down.h"
+#include "toolkit/elided_label.h"
+#include "toolkit/text_area.h"
 #include "toolkit/fields.h"
 #include "toolkit/texts.h"
 
 #include <QTest>
+#include <QWheelEvent>
+#include <QTextEdit>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -63,6 +67,26 @@ TEST(DropDown, UserChoiceIsReported)
     EXPECT_EQ(chosen, veyra::Value(2));
 }
 
+TEST(DropDown, TheWheelOverAClosedDropDownIsLeftToThePage)
+{
+    DropDown box;
+    box.setItems(genders());
+    box.setValue(QStringLiteral("Female"));
+    box.show();
+    veyra::Value chosen;
+    QObject::connect(&box, &DropDown::chosen, [&](const veyra::Value &v) { chosen = v; });
+    for (const int delta : {-120, 120, -120}) {
+        const QPointF at = box.rect().center();
+        QWheelEvent wheel(at, box.mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                          false);
+        QCoreApplication::sendEvent(&box, &wheel);
+        // Ignored, so the application hands a real wheel on to the scrolling page around it.
+        EXPECT_FALSE(wheel.isAccepted());
+    }
+    EXPECT_EQ(box.value(), veyra::Value(QStringLiteral("Female")));
+    EXPECT_TRUE(chosen.isNull());
+}
+
 TEST(PasswordField, TextShowsOnlyWhileTheEyeIsHeld)
 {
     PasswordField field(QStringLiteral("මුරපදය"));
@@ -92,6 +116,46 @@ TEST(TextField, LabelFloatsWithContent)
     EXPECT_TRUE(field.labelFloats());
     field.setErrorText(QStringLiteral("කරුණාකර නම ඇතුළත් කරන්න"));
     EXPECT_EQ(field.errorText(), QStringLiteral("කරුණාකර නම ඇතුළත් කරන්න"));
+}
+
+TEST(TextArea, GrowsFromItsMinimumToItsMaximumThenScrolls)
+{
+    QWidget page;
+    auto *area = new TextArea(QStringLiteral("සටහන්"), 2, 4, &page);
+    area->setGeometry(0, 0, 300, 200);
+    page.show();
+    EXPECT_EQ(area->shownLines(), 2);
+    const int twoLines = area->textEdit()->height();
+    area->setText(QStringLiteral("1\n2\n3"));
+    EXPECT_EQ(area->shownLines(), 3);
+    EXPECT_GT(area->textEdit()->height(), twoLines);
+    area->setText(QStringLiteral("1\n2\n3\n4\n5\n6\n7"));
+    EXPECT_EQ(area->shownLines(), 4);
+    area->setText(QString());
+    EXPECT_EQ(area->shownLines(), 2);
+    EXPECT_EQ(area->textEdit()->height(), twoLines);
+
+    // Markup is text.
+    area->setText(QStringLiteral("<b>x</b>"));
+    EXPECT_EQ(area->text(), QStringLiteral("<b>x</b>"));
+}
+
+TEST(ElidedLabel, CutsALongTextAndNeverWidensItsRow)
+{
+    ElidedLabel label(QStringLiteral("<b>x</b>"));
+    label.resize(400, 30);
+    EXPECT_EQ(label.text(), QStringLiteral("<b>x</b>"));
+    EXPECT_FALSE(label.isElided());
+    EXPECT_EQ(label.textFormat(), Qt::PlainText);
+
+    const QString longText = QString(2000, QLatin1Char('w'));
+    label.setFullText(longText);
+    EXPECT_TRUE(label.isElided());
+    EXPECT_TRUE(label.text().endsWith(QChar(0x2026)));
+    EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), 400);
+    EXPECT_EQ(label.toolTip(), longText);
+    EXPECT_EQ(label.minimumSizeHint().width(), 0);
+    EXPECT_EQ(label.fullText(), longText);
 }
 
 TEST(Texts, FollowTheInterfaceLocale)

@@ -1,6 +1,7 @@
 #include "toolkit/drop_down.h"
 
 #include <QFont>
+#include <QWheelEvent>
 
 namespace korvane::toolkit {
 namespace {
@@ -50,6 +51,8 @@ void DropDown::setUnknownLabel(std::function<QString(const veyra::Value &)> labe
     unknownLabel_ = std::move(label);
     fill();
 }
+
+void DropDown::wheelEvent(QWheelEvent *event) { event->ignore(); }
 
 void DropDown::setHint(const QString &hint) { setPlaceholderText(hint); }
 

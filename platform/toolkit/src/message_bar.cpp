@@ -100,7 +100,9 @@ private:
         applyElevation(bar_, 6);
         auto *row = new QHBoxLayout(bar_);
         row->setContentsMargins(16, 14, 16, 14);
-        label_ = new QLabel(p.text, bar_);
+        label_ = new QLabel(bar_);
+        label_->setTextFormat(Qt::PlainText);  // texts carry names and errors, never markup
+        label_->setText(p.text);
         label_->setWordWrap(true);
         label_->setAlignment(p.options.centred ? Qt::AlignCenter : (Qt::AlignLeft | Qt::AlignVCenter));
         row->addWidget(label_, 1);

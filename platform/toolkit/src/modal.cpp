@@ -154,10 +154,12 @@ Dialog::Dialog(const QString &title, QWidget *parent) : Modal(parent)
     column->setSpacing(16);
     title_ = new QLabel(panel());
     title_->setProperty("toolkitRole", QStringLiteral("dialogTitle"));
+    title_->setTextFormat(Qt::PlainText);
     title_->setWordWrap(true);
     column->addWidget(title_);
     text_ = new QLabel(panel());
     text_->setProperty("toolkitRole", QStringLiteral("dialogText"));
+    text_->setTextFormat(Qt::PlainText);
     text_->setWordWrap(true);
     text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text_->hide();

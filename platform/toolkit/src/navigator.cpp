@@ -3,6 +3,7 @@
 #include "result_state.h"
 #include "toolkit/enclosing.h"
 #include "toolkit/icons.h"
+#include "toolkit/modal.h"
 #include "toolkit/texts.h"
 #include "toolkit/theme.h"
 
@@ -299,6 +300,14 @@ void Navigator::showTop()
         layout_->setCurrentWidget(s);
         s->show();
     }
+    // The screen shown now came to the front: message bars, then open modals, go back above it.
+    const QObjectList overlays = children();
+    for (QObject *child : overlays)
+        if (auto *w = qobject_cast<QWidget *>(child); w && w->objectName() == QLatin1String("toolkitMessageBar"))
+            w->raise();
+    for (QObject *child : overlays)
+        if (auto *m = qobject_cast<Modal *>(child); m && m->isOpen())
+            m->raise();
     emit changed();
 }
 

@@ -8,6 +8,8 @@
 #include "toolkit/message_bar.h"
 #include "toolkit/pickers.h"
 
+#include <QPointer>
+
 namespace korvane {
 namespace {
 
@@ -80,6 +82,7 @@ TEST_F(AcademicCalendarTest, SaveReplacesEveryTermInOneBatchAndKeepsStoredBreaks
     const QList<SchoolCalendar> loaded = test::runTask(fetchCalendars(uid));
     ASSERT_EQ(loaded.size(), 1);
     auto *page = open(new EditAcademicCalendarPage(loaded[0]));
+    const QPointer<EditAcademicCalendarPage> alive(page);  // a closed screen is deleted soon after
     ASSERT_TRUE(test::waitFor([&] { return page->timetablesLoaded(); }));
     EXPECT_EQ(page->chosenTimetableId(), u"tt1"_s);
     EXPECT_EQ(termNames(page), (QStringList{u"Term 10"_s, u"Term 2"_s}));
@@ -97,7 +100,7 @@ TEST_F(AcademicCalendarTest, SaveReplacesEveryTermInOneBatchAndKeepsStoredBreaks
     ASSERT_TRUE(waitMessage(u"අධ්යයන වර්ෂය යාවත්කාලීන කරන ලදී!"_s));
     ASSERT_TRUE(test::waitFor([&] { return seen.size() == 2; }));
     EXPECT_EQ(seen, (QList<qsizetype>{2, 3}));
-    EXPECT_TRUE(test::waitFor([&] { return !page->isOpen(); }));
+    EXPECT_TRUE(test::waitFor([&] { return !alive || !alive->isOpen(); }));
 
     const auto terms = docsOf(calendars() + u"/cal1/terms"_s);
     ASSERT_EQ(terms.size(), 3);

@@ -1,4 +1,5 @@
 #include "dashboard_fixture.h"
+#include "planning/my_lesson_plans_page.h"
 #include "timetable/full_timetable_view_page.h"
 #include "timetable/home_menu.h"
 #include "timetable/placeholder_page.h"
@@ -306,6 +307,13 @@ TEST_F(Dashboard, MenuBarAndHeaderOpenTheirScreens)
                 return true;
         return false;
     }));
+
+    // The menu's own lesson plans.
+    toolkit::testing::handleNext(
+        [](toolkit::Modal *m) { static_cast<HomeMenu *>(m)->entryButton(QStringLiteral("my_lesson_plans"))->click(); });
+    home->menuButton()->click();
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<MyLessonPlansPage *>(top()) != nullptr; }));
+    navigator->pop();
 
     // The bar: selection, its screen, and nothing reloaded on return.
     home->toolBar()->item(2)->click();

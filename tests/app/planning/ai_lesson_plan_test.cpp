@@ -1,4 +1,4 @@
-#include "planning/ai_lesson_plan.h"
+#include "planning/ai/ai_lesson_plan.h"
 
 #include "../timetable/timetable_fixture.h"
 #include "cloud/json.h"

@@ -110,12 +110,17 @@ public:
     ListenerRegistration snapshots(std::function<void(const QuerySnapshot &)> onNext, ErrorCallback onError = {}) const;
 
     const wire::QuerySpec &spec() const { return spec_; }
+    // Under a document whose id was refused (CollectionReference::docById):
+    // reads find nothing, writes fail "invalid-argument".
+    bool refused() const { return refused_; }
 
 protected:
     friend class Firestore;
+    friend class DocumentReference;
     Query(Firestore *db, wire::QuerySpec spec) : db_(db), spec_(std::move(spec)) {}
     Firestore *db_;
     wire::QuerySpec spec_;
+    bool refused_ = false;
 };
 
 class CollectionReference : public Query {
@@ -127,6 +132,12 @@ public:
     // A reference at a new automatic id; nothing is written.
     DocumentReference doc() const;
     DocumentReference doc(const QString &id) const;
+    // The document of an id that comes from a stored value or from outside.
+    // An id that is empty, holds "/", is "." or "..", or begins and ends with
+    // "__" is refused: the reference reads as a document that does not exist,
+    // listens to one, and every write to it fails "invalid-argument".
+    DocumentReference docById(const QString &id) const;
+    static bool isAllowedDocumentId(const QString &id);
     // Writes a new document at an automatic id.
     QCoro::Task<DocumentReference> add(const ValueMap &data) const;
 
@@ -151,14 +162,25 @@ public:
     ListenerRegistration snapshots(std::function<void(const DocumentSnapshot &)> onNext,
                                    ErrorCallback onError = {}) const;
 
-    bool operator==(const DocumentReference &o) const { return path_ == o.path_; }
+    // Made by docById() from an id it does not allow.
+    bool refused() const { return refused_; }
+
+    bool operator==(const DocumentReference &o) const { return path_ == o.path_ && refused_ == o.refused_; }
 
 private:
     friend class Firestore;
     friend class CollectionReference;
-    DocumentReference(Firestore *db, QString path) : db_(db), path_(std::move(path)) {}
+    friend class WriteBatch;
+    DocumentReference(Firestore *db, QString path, bool refused = false)
+        : db_(db),
+          path_(std::move(path)),
+          refused_(refused)
+    {}
+    // The error of a write to a refused reference.
+    FirestoreException refusal() const;
     Firestore *db_;
     QString path_;
+    bool refused_ = false;
 };
 
 // Writes applied all together or not at all; at most 500 of them.
@@ -175,6 +197,7 @@ private:
     explicit WriteBatch(Firestore *db) : db_(db) {}
     Firestore *db_;
     QList<wire::Write> writes_;
+    std::optional<FirestoreException> refusal_;  // a write to a refused reference
     bool committed_ = false;
 };
 
@@ -206,6 +229,8 @@ private:
     QCoro::Task<> commitWrites(QList<wire::Write> writes) const;
     QCoro::Task<> commitOne(wire::Write::Kind kind, QString path, ValueMap data) const;
     ListenerRegistration listen(Value target, std::function<void(const Value &)> onEvent, ErrorCallback onError);
+    // A listener of a refused reference: `first` once, then nothing.
+    ListenerRegistration listenToNothing(std::function<void()> first);
 
     bool bound_ = false;
     QPointer<veyra::BinaryMessenger> messenger_;

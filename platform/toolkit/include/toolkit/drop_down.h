@@ -42,6 +42,10 @@ signals:
     // The user chose an entry (not emitted for setValue).
     void chosen(const veyra::Value &value);
 
+protected:
+    // A closed drop-down leaves the wheel to the page: values change only by a choice.
+    void wheelEvent(QWheelEvent *event) override;
+
 private:
     void fill();
     QList<DropDownItem> items_;
