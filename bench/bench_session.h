@@ -1,18 +1,17 @@
 #pragma once
-// A signed-in teacher on a private local project, for benchmarks that go
-// through the channels like the program does.
+// A signed-in teacher (bench@school.lk) on a private local project, for
+// benchmarks that go through the channels like the program does.
 
-#include "veyra/engine.h"
+#include "local_project.h"
 
 #include <QString>
-#include <QTemporaryDir>
 
 namespace korvane::bench {
 
 struct SignedInTeacher {
     SignedInTeacher();
-    QTemporaryDir dir;
-    veyra::Engine engine;
+    ~SignedInTeacher();
+    test::LocalProject project;
     QString uid;
 };
 

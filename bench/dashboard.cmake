@@ -1,5 +1,4 @@
 korvane_bench(dashboard_bench
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/dashboard_bench.cpp ${CMAKE_CURRENT_LIST_DIR}/dashboard_bench_seed.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/dashboard_bench.cpp
           ${CMAKE_CURRENT_LIST_DIR}/bench_session.cpp
-  LIBS korvane_app_core cloud_local_auth cloud_local_documents cloud_auth_bridge cloud_documents_bridge
-       korvane_cloud_client Qt6::Widgets QCoro6::Core)
+  LIBS korvane_timetable korvane_test_project)

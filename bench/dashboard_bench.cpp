@@ -6,9 +6,10 @@
 #include "cloud/auth.h"
 #include "cloud/channel.h"
 #include "cloud/firestore.h"
-#include "cloud_backend.h"
+#include "cloud_bridge/backend/cloud_backend.h"
 #include "main/records/keys.h"
-#include "preferences.h"
+#include "services/preferences.h"
+#include "main/paths.h"
 #include "timetable/home_clock.h"
 #include "timetable/home_page.h"
 #include "timetable/running_slot.h"
@@ -23,8 +24,6 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_session.h"
-
-bool benchSeedShared(const QString &dir, const QList<cloud::wire::Write> &writes);
 
 namespace {
 
@@ -78,32 +77,34 @@ struct Project : bench::SignedInTeacher {
                               {{"title", QStringLiteral("Lesson %1").arg(j)},
                                {"description", "A catalogue lesson"},
                                {"requiredPeriods", qint64(2)}}});
-        benchSeedShared(dir.path(), catalogue);
+        project.seed(catalogue);
+        project.closeAdmin();
 
         auto batch = db.batch();
         batch.set(db.doc(user), {{"fullName", "Bench Teacher"}, {"userName", "bench"}, {"onboardingCompleted", true}});
         ValueList days;
         for (const QString &d : kDays)
             days.append(d);
-        batch.set(db.collection(timetablesPath(uid)).doc("T1"), {{"name", "Main"},
-                                                                 {"periodsPerDay", qint64(kPeriods)},
-                                                                 {"schoolDays", days},
-                                                                 {"breakPeriods", ValueList{QStringLiteral("4")}},
-                                                                 {"periodDuration", qint64(40)},
-                                                                 {"startTime", "07:30"}});
+        batch.set(db.collection(paths::timetables(uid)).doc("T1"), {{"name", "Main"},
+                                                                    {"periodsPerDay", qint64(kPeriods)},
+                                                                    {"schoolDays", days},
+                                                                    {"breakPeriods", ValueList{QStringLiteral("4")}},
+                                                                    {"periodDuration", qint64(40)},
+                                                                    {"startTime", "07:30"}});
         for (const QString &day : kDays)
             for (int n = 1; n <= kPeriods; ++n)
-                batch.set(db.collection(timetableEntriesPath(uid)).doc(timetableCellId("T1", day, QString::number(n))),
-                          {{"day", day},
-                           {"periodNumber", QString::number(n)},
-                           {"subject", "Mathematics"},
-                           {"grade", "10-A"},
-                           {"timetableId", "T1"}});
+                batch.set(
+                    db.collection(paths::timetableEntries(uid)).doc(timetableCellId("T1", day, QString::number(n))),
+                    {{"day", day},
+                     {"periodNumber", QString::number(n)},
+                     {"subject", "Mathematics"},
+                     {"grade", "10-A"},
+                     {"timetableId", "T1"}});
         ValueMap times;
         const SlotTimeMap slotTimes = schoolTimes();
         for (auto it = slotTimes.begin(); it != slotTimes.end(); ++it)
             times.insert(it.key(), it.value());
-        batch.set(db.collection(timetableTimesPath(uid)).doc("T1"), {{"times", times}});
+        batch.set(db.collection(paths::timetableTimes(uid)).doc("T1"), {{"times", times}});
         run(batch.commit());
 
         const QDate start(today.year(), 1, 1);
@@ -170,9 +171,9 @@ void BM_RawReadOfTheLoad(benchmark::State &state)
         ids.append(id);
     for (auto _ : state) {
         benchmark::DoNotOptimize(run(db.doc(user).get()));
-        benchmark::DoNotOptimize(run(db.collection(timetablesPath(p.uid)).get()));
+        benchmark::DoNotOptimize(run(db.collection(paths::timetables(p.uid)).get()));
         benchmark::DoNotOptimize(run(db.doc(user).get()));
-        benchmark::DoNotOptimize(run(db.collection(timetableTimesPath(p.uid)).doc("T1").get()));
+        benchmark::DoNotOptimize(run(db.collection(paths::timetableTimes(p.uid)).doc("T1").get()));
         benchmark::DoNotOptimize(
             run(db.collection(user + "/user_schedule").where("userTimetableId", "==", "T1").get()));
         benchmark::DoNotOptimize(run(db.collection("lessons").whereDocumentId("in", ids).get()));

@@ -1,9 +1,9 @@
 // The local document database: a filtered, ordered query over 10,000
 // documents, a count, a write seen by a live query, and a 500-write batch
 // with the share of its limit checks, beside plain SQLite reads of the same rows.
-#include "document_limits.h"
-#include "local_document_service.h"
-#include "query_engine.h"
+#include "cloud_bridge/local/document_limits.h"
+#include "cloud_bridge/local/local_document_service.h"
+#include "cloud_bridge/local/query_engine.h"
 #include "veyra/codec.h"
 
 #include <QRandomGenerator>

@@ -3,7 +3,7 @@
 // road of the timetable and of a 30-period daily report with the fonts
 // cached; the HTML of a 200-record leave register.
 
-#include "assets.h"
+#include "services/assets.h"
 #include "bench_loop.h"
 #include "reports/daily_report_pdf.h"
 #include "reports/leave_register_report.h"

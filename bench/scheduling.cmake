@@ -1,4 +1,3 @@
 korvane_bench(scheduling_bench
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/scheduling_bench.cpp ${CMAKE_CURRENT_LIST_DIR}/bench_session.cpp
-  LIBS korvane_scheduling cloud_local_auth cloud_local_documents cloud_auth_bridge cloud_documents_bridge
-       korvane_cloud_client Qt6::Widgets QCoro6::Core)
+  LIBS korvane_scheduling korvane_test_project)

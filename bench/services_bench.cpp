@@ -1,6 +1,6 @@
 // Date texts and day keys over a year, as the calendar, the working-day list
 // and the analytics build them.
-#include "dates.h"
+#include "services/dates.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,8 +5,9 @@
 #include "cloud/auth.h"
 #include "cloud/channel.h"
 #include "cloud/firestore.h"
-#include "cloud_backend.h"
-#include "preferences.h"
+#include "cloud_bridge/backend/cloud_backend.h"
+#include "services/preferences.h"
+#include "main/paths.h"
 #include "timetable/full_timetable_view_page.h"
 #include "timetable/grid_model.h"
 #include "timetable/slot_times.h"
@@ -88,12 +89,12 @@ struct Project : bench::SignedInTeacher {
         auto &db = cloud::Firestore::instance();
         auto batch = db.batch();
         for (const TimetableEntry &e : fullWeek(timetable))
-            batch.set(db.collection(timetableEntriesPath(uid)).doc(e.id), {{"day", e.day},
-                                                                           {"periodNumber", e.periodNumber},
-                                                                           {"subject", e.subject},
-                                                                           {"grade", e.grade},
-                                                                           {"timetableId", e.timetableId},
-                                                                           {"timetableName", timetable.name}});
+            batch.set(db.collection(paths::timetableEntries(uid)).doc(e.id), {{"day", e.day},
+                                                                              {"periodNumber", e.periodNumber},
+                                                                              {"subject", e.subject},
+                                                                              {"grade", e.grade},
+                                                                              {"timetableId", e.timetableId},
+                                                                              {"timetableName", timetable.name}});
         run(batch.commit());
         run(saveSlotTimesDocument(uid, timetable.id, liveSlotTimes(timetable)));
         navigator.resize(1280, 720);
@@ -117,9 +118,9 @@ void BM_RawReadOfTheWeek(benchmark::State &state)
     Project &p = project();
     auto &db = cloud::Firestore::instance();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(run(db.collection(timetableTimesPath(p.uid)).doc(p.timetable.id).get()));
+        benchmark::DoNotOptimize(run(db.collection(paths::timetableTimes(p.uid)).doc(p.timetable.id).get()));
         benchmark::DoNotOptimize(
-            run(db.collection(timetableEntriesPath(p.uid)).where("timetableId", "==", p.timetable.id).get()));
+            run(db.collection(paths::timetableEntries(p.uid)).where("timetableId", "==", p.timetable.id).get()));
     }
 }
 BENCHMARK(BM_RawReadOfTheWeek)->Unit(benchmark::kMillisecond);

@@ -9,16 +9,22 @@ function(korvane_optional_subdirs)
   endforeach()
 endfunction()
 
-# korvane_test(NAME LABEL label SOURCES ... LIBS ... [ENV NAME=value ...] [PREFIX prefix])
-# A GoogleTest program run by CTest with the offscreen platform and the given label.
+# korvane_test(NAME [CORE] LABEL label SOURCES ... LIBS ... [ENV NAME=value ...] [PREFIX prefix])
+# A GoogleTest program run by CTest with the offscreen platform and the given
+# label. CORE: the program runs on a Qt Core application and loads no Gui.
 # PREFIX goes before each test's name, so one suite can run in two programs.
 function(korvane_test name)
-  cmake_parse_arguments(T "" "LABEL;TIMEOUT;PREFIX" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "CORE" "LABEL;TIMEOUT;PREFIX" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
   add_executable(${name} ${T_SOURCES})
-  target_link_libraries(${name} PRIVATE ${T_LIBS} korvane_testsupport GTest::gtest)
+  if(T_CORE)
+    set(support korvane_testsupport_core)
+  else()
+    set(support korvane_testsupport)
+  endif()
+  target_link_libraries(${name} PRIVATE ${T_LIBS} ${support} GTest::gtest korvane_common)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   # The test program sets its environment itself (see tests/support/test_main.cpp):
   # list-valued test properties do not survive test discovery.
@@ -29,12 +35,67 @@ function(korvane_test name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST TEST_PREFIX "${T_PREFIX}"
     PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
+  korvane_test_target(${T_LABEL} ${name})
+endfunction()
+
+# korvane_test_target(<label> <target>...): the targets a test of the label
+# needs; `korvane_tests_<label>` builds them all (CI builds only the labels it
+# runs under the sanitizers).
+function(korvane_test_target label)
+  set_property(GLOBAL APPEND PROPERTY KORVANE_TEST_LABELS ${label})
+  set_property(GLOBAL APPEND PROPERTY KORVANE_TESTS_${label} ${ARGN})
+endfunction()
+
+# One target per test label, made once every test is known.
+function(korvane_label_targets)
+  get_property(labels GLOBAL PROPERTY KORVANE_TEST_LABELS)
+  list(REMOVE_DUPLICATES labels)
+  foreach(label IN LISTS labels)
+    get_property(targets GLOBAL PROPERTY KORVANE_TESTS_${label})
+    add_custom_target(korvane_tests_${label} DEPENDS ${targets})
+  endforeach()
 endfunction()
 
 # korvane_bench(NAME SOURCES ... LIBS ...): a Google Benchmark program, not run by CTest.
 function(korvane_bench name)
   cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${B_SOURCES})
-  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark korvane_common)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+# korvane_area(<area> SOURCES ... [LINKS ...])
+# One area of app/ as the static library korvane_<area>. An area links only
+# what lies below it: korvane_area_base (app/main's records, paths, signed-in
+# user and route registry; the toolkit; services; the cloud client; the
+# plug-in clients) and the lower libraries named in LINKS (such as
+# korvane_pdf or korvane_functions_client), never another area. A screen of
+# another area is opened by name through the route registry; an area whose
+# SOURCES hold <area>_routes.cpp registers its screens there, in
+# korvane::<area>::registerRoutes(), which the shell calls at start-up. The
+# build checks the rule: each area is also linked alone into
+# korvane_<area>_alone, a shared library that may leave no symbol undefined.
+function(korvane_area area)
+  cmake_parse_arguments(A "" "" "SOURCES;LINKS" ${ARGN})
+  set(lib korvane_${area})
+  add_library(${lib} STATIC ${A_SOURCES})
+  target_link_libraries(${lib} PUBLIC korvane_area_base ${A_LINKS} PRIVATE korvane_common)
+  set_property(GLOBAL APPEND PROPERTY KORVANE_AREAS ${lib})
+  if("${area}_routes.cpp" IN_LIST A_SOURCES)
+    set_property(GLOBAL APPEND PROPERTY KORVANE_ROUTED_AREAS ${area})
+  endif()
+  korvane_link_alone(${lib})
+endfunction()
+
+# korvane_link_alone(<static library>): a shared library of the whole archive
+# and its declared links only, with no undefined symbol allowed; it fails to
+# link when the library uses code it does not link (a sideways reach).
+function(korvane_link_alone lib)
+  set(check ${lib}_alone)
+  file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${check}.cpp CONTENT "// ${lib} linked alone\n")
+  add_library(${check} SHARED ${CMAKE_CURRENT_BINARY_DIR}/${check}.cpp)
+  target_link_libraries(${check} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  target_link_options(${check} PRIVATE -Wl,--no-undefined)
+  set_target_properties(${check} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/link_checks)
+  set_property(GLOBAL APPEND PROPERTY KORVANE_LINK_CHECKS ${check})
 endfunction()

@@ -1,8 +1,8 @@
 #include "accounts/account_widgets.h"
 
-#include "assets.h"
-#include "calendar/calendar_glyphs.h"
-#include "network_image.h"
+#include "services/assets.h"
+#include "toolkit/icons.h"
+#include "services/network_image.h"
 #include "toolkit/guard.h"
 #include "toolkit/spinner.h"
 
@@ -16,17 +16,9 @@ namespace korvane::accounts {
 
 using toolkit::TextRole;
 
-QLabel *plainLabel(const QString &text, QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    return label;
-}
-
 QLabel *textLabel(const QString &text, const QColor &colour, TextRole role, bool bold)
 {
-    auto *label = plainLabel(text);
+    auto *label = toolkit::plainLabel(text);
     label->setWordWrap(true);
     label->setFont(toolkit::font(role, bold));
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
@@ -35,7 +27,7 @@ QLabel *textLabel(const QString &text, const QColor &colour, TextRole role, bool
 
 QLabel *sectionHeading(const QString &title)
 {
-    auto *label = plainLabel(title);
+    auto *label = toolkit::plainLabel(title);
     QFont f = toolkit::font(TextRole::BodyMedium, true);
     f.setPixelSize(18);
     label->setFont(f);
@@ -45,14 +37,6 @@ QLabel *sectionHeading(const QString &title)
     return label;
 }
 
-QWidget *centredSpinner()
-{
-    auto *wait = new QWidget;
-    auto *layout = new QVBoxLayout(wait);
-    layout->addWidget(new toolkit::Spinner, 0, Qt::AlignCenter);
-    return wait;
-}
-
 QWidget *infoTile(const QString &glyph, const QColor &glyphColour, const QString &label, const QString &value)
 {
     auto *tile = new QWidget;
@@ -60,7 +44,7 @@ QWidget *infoTile(const QString &glyph, const QColor &glyphColour, const QString
     auto *row = new QHBoxLayout(tile);
     row->setContentsMargins(8, 6, 8, 6);
     row->setSpacing(16);
-    auto *icon = calendar_glyphs::label(glyph, glyphColour, 22);
+    auto *icon = toolkit::glyphLabel(glyph, glyphColour, 22);
     icon->setFixedWidth(28);
     row->addWidget(icon, 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
@@ -208,9 +192,9 @@ TapRow *listRow(const QString &title, const QString &subtitle, QWidget *trailing
 
 QString switchStyle()
 {
-    return QStringLiteral(
-        "QCheckBox::indicator { width: 44px; height: 24px; border-radius: 12px; background: #475569; }"
-        "QCheckBox::indicator:checked { background: #3B82F6; }");
+    return toolkit::withPalette(
+        QStringLiteral("QCheckBox::indicator { width: 44px; height: 24px; border-radius: 12px; background: @outline; }"
+                       "QCheckBox::indicator:checked { background: @primary; }"));
 }
 
 SwitchRow::SwitchRow(const QString &title, const QString &subtitle, QWidget *parent) : TapRow(parent)
@@ -239,6 +223,6 @@ void SwitchRow::setOn(bool on)
     toggle_->setChecked(on);
 }
 
-QLabel *chevron() { return calendar_glyphs::label(QStringLiteral("\u203A"), toolkit::colors::label, 26); }
+QLabel *chevron() { return toolkit::glyphLabel(QStringLiteral("\u203A"), toolkit::colors::label, 26); }
 
 }  // namespace korvane::accounts

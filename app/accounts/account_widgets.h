@@ -1,7 +1,8 @@
 #pragma once
-// Pieces the account screens share: plain-text labels, headings, the round
-// photo, tappable rows and switch rows.
+// Pieces the account screens share: text labels, headings, the round photo,
+// tappable rows and switch rows.
 
+#include "toolkit/labels.h"
 #include "toolkit/theme.h"
 
 #include <QCheckBox>
@@ -17,15 +18,11 @@ class QHBoxLayout;
 
 namespace korvane::accounts {
 
-// A label that never reads its text as rich text.
-QLabel *plainLabel(const QString &text, QWidget *parent = nullptr);
 // A word-wrapped plain label in the given colour and text role.
 QLabel *textLabel(const QString &text, const QColor &colour, toolkit::TextRole role = toolkit::TextRole::BodyMedium,
                   bool bold = false);
 // A bold heading of 18 pixels.
 QLabel *sectionHeading(const QString &title);
-// A widget with a spinner in its centre.
-QWidget *centredSpinner();
 // A detail row: an icon, the label in small grey text and the value below it.
 QWidget *infoTile(const QString &glyph, const QColor &glyphColour, const QString &label, const QString &value);
 // A card whose content keeps a margin from its edges.

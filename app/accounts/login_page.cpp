@@ -2,7 +2,7 @@
 
 #include "accounts/page_layout.h"
 #include "accounts/sign_up_page.h"
-#include "assets.h"
+#include "services/assets.h"
 #include "cloud/auth.h"
 #include "toolkit/error.h"
 #include "toolkit/fields.h"
@@ -167,11 +167,11 @@ QCoro::Task<> LoginPage::LoginPageState::signIn()
             showMessage(page_,
                         QStringLiteral("ඊමේල් ලිපිනය හෝ මුරපදය වැරදියි.\n\n"
                                        "ඔබට ගිණුමක් නොමැතිනම්, කරුණාකර පළමුව ලියාපදිංචි වන්න."),
-                        {.background = toolkit::barColors::red, .centred = true});
+                        {.background = toolkit::colors::red, .centred = true});
     } catch (...) {
         if (guard)
             showMessage(page_, QStringLiteral("සම්බන්ධතා දෝෂයක්. කරුණාකර ඔබගේ අන්තර්ජාලය පරීක්ෂා කර නැවත උත්සාහ කරන්න."),
-                        {.background = toolkit::barColors::orange});
+                        {.background = toolkit::colors::orange});
     }
     KORVANE_RETURN_IF_GONE(guard);
     setBusy(false);

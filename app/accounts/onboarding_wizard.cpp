@@ -1,14 +1,17 @@
 #include "accounts/onboarding_wizard.h"
 
-#include "accounts/account_targets.h"
+#include "main/routes.h"
 #include "accounts/account_widgets.h"
-#include "accounts/profile_editor_page.h"
-#include "calendar/calendar_screen_helpers.h"
+#include "accounts/edit_profile_page.h"
+#include "toolkit/layouts.h"
+#include "toolkit/placeholder.h"
 #include "cloud/auth.h"
 #include "cloud/firestore.h"
 #include "main/records/user_documents.h"
 #include "toolkit/guard.h"
 #include "toolkit/spinner.h"
+#include "main/signed_in_user.h"
+#include "main/paths.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -41,14 +44,13 @@ const StepText kSteps[3] = {
      "• නිවාඩු සහ විවේක සකසන්න"},
 };
 
-const QColor kGreen(0x4C, 0xAF, 0x50);
+const QColor &kGreen = toolkit::colors::green;
 
 }  // namespace
 
 OnboardingWizard::OnboardingWizard(QWidget *parent) : Screen(parent)
 {
-    if (const auto user = cloud::Auth::instance().currentUser(); user && !user->uid.isEmpty())
-        uid_ = user->uid;
+    uid_ = signedInUid();
     setBackButtonAllowed(false);
     // The long title wraps in the app bar.
     const QString title =
@@ -66,7 +68,7 @@ void OnboardingWizard::rebuild()
 {
     setAppBarVisible(!loading_);
     if (loading_) {
-        setBody(accounts::centredSpinner());
+        setBody(toolkit::centredSpinner());
         return;
     }
     auto *column = new QWidget;
@@ -76,7 +78,7 @@ void OnboardingWizard::rebuild()
     for (int i = 0; i < 3; ++i)
         layout->addWidget(buildStep(i));
     layout->addStretch(1);
-    setBody(scrollingColumn(column, 900));
+    setBody(toolkit::scrollingColumn(column, 900));
 }
 
 QWidget *OnboardingWizard::buildStep(int index)
@@ -158,10 +160,10 @@ QCoro::Task<> OnboardingWizard::continueStep()
     if (step_ == 0)
         next = new EditProfilePage;
     else if (step_ == 1)
-        next = accounts::newTimetableEditor();
+        next = routes::screen(routes::kTimetableSettings);
     else
-        next = accounts::newAcademicCalendarEditor();
-    co_await accounts::pushAndWait(this, next);
+        next = routes::screen(routes::kEditAcademicCalendar);
+    co_await toolkit::pushAndWait(this, next);
     KORVANE_RETURN_IF_GONE(guard);
     co_await checkOnboardingStatus();
 }
@@ -175,18 +177,16 @@ QCoro::Task<> OnboardingWizard::checkOnboardingStatus()
     cloud::Firestore &db = cloud::Firestore::instance();
     bool completing = false;
     try {
-        const cloud::DocumentSnapshot doc = co_await db.doc(QStringLiteral("users/") + uid).get();
+        const cloud::DocumentSnapshot doc = co_await db.doc(paths::user(uid)).get();
         KORVANE_RETURN_IF_GONE(guard);
         if (doc.exists) {
             const veyra::Value name = doc.data.value(QStringLiteral("fullName"));
             profileDone_ = name.isString() && !name.toString().isEmpty();
         }
-        const cloud::QuerySnapshot timetables =
-            co_await db.collection(QStringLiteral("users/%1/timetables").arg(uid)).limit(1).get();
+        const cloud::QuerySnapshot timetables = co_await db.collection(paths::timetables(uid)).limit(1).get();
         KORVANE_RETURN_IF_GONE(guard);
         timetableDone_ = !timetables.empty();
-        const cloud::QuerySnapshot calendars =
-            co_await db.collection(QStringLiteral("users/%1/academic_calendars").arg(uid)).limit(1).get();
+        const cloud::QuerySnapshot calendars = co_await db.collection(paths::academicCalendars(uid)).limit(1).get();
         KORVANE_RETURN_IF_GONE(guard);
         calendarDone_ = !calendars.empty();
         if (!profileDone_)
@@ -217,13 +217,13 @@ QCoro::Task<> OnboardingWizard::completeOnboarding()
         co_return;
     toolkit::Guard guard(this);
     try {
-        co_await cloud::Firestore::instance().doc(QStringLiteral("users/") + *uid_).update(onboardingCompletedUpdate());
+        co_await cloud::Firestore::instance().doc(paths::user(*uid_)).update(onboardingCompletedUpdate());
     } catch (const std::exception &e) {
         qDebug().noquote() << QStringLiteral("Error completing onboarding: ") + QString::fromUtf8(e.what());
         co_return;
     }
     KORVANE_RETURN_IF_GONE(guard);
-    accounts::replaceWith(this, accounts::newHomePage());
+    routes::replace(this, routes::kHome);
 }
 
 }  // namespace korvane

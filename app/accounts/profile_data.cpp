@@ -1,6 +1,6 @@
 #include "accounts/profile_data.h"
 
-#include "background.h"
+#include "services/background.h"
 #include "cloud/storage.h"
 #include "main/records/field_reader.h"
 

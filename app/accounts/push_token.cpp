@@ -4,6 +4,7 @@
 #include "cloud/messaging.h"
 #include "main/records/user_documents.h"
 #include "toolkit/guard.h"
+#include "main/paths.h"
 
 #include <QCoroTimer>
 #include <QDebug>
@@ -63,7 +64,7 @@ void PushTokenFollower::follow(const QString &uid)
         auto write = [uid, token]() -> QCoro::Task<> {
             try {
                 co_await cloud::Firestore::instance()
-                    .doc(QStringLiteral("users/") + uid)
+                    .doc(paths::user(uid))
                     .set(pushTokenEntry(token), cloud::SetOptions::merge());
             } catch (const std::exception &e) {
                 qDebug().noquote() << QStringLiteral("Failed to save refreshed token: ") + QString::fromUtf8(e.what());

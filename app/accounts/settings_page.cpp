@@ -1,25 +1,28 @@
 #include "accounts/settings_page.h"
 
-#include "accounts/account_targets.h"
+#include "main/routes.h"
 #include "accounts/account_widgets.h"
-#include "accounts/profile_view_page.h"
+#include "accounts/view_profile_page.h"
 #include "accounts/push_token.h"
-#include "calendar/calendar_glyphs.h"
-#include "calendar/calendar_screen_helpers.h"
+#include "toolkit/icons.h"
+#include "toolkit/layouts.h"
+#include "toolkit/placeholder.h"
 #include "cloud/auth.h"
 #include "cloud/firestore.h"
 #include "cloud/messaging.h"
-#include "dates.h"
-#include "main/my_app.h"
+#include "services/dates.h"
+#include "main/app_root.h"
 #include "main/records/default_timetable.h"
 #include "main/records/user_documents.h"
-#include "preferences.h"
+#include "services/preferences.h"
 #include "toolkit/guard.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/modal.h"
 #include "toolkit/pickers.h"
 #include "toolkit/spinner.h"
 #include "toolkit/texts.h"
+#include "main/signed_in_user.h"
+#include "main/paths.h"
 
 #include <QButtonGroup>
 #include <QPushButton>
@@ -36,17 +39,7 @@ namespace {
 const QString kHourKey = QStringLiteral("reminder_time_hour");
 const QString kMinuteKey = QStringLiteral("reminder_time_minute");
 
-std::optional<QString> currentUid()
-{
-    if (const auto user = cloud::Auth::instance().currentUser(); user && !user->uid.isEmpty())
-        return user->uid;
-    return std::nullopt;
-}
-
-cloud::DocumentReference userDoc(const QString &uid)
-{
-    return cloud::Firestore::instance().doc(QStringLiteral("users/") + uid);
-}
+cloud::DocumentReference userDoc(const QString &uid) { return cloud::Firestore::instance().doc(paths::user(uid)); }
 
 struct ReminderRow {
     const char *key;
@@ -118,7 +111,7 @@ QString SettingsPage::timeText() const { return dates::shortTime(time_, toolkit:
 void SettingsPage::rebuild()
 {
     if (loading_) {
-        setBody(accounts::centredSpinner());
+        setBody(toolkit::centredSpinner());
         return;
     }
     setBody(buildList());
@@ -186,7 +179,7 @@ QWidget *SettingsPage::buildList()
     timetablesRow->onTap = [this] {
         toolkit::launch(this, [this]() -> QCoro::Task<> {
             toolkit::Guard guard(this);
-            co_await accounts::pushAndWait(this, accounts::newTimetableList());
+            co_await routes::open(this, routes::kManageTimetables);
             KORVANE_RETURN_IF_GONE(guard);
             co_await loadSettingsAndTimetables();
         });
@@ -195,7 +188,7 @@ QWidget *SettingsPage::buildList()
         accounts::listRow(QStringLiteral("අධ්යයන වර්ෂ කළමනාකරණය"),
                           QStringLiteral("කාලසටහන්, නිවාඩු, සහ නිවාඩු දිනයන් නිර්වචනය කරන්න"), accounts::chevron());
     calendarsRow->setObjectName(QStringLiteral("manageCalendars"));
-    calendarsRow->onTap = [this] { pushWithoutWaiting(this, accounts::newAcademicCalendarList()); };
+    calendarsRow->onTap = [this] { routes::show(this, routes::kAcademicCalendarList); };
     manage->content()->addWidget(timetablesRow);
     manage->content()->addWidget(accounts::divider());
     manage->content()->addWidget(calendarsRow);
@@ -265,10 +258,10 @@ QWidget *SettingsPage::buildList()
     auto *profileRow = accounts::listRow(QStringLiteral("මගේ පැතිකඩ"), QStringLiteral("ඔබගේ පැතිකඩ බලන්න සහ සංස්කරණය කරන්න"),
                                          accounts::chevron());
     profileRow->setObjectName(QStringLiteral("myProfile"));
-    profileRow->onTap = [this] { pushWithoutWaiting(this, new ViewProfilePage); };
-    const QColor red(0xF4, 0x43, 0x36);
+    profileRow->onTap = [this] { toolkit::pushWithoutWaiting(this, new ViewProfilePage); };
+    const QColor &red = toolkit::colors::red;
     auto *signOutRow = accounts::listRow(QStringLiteral("ඉවත් වන්න"), {}, nullptr,
-                                         calendar_glyphs::label(QStringLiteral("\u2348"), red, 22), red);
+                                         toolkit::glyphLabel(QStringLiteral("\u2348"), red, 22), red);
     signOutRow->setObjectName(QStringLiteral("signOut"));
     signOutRow->onTap = [this] {
         toolkit::launch(
@@ -279,7 +272,7 @@ QWidget *SettingsPage::buildList()
     account->content()->addWidget(signOutRow);
     layout->addWidget(account);
     layout->addStretch(1);
-    return scrollingColumn(column, 800);
+    return toolkit::scrollingColumn(column, 800);
 }
 
 QCoro::Task<> SettingsPage::loadSettingsAndTimetables()
@@ -288,7 +281,7 @@ QCoro::Task<> SettingsPage::loadSettingsAndTimetables()
     KORVANE_RETURN_IF_GONE(guard);
     loading_ = true;
     rebuild();
-    const auto uid = currentUid();
+    const auto uid = signedInUid();
     if (!uid) {
         loading_ = false;
         rebuild();
@@ -297,7 +290,7 @@ QCoro::Task<> SettingsPage::loadSettingsAndTimetables()
     std::exception_ptr timetablesFailure;
     try {
         const cloud::QuerySnapshot snapshot =
-            co_await cloud::Firestore::instance().collection(QStringLiteral("users/%1/timetables").arg(*uid)).get();
+            co_await cloud::Firestore::instance().collection(paths::timetables(*uid)).get();
         KORVANE_RETURN_IF_GONE(guard);
         QList<Timetable> list;
         for (const auto &doc : snapshot.docs)
@@ -311,7 +304,7 @@ QCoro::Task<> SettingsPage::loadSettingsAndTimetables()
         // The rest of the page (sign-out included) stays usable.
         qDebug().noquote() << QStringLiteral("Error loading timetables: ") + toolkit::errorText(timetablesFailure);
         toolkit::showFailure(this, QStringLiteral("Failed to load timetables: "), timetablesFailure,
-                             {.background = toolkit::barColors::red});
+                             {.background = toolkit::colors::red});
     }
 
     std::optional<QString> documentId;
@@ -339,7 +332,7 @@ QCoro::Task<> SettingsPage::saveDefaultTimetable(QString id)
 {
     toolkit::Guard guard(this);
     co_await Preferences::instance().setString(kDefaultTimetableIdKey, id);
-    if (const auto uid = currentUid()) {
+    if (const auto uid = signedInUid()) {
         try {
             co_await userDoc(*uid).set(defaultTimetableEntry(id), cloud::SetOptions::merge());
         } catch (const std::exception &e) {
@@ -383,7 +376,7 @@ QCoro::Task<> SettingsPage::pickReminderTime()
     co_await prefs.setInt(kHourKey, picked->hour());
     co_await prefs.setInt(kMinuteKey, picked->minute());
     std::exception_ptr failure;
-    if (const auto uid = currentUid()) {
+    if (const auto uid = signedInUid()) {
         try {
             co_await userDoc(*uid).set(reminderHourEntry(picked->hour()), cloud::SetOptions::merge());
         } catch (...) {
@@ -393,18 +386,18 @@ QCoro::Task<> SettingsPage::pickReminderTime()
     KORVANE_RETURN_IF_GONE(guard);
     if (failure) {
         qDebug().noquote() << QStringLiteral("Failed to save reminderHour: ") + toolkit::errorText(failure);
-        toolkit::showFailure(this, QStringLiteral("අසමත් විය: "), failure, {.background = toolkit::barColors::red});
+        toolkit::showFailure(this, QStringLiteral("අසමත් විය: "), failure, {.background = toolkit::colors::red});
         co_return;
     }
     message(QStringLiteral("සිහිකැඳවීම් වේලාව ") + dates::shortTime(*picked, toolkit::interfaceLocale()) +
                 QStringLiteral(" ලෙස සකසන ලදී"),
-            toolkit::barColors::green);
+            toolkit::colors::green);
 }
 
 QCoro::Task<> SettingsPage::refreshPushToken()
 {
     toolkit::Guard guard(this);
-    const auto uid = currentUid();
+    const auto uid = signedInUid();
     if (!uid) {
         message(QStringLiteral("පළමුව ඇතුල් වන්න."));
         co_return;
@@ -421,7 +414,7 @@ QCoro::Task<> SettingsPage::refreshPushToken()
         KORVANE_RETURN_IF_GONE(guard);
         if (!token) {
             message(QStringLiteral("නෝටිෆිකේෂන් ටෝකනය ලබා ගැනීමට අසමත් විය. කරුණාකර අවසර පරීක්ෂා කරන්න."),
-                    toolkit::barColors::orange);
+                    toolkit::colors::orange);
             co_return;
         }
         bool saved = true;
@@ -433,13 +426,12 @@ QCoro::Task<> SettingsPage::refreshPushToken()
         }
         KORVANE_RETURN_IF_GONE(guard);
         if (!saved) {
-            message(QStringLiteral("නෝටිෆිකේෂන් ටෝකනය සුරැකීමට අසමත් විය. කරුණාකර නැවත උත්සාහ කරන්න."),
-                    toolkit::barColors::orange);
+            message(QStringLiteral("නෝටිෆිකේෂන් ටෝකනය සුරැකීමට අසමත් විය. කරුණාකර නැවත උත්සාහ කරන්න."), toolkit::colors::orange);
             co_return;
         }
         // One follower for the program, replaced here and ended at sign-out.
         accounts::PushTokenFollower::instance().follow(*uid);
-        message(QStringLiteral("නෝටිෆිකේෂන් දැනුම්දීම් සාර්ථකව යාවත්කාලීන කරන ලදි!"), toolkit::barColors::green);
+        message(QStringLiteral("නෝටිෆිකේෂන් දැනුම්දීම් සාර්ථකව යාවත්කාලීන කරන ලදි!"), toolkit::colors::green);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -470,11 +462,9 @@ QCoro::Task<> SettingsPage::signOut()
 QCoro::Task<> SettingsPage::changeLanguage(QString code)
 {
     toolkit::Guard guard(this);
-    MyApp *app = MyApp::of(this);
-    if (!app)
-        co_return;
     try {
-        co_await app->changeLocale(Locale{code, {}});
+        if (!co_await app_root::switchLanguage(this, code))
+            co_return;
     } catch (const std::exception &e) {
         qDebug().noquote() << QStringLiteral("Language change failed: ") + QString::fromUtf8(e.what());
     }

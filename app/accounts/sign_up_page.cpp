@@ -3,9 +3,9 @@
 #include "accounts/page_layout.h"
 #include "cloud/auth.h"
 #include "cloud/firestore.h"
-#include "dates.h"
+#include "services/dates.h"
 #include "main/records/user_documents.h"
-#include "network_image.h"
+#include "services/network_image.h"
 #include "toolkit/drop_down.h"
 #include "toolkit/error.h"
 #include "toolkit/fields.h"
@@ -15,6 +15,7 @@
 #include "toolkit/pickers.h"
 #include "toolkit/spinner.h"
 #include "toolkit/theme.h"
+#include "main/paths.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -66,10 +67,7 @@ std::optional<QString> present(const QString &text)
     return text.isNull() ? std::nullopt : std::optional<QString>(text);
 }
 
-cloud::DocumentReference userDocument(const QString &uid)
-{
-    return cloud::Firestore::instance().collection(QStringLiteral("users")).doc(uid);
-}
+cloud::DocumentReference userDocument(const QString &uid) { return cloud::Firestore::instance().doc(paths::user(uid)); }
 
 }  // namespace
 
@@ -407,7 +405,7 @@ QCoro::Task<> SignUpPage::SignUpPageState::signUpWithGoogle()
     toolkit::Guard guard(page_);
     KORVANE_RETURN_IF_GONE(guard);
     setBusy(true);
-    const toolkit::MessageOptions red{.background = toolkit::barColors::red};
+    const toolkit::MessageOptions red{.background = toolkit::colors::red};
     try {
         const cloud::UserCredential credential = co_await cloud::Auth::instance().signInWithGoogle();
         if (credential.user) {
@@ -419,7 +417,7 @@ QCoro::Task<> SignUpPage::SignUpPageState::signUpWithGoogle()
                     googleSignUpDocument(present(user.displayName), present(user.email), present(user.photoURL)));
                 if (guard)
                     showMessage(page_, QStringLiteral("Google ගිණුමෙන් ලියාපදිංචිය සාර්ථකයි!"),
-                                {.background = toolkit::barColors::green});
+                                {.background = toolkit::colors::green});
             }
             if (guard) {
                 if (auto *nav = page_->navigator())

@@ -1,6 +1,6 @@
 #include "calendar/academic_calendar_list_page.h"
 
-#include "calendar/academic_calendar_editor.h"
+#include "calendar/edit_academic_calendar_page.h"
 #include "calendar/academic_calendar_terms.h"
 #include "calendar/calendar_common.h"
 #include "calendar/calendar_widgets.h"
@@ -9,6 +9,9 @@
 #include "toolkit/guard.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/theme.h"
+#include "toolkit/labels.h"
+#include "toolkit/layouts.h"
+#include "toolkit/spinner.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,7 +21,6 @@
 namespace korvane {
 
 using namespace Qt::StringLiterals;
-namespace tk = toolkit;
 using cloud::Firestore;
 
 namespace {
@@ -48,11 +50,11 @@ void AcademicCalendarListPage::refreshCalendars()
     if (!isOpen())
         return;
     const int generation = ++generation_;
-    setBody(centredSpinner());
-    tk::launch(
+    setBody(toolkit::centredSpinner());
+    toolkit::launch(
         this,
         [this, generation]() -> QCoro::Task<> {
-            tk::Guard guard(this);
+            toolkit::Guard guard(this);
             try {
                 const QList<SchoolCalendar> calendars = co_await fetchCalendars(uid_);
                 if (!guard || generation != generation_)
@@ -61,7 +63,7 @@ void AcademicCalendarListPage::refreshCalendars()
             } catch (...) {
                 if (!guard || generation != generation_)
                     co_return;
-                setBody(centredText(u"දෝෂය: "_s + tk::errorText(std::current_exception())));
+                setBody(toolkit::centredText(u"දෝෂය: "_s + toolkit::errorText(std::current_exception())));
             }
         },
         u"calendar list load"_s);
@@ -70,11 +72,11 @@ void AcademicCalendarListPage::refreshCalendars()
 void AcademicCalendarListPage::showCalendars(const QList<SchoolCalendar> &calendars)
 {
     if (calendars.isEmpty()) {
-        setBody(centredText(u"අධ්යයන දින දර්ශන නැත. නව එකක් සාදන්න + ටැබ් කරන්න."_s));
+        setBody(toolkit::centredText(u"අධ්යයන දින දර්ශන නැත. නව එකක් සාදන්න + ටැබ් කරන්න."_s));
         return;
     }
     QVBoxLayout *column = nullptr;
-    QScrollArea *area = scrollColumn(column);
+    QScrollArea *area = toolkit::scrollColumn(column);
     for (const SchoolCalendar &calendar : calendars)
         column->addWidget(calendarCard(calendar));
     column->addStretch(1);
@@ -85,7 +87,7 @@ QWidget *AcademicCalendarListPage::calendarCard(const SchoolCalendar &calendar)
 {
     auto *row = new ListRow(calendar.name);
     row->setObjectName(u"calendarCard"_s);
-    row->findChild<QLabel *>(u"rowTitle"_s)->setFont(tk::font(tk::TextRole::TitleMedium, true));
+    row->findChild<QLabel *>(u"rowTitle"_s)->setFont(toolkit::font(toolkit::TextRole::TitleMedium, true));
     row->addLine(QString::number(calendar.year) + u"  |  වාර "_s + QString::number(calendar.terms.size()) + u"ක්"_s);
     if (!calendar.timetableName.isEmpty()) {
         auto *line = new QWidget;
@@ -93,18 +95,18 @@ QWidget *AcademicCalendarListPage::calendarCard(const SchoolCalendar &calendar)
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(6);
         auto *icon = new QLabel;
-        icon->setPixmap(calendarIcon(CalendarIcon::Table, tk::colors::primary).pixmap(16, 16));
+        icon->setPixmap(toolkit::icon(toolkit::Icon::Table, toolkit::colors::primary).pixmap(16, 16));
         auto *name = new QLabel(calendar.timetableName);
         name->setObjectName(u"calendarTimetable"_s);
-        name->setStyleSheet(u"color: %1;"_s.arg(tk::colors::primary.name()));
+        name->setStyleSheet(u"color: %1;"_s.arg(toolkit::colors::primary.name()));
         l->addWidget(icon);
         l->addWidget(name, 1);
         row->lines()->addWidget(line);
     }
-    row->addTrailing(iconButton(CalendarIcon::Edit, tk::colors::text, u"අධ්යයන වර්ෂය සංශෝධනය කරන්න"_s,
+    row->addTrailing(iconButton(toolkit::Icon::Edit, toolkit::colors::text, u"අධ්යයන වර්ෂය සංශෝධනය කරන්න"_s,
                                 [this, calendar] { openEditor(calendar); }));
-    row->addTrailing(iconButton(CalendarIcon::Delete, kDeleteRed, u"අධ්යයන වර්ෂය මකන්න"_s, [this, calendar] {
-        tk::launch(
+    row->addTrailing(iconButton(toolkit::Icon::Delete, toolkit::colors::red, u"අධ්යයන වර්ෂය මකන්න"_s, [this, calendar] {
+        toolkit::launch(
             this, [this, calendar] { return deleteCalendar(calendar); }, u"calendar delete"_s);
     }));
     row->setOnTap([this, calendar] { openEditor(calendar); });
@@ -113,10 +115,10 @@ QWidget *AcademicCalendarListPage::calendarCard(const SchoolCalendar &calendar)
 
 void AcademicCalendarListPage::openEditor(std::optional<SchoolCalendar> calendar)
 {
-    tk::launch(
+    toolkit::launch(
         this,
         [this, calendar]() -> QCoro::Task<> {
-            tk::Guard guard(this);
+            toolkit::Guard guard(this);
             co_await navigator()->push(new EditAcademicCalendarPage(calendar));
             if (guard)
                 refreshCalendars();
@@ -126,7 +128,7 @@ void AcademicCalendarListPage::openEditor(std::optional<SchoolCalendar> calendar
 
 QCoro::Task<> AcademicCalendarListPage::deleteCalendar(SchoolCalendar calendar)
 {
-    tk::Guard guard(this);
+    toolkit::Guard guard(this);
     const bool yes = co_await confirmDelete(this, u"අධ්යයන වර්ෂය මකන්න"_s,
                                             u"ඔබට විශ්වාසද? "_s + quoted(calendar.name) +
                                                 u" මකන්න?\n\nමෙය සමඟ සම්බන්ධිත සියලු වාර මැකීමට හැකිය. මෙය අවලංගු කළ නොහැක."_s,
@@ -142,12 +144,12 @@ QCoro::Task<> AcademicCalendarListPage::deleteCalendar(SchoolCalendar calendar)
         batch.remove(ref);
         co_await batch.commit();
         KORVANE_RETURN_IF_GONE(guard);
-        tk::showMessage(this, quoted(calendar.name) + u" සාර්ථකව මැකීම."_s);
+        toolkit::showMessage(this, quoted(calendar.name) + u" සාර්ථකව මැකීම."_s);
         refreshCalendars();
     } catch (...) {
         KORVANE_RETURN_IF_GONE(guard);
-        tk::showFailure(this, u"අධ්යයන වර්ෂය මැකීමේ දෝෂය: "_s, std::current_exception(),
-                        {.background = tk::barColors::red});
+        toolkit::showFailure(this, u"අධ්යයන වර්ෂය මැකීමේ දෝෂය: "_s, std::current_exception(),
+                             {.background = toolkit::colors::red});
     }
 }
 

@@ -1,7 +1,7 @@
 #include "calendar/calendar_common.h"
 
 #include "main/records/keys.h"
-#include "dates.h"
+#include "services/dates.h"
 #include "toolkit/guard.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/navigator.h"

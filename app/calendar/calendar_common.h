@@ -1,12 +1,12 @@
 #pragma once
 // Small pieces the calendar editors share: chosen day ranges, dates and the
-// editors' writes. The signed-in user comes from the timetable store, user
-// collections and year bounds from the working-day inputs.
+// editors' writes. User collections and year bounds come from the working-day
+// inputs.
 
 #include "calendar/working_day_inputs.h"
 #include "cloud/firestore.h"
 #include "cloud/types.h"
-#include "timetable/timetable_store.h"
+#include "main/signed_in_user.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -1,8 +1,9 @@
 #pragma once
-// Widgets the calendar editors share: drawn icons, list rows, centred texts,
-// tappable date rows and the body of a live list.
+// Widgets the calendar editors share: icon buttons, list rows, tappable date
+// rows, the delete confirmation and the save controls.
 
 #include "cloud/firestore.h"
+#include "toolkit/icons.h"
 
 #include <QCoroTask>
 
@@ -26,39 +27,11 @@ namespace toolkit {
 class Screen;
 }
 
-enum class CalendarIcon {
-    Add,
-    Edit,
-    Delete,
-    CloudDownload,
-    Save,
-    Table,
-    Event,
-    EventNote,
-    Trip,
-    Exam,
-    Prize,
-    Concert,
-    Meeting,
-    Sports,
-};
-QIcon calendarIcon(CalendarIcon kind, const QColor &color);
-
-inline const QColor kDeleteRed{0xF4, 0x43, 0x36};
-
 // A round icon button with a tooltip.
-QToolButton *iconButton(CalendarIcon kind, const QColor &color, const QString &tooltip, std::function<void()> onClick,
+QToolButton *iconButton(toolkit::Icon kind, const QColor &color, const QString &tooltip, std::function<void()> onClick,
                         QWidget *parent = nullptr);
 // The screen's floating button with a plus icon: a tooltip only, or a label.
 QToolButton *addButton(const QString &tooltip, const QString &label = {});
-
-// Takes the widget out of its parent at once and deletes it later.
-void discardWidget(QWidget *widget);
-
-QLabel *centredText(const QString &text, QWidget *parent = nullptr);
-QWidget *centredSpinner(QWidget *parent = nullptr);
-// A vertical scrolling column; its layout is returned in `column`.
-QScrollArea *scrollColumn(QVBoxLayout *&column, QWidget *parent = nullptr);
 
 // A list row: title, lines below it, buttons at the end. Tapping the row runs onTap.
 class ListRow : public QFrame {
@@ -97,33 +70,6 @@ private:
     QLabel *title_;
     QLabel *value_;
     std::function<void()> onTap_;
-};
-
-// The body of a screen fed by a live query: a spinner until the first result,
-// the error prefix and the error when the query fails, else the content that
-// `build` makes of the documents (also for none).
-class LiveList : public QWidget {
-    Q_OBJECT
-public:
-    using Build = std::function<QWidget *(const QList<cloud::DocumentSnapshot> &docs)>;
-    explicit LiveList(QWidget *parent = nullptr);
-    ~LiveList() override;
-
-    void listen(const cloud::Query &query, const QString &errorPrefix, Build build);
-    // A fixed content without a query (e.g. nobody signed in).
-    void showFixed(QWidget *content);
-    void stop();
-    bool waiting() const { return waiting_; }
-
-signals:
-    void updated();
-
-private:
-    void show(QWidget *content);
-    QVBoxLayout *layout_;
-    QWidget *content_ = nullptr;
-    std::optional<cloud::ListenerRegistration> registration_;
-    bool waiting_ = false;
 };
 
 enum class DeleteButton { RedText, RedFilled };

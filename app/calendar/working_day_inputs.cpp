@@ -2,13 +2,14 @@
 
 #include "cloud/firestore.h"
 #include "main/records/default_timetable.h"
-#include "preferences.h"
+#include "services/preferences.h"
+#include "main/paths.h"
 
 namespace korvane {
 
 cloud::CollectionReference userCollection(const QString &uid, const QString &name)
 {
-    return cloud::Firestore::instance().collection(QStringLiteral("users")).doc(uid).collection(name);
+    return cloud::Firestore::instance().collection(paths::userCollection(uid, name));
 }
 
 TermDays termDays(const SchoolTerm &term)
@@ -99,8 +100,7 @@ QCoro::Task<std::optional<QString>> readDefaultTimetableId(QString uid)
 {
     std::optional<QString> fromDocument;
     try {
-        const cloud::DocumentSnapshot user =
-            co_await cloud::Firestore::instance().collection(QStringLiteral("users")).doc(uid).get();
+        const cloud::DocumentSnapshot user = co_await cloud::Firestore::instance().doc(paths::user(uid)).get();
         fromDocument = documentDefaultTimetableId(user);
     } catch (const std::exception &) {
         // A failed read counts as no id.

@@ -1,7 +1,7 @@
 #include "calendar/working_days_list_page.h"
 
 #include "calendar/working_days_filter_bar.h"
-#include "dates.h"
+#include "services/dates.h"
 #include "toolkit/spinner.h"
 #include "toolkit/theme.h"
 
@@ -25,7 +25,8 @@ QWidget *dayRow(int position, DayNumber day)
     number->setAlignment(Qt::AlignCenter);
     number->setFixedSize(30, 30);
     number->setFont(toolkit::font(toolkit::TextRole::BodySmall, true));
-    number->setStyleSheet(QStringLiteral("background: #1E3A5F; color: #93C5FD; border-radius: 15px;"));
+    number->setStyleSheet(
+        toolkit::withPalette(QStringLiteral("background: @primaryTrack; color: @primaryLight; border-radius: 15px;")));
     h->addWidget(number);
     auto *date = new QLabel(dates::format(dateOf(day), QStringLiteral("EEEE, MMMM d, yyyy")));
     date->setObjectName(QStringLiteral("workingDayDate"));
@@ -38,13 +39,13 @@ QFrame *divider()
 {
     auto *line = new QFrame;
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #334155;"));
+    line->setStyleSheet(toolkit::withPalette(QStringLiteral("background: @surfaceHighest;")));
     return line;
 }
 
 }  // namespace
 
-WorkingDaysListPage::WorkingDaysListPage(QWidget *parent) : WorkingDaysListPage(signedInUserId(), parent) {}
+WorkingDaysListPage::WorkingDaysListPage(QWidget *parent) : WorkingDaysListPage(signedInUid(), parent) {}
 
 WorkingDaysListPage::WorkingDaysListPage(std::optional<QString> uid, QWidget *parent)
     : WorkingDaysScreen(WorkingDaysState::Kind::List, std::move(uid), parent)

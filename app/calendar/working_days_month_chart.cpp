@@ -1,6 +1,7 @@
 #include "calendar/working_days_month_chart.h"
 
 #include "calendar/working_days_summary_model.h"
+#include "toolkit/palette.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -66,14 +67,14 @@ void WorkingDaysMonthChart::paintEvent(QPaintEvent *)
         p.setPen(Qt::NoPen);
         p.setBrush(monthBarColour(i, counts_[i + 1]));
         p.drawRoundedRect(bar, 4, 4);
-        p.setPen(QColor(0xF1, 0xF5, 0xF9));
+        p.setPen(toolkit::colors::text);
         if (counts_[i + 1] > 0)
             p.drawText(QRectF(x0, bar.top() - kCountHeight, w, kCountHeight), Qt::AlignCenter,
                        QString::number(counts_[i + 1]));
-        p.setPen(QColor(0x94, 0xA3, 0xB8));
+        p.setPen(toolkit::colors::label);
         p.drawText(QRect(x0, base + 2, w, kLabelHeight), Qt::AlignCenter, QLatin1String(kMonthLabels[i]));
     }
-    p.setPen(QPen(QColor(0x33, 0x41, 0x55), 1));
+    p.setPen(QPen(toolkit::colors::surfaceHighest, 1));
     p.drawLine(0, base, width(), base);
 }
 

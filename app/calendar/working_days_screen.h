@@ -3,12 +3,10 @@
 // started when the screen opens, and a rebuild after every change of the state.
 
 #include "calendar/working_days_state.h"
+#include "main/signed_in_user.h"
 #include "toolkit/navigator.h"
 
 namespace korvane {
-
-// The signed-in user's id, none when nobody is signed in.
-std::optional<QString> signedInUserId();
 
 class WorkingDaysScreen : public toolkit::Screen {
     Q_OBJECT

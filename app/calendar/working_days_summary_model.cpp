@@ -1,4 +1,5 @@
 #include "calendar/working_days_summary_model.h"
+#include "toolkit/palette.h"
 
 #include <algorithm>
 
@@ -49,7 +50,7 @@ double monthBarHeight(int count, int scale) { return std::clamp(double(count) / 
 QColor monthBarColour(int monthIndex, int count)
 {
     if (count == 0)
-        return QColor(0x61, 0x61, 0x61);
+        return toolkit::colors::grey700;
     return QColor::fromHslF(float((monthIndex * 30) % 360) / 360.0f, 0.7f, 0.55f);
 }
 

@@ -1,12 +1,13 @@
 #include "calendar/working_days_summary_page.h"
 
-#include "calendar/calendar_glyphs.h"
-#include "calendar/calendar_screen_helpers.h"
+#include "toolkit/icons.h"
+#include "toolkit/layouts.h"
+#include "toolkit/placeholder.h"
 #include "calendar/working_days_filter_bar.h"
 #include "calendar/working_days_list_page.h"
 #include "calendar/working_days_month_chart.h"
 #include "calendar/working_days_summary_model.h"
-#include "dates.h"
+#include "services/dates.h"
 #include "toolkit/spinner.h"
 #include "toolkit/theme.h"
 
@@ -21,14 +22,14 @@ namespace {
 
 // Bar colour and its track, taken in turn by the term cards.
 const std::pair<QColor, QColor> kTermColours[6] = {
-    {QColor(0x3B, 0x82, 0xF6), QColor(0x1E, 0x3A, 0x5F)}, {QColor(0x10, 0xB9, 0x81), QColor(0x06, 0x4E, 0x3B)},
-    {QColor(0xF5, 0x9E, 0x0B), QColor(0x78, 0x35, 0x0F)}, {QColor(0xEC, 0x48, 0x99), QColor(0x83, 0x18, 0x43)},
-    {QColor(0x8B, 0x5C, 0xF6), QColor(0x4C, 0x1D, 0x95)}, {QColor(0x06, 0xB6, 0xD4), QColor(0x16, 0x4E, 0x63)},
+    {toolkit::colors::primary, toolkit::colors::primaryTrack}, {toolkit::colors::tertiary, QColor(0x06, 0x4E, 0x3B)},
+    {toolkit::colors::gold, QColor(0x78, 0x35, 0x0F)},         {toolkit::colors::pink, QColor(0x83, 0x18, 0x43)},
+    {toolkit::colors::violet, QColor(0x4C, 0x1D, 0x95)},       {toolkit::colors::secondary, QColor(0x16, 0x4E, 0x63)},
 };
 // One colour per weekday, Monday first.
-const QColor kWeekdayColours[7] = {QColor(0x3B, 0x82, 0xF6), QColor(0x10, 0xB9, 0x81), QColor(0xF5, 0x9E, 0x0B),
-                                   QColor(0xEC, 0x48, 0x99), QColor(0x8B, 0x5C, 0xF6), QColor(0x06, 0xB6, 0xD4),
-                                   QColor(0xEF, 0x44, 0x44)};
+const QColor kWeekdayColours[7] = {toolkit::colors::primary, toolkit::colors::tertiary, toolkit::colors::gold,
+                                   toolkit::colors::pink,    toolkit::colors::violet,   toolkit::colors::secondary,
+                                   toolkit::colors::coral};
 
 // A rounded bar filled to a share.
 class ShareBar : public QWidget {
@@ -83,7 +84,7 @@ QLabel *sectionTitle(const QString &s)
 
 }  // namespace
 
-WorkingDaysSummaryPage::WorkingDaysSummaryPage(QWidget *parent) : WorkingDaysSummaryPage(signedInUserId(), parent) {}
+WorkingDaysSummaryPage::WorkingDaysSummaryPage(QWidget *parent) : WorkingDaysSummaryPage(signedInUid(), parent) {}
 
 WorkingDaysSummaryPage::WorkingDaysSummaryPage(std::optional<QString> uid, QWidget *parent)
     : WorkingDaysScreen(WorkingDaysState::Kind::Summary, std::move(uid), parent)
@@ -91,7 +92,7 @@ WorkingDaysSummaryPage::WorkingDaysSummaryPage(std::optional<QString> uid, QWidg
     start();
 }
 
-void WorkingDaysSummaryPage::openAllDays() { pushWithoutWaiting(this, new WorkingDaysListPage); }
+void WorkingDaysSummaryPage::openAllDays() { toolkit::pushWithoutWaiting(this, new WorkingDaysListPage); }
 
 void WorkingDaysSummaryPage::rebuild()
 {
@@ -100,8 +101,8 @@ void WorkingDaysSummaryPage::rebuild()
     clearActions();
     const bool filled = !s->loading() && !s->workingDays().empty();
     if (filled)
-        addAction(calendar_glyphs::icon(calendar_glyphs::kList, toolkit::colors::onAppBar),
-                  QStringLiteral("සියලු දින බලන්න"), [this] { openAllDays(); });
+        addAction(toolkit::glyphIcon(toolkit::glyphs::list, toolkit::colors::onAppBar), QStringLiteral("සියලු දින බලන්න"),
+                  [this] { openAllDays(); });
 
     auto *body = new QWidget;
     auto *v = new QVBoxLayout(body);
@@ -119,8 +120,7 @@ void WorkingDaysSummaryPage::rebuild()
         v->addStretch();
     } else if (!filled) {
         v->addStretch();
-        v->addWidget(calendar_glyphs::label(calendar_glyphs::kCalendar, toolkit::colors::label, 56), 0,
-                     Qt::AlignCenter);
+        v->addWidget(toolkit::glyphLabel(toolkit::glyphs::calendar, toolkit::colors::label, 56), 0, Qt::AlignCenter);
         auto *none = text(QStringLiteral("වැඩකරන දින හමු නොවීය"), toolkit::TextRole::TitleMedium, true);
         none->setObjectName(QStringLiteral("noWorkingDays"));
         none->setAlignment(Qt::AlignCenter);
@@ -146,7 +146,7 @@ void WorkingDaysSummaryPage::rebuild()
         c->addSpacing(8);
         c->addWidget(all);
         c->addStretch();
-        v->addWidget(scrollingColumn(column), 1);
+        v->addWidget(toolkit::scrollingColumn(column), 1);
     }
     setBody(body);
 }

@@ -1,7 +1,8 @@
 #include "calendar/year_calendar_day_sheet.h"
 
-#include "calendar/calendar_glyphs.h"
-#include "dates.h"
+#include "main/routes.h"
+#include "toolkit/icons.h"
+#include "services/dates.h"
 #include "toolkit/theme.h"
 
 #include <QHBoxLayout>
@@ -38,12 +39,12 @@ YearCalendarDaySheet::YearCalendarDaySheet(DayNumber day, const QString &descrip
     QFont small = toolkit::font(toolkit::TextRole::BodySmall);
     small.setPixelSize(13);
     desc->setFont(small);
-    desc->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    desc->setStyleSheet(toolkit::withPalette(QStringLiteral("color: @grey;")));
     texts->addWidget(desc);
     row->addLayout(texts, 1);
     auto *full = toolkit::makeButton(QStringLiteral("Full Report"), toolkit::ButtonVariant::Filled);
     full->setObjectName(QStringLiteral("fullReport"));
-    full->setIcon(calendar_glyphs::icon(calendar_glyphs::kOpenInNew, Qt::black));
+    full->setIcon(toolkit::glyphIcon(toolkit::glyphs::openInNew, Qt::black));
     connect(full, &QPushButton::clicked, this, [this] {
         dismiss();
         emit fullReportRequested(day_);
@@ -53,12 +54,17 @@ YearCalendarDaySheet::YearCalendarDaySheet(DayNumber day, const QString &descrip
 
     auto *line = new QFrame;
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #334155;"));
+    line->setStyleSheet(toolkit::withPalette(QStringLiteral("background: @surfaceHighest;")));
     v->addWidget(line);
 
-    // The daily report preview of the day comes with the daily reports; its place is kept.
+    // The daily report preview of the day, from the reports.
     auto *preview = new QWidget;
     preview->setObjectName(QStringLiteral("dailyReportPreview"));
+    auto *previewLayout = new QVBoxLayout(preview);
+    previewLayout->setContentsMargins(0, 0, 0, 0);
+    previewLayout->addWidget(
+        routes::embed(routes::kDailyReportPreview,
+                      {{QStringLiteral("date"), dateOf(day)}, {QStringLiteral("timetableId"), timetableId_}}));
     v->addWidget(preview, 1);
     setContent(content);
 }

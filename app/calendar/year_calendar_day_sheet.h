@@ -29,7 +29,4 @@ private:
     std::optional<QString> timetableId_;
 };
 
-// The daily report's title, for its placeholder screen.
-inline const QString kDailyReportTitle = QStringLiteral("දින සටහන");
-
 }  // namespace korvane

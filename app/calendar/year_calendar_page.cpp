@@ -1,10 +1,11 @@
 #include "calendar/year_calendar_page.h"
-#include "calendar/holidays_page.h"
-#include "calendar/school_events_page.h"
-#include "calendar/vacations_page.h"
+#include "calendar/manage_holidays_page.h"
+#include "calendar/school_calendar_events_page.h"
+#include "calendar/manage_vacations_page.h"
 
-#include "calendar/calendar_glyphs.h"
-#include "calendar/calendar_screen_helpers.h"
+#include "toolkit/icons.h"
+#include "main/routes.h"
+#include "toolkit/layouts.h"
 #include "calendar/working_days_screen.h"
 #include "calendar/year_calendar_day_sheet.h"
 #include "calendar/year_calendar_view.h"
@@ -43,25 +44,26 @@ QWidget *centred(QWidget *w)
 
 }  // namespace
 
-YearCalendarPage::YearCalendarPage(QWidget *parent) : YearCalendarPage(signedInUserId(), parent) {}
+YearCalendarPage::YearCalendarPage(QWidget *parent) : YearCalendarPage(signedInUid(), parent) {}
 
 YearCalendarPage::YearCalendarPage(std::optional<QString> uid, QWidget *parent)
     : toolkit::Screen(parent),
       state_(new YearCalendarState(std::move(uid), this))
 {
     own([state = state_] { state->close(); });
-    rebuildAfter(this, state_, &YearCalendarState::changed, [this] { rebuild(); });
+    toolkit::rebuildAfter(this, state_, &YearCalendarState::changed, [this] { rebuild(); });
     connect(state_, &YearCalendarState::message, this,
             [this](const QString &text) { toolkit::showMessage(this, text); });
 
-    addAction(calendar_glyphs::icon(calendar_glyphs::kBeachUmbrella, toolkit::colors::onAppBar),
+    addAction(toolkit::glyphIcon(toolkit::glyphs::beachUmbrella, toolkit::colors::onAppBar),
               QStringLiteral("නිවාඩු කාල කළමනාකරණය"),
-              [this] { pushWithoutWaiting(this, new ManageVacationsPage(state_->selectedYear())); });
-    addAction(calendar_glyphs::icon(calendar_glyphs::kCelebration, toolkit::colors::onAppBar),
+              [this] { toolkit::pushWithoutWaiting(this, new ManageVacationsPage(state_->selectedYear())); });
+    addAction(toolkit::glyphIcon(toolkit::glyphs::celebration, toolkit::colors::onAppBar),
               QStringLiteral("රජයේ නිවාඩු කළමනාකරණය"),
-              [this] { pushWithoutWaiting(this, new ManageHolidaysPage(state_->selectedYear())); });
-    addAction(calendar_glyphs::icon(calendar_glyphs::kEventNote, toolkit::colors::onAppBar),
-              QStringLiteral("පාසල් දින දර්ශනය"), [this] { pushWithoutWaiting(this, new SchoolCalendarEventsPage()); });
+              [this] { toolkit::pushWithoutWaiting(this, new ManageHolidaysPage(state_->selectedYear())); });
+    addAction(toolkit::glyphIcon(toolkit::glyphs::eventNote, toolkit::colors::onAppBar),
+              QStringLiteral("පාසල් දින දර්ශනය"),
+              [this] { toolkit::pushWithoutWaiting(this, new SchoolCalendarEventsPage()); });
 
     rebuild();
     toolkit::launch(
@@ -96,7 +98,7 @@ void YearCalendarPage::rebuild()
     v->addWidget(buildLegend());
     auto *line = new QFrame;
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #334155;"));
+    line->setStyleSheet(toolkit::withPalette(QStringLiteral("background: @surfaceHighest;")));
     v->addWidget(line);
 
     const YearCalendarInputs inputs = s->inputs();
@@ -121,7 +123,7 @@ void YearCalendarPage::rebuild()
     card.summary = yearSummary(inputs);
     v->addWidget(new YearSummaryCard(card));
     v->addStretch();
-    setBody(scrollingColumn(column));
+    setBody(toolkit::scrollingColumn(column));
 }
 
 QWidget *YearCalendarPage::buildTimetableSelector()
@@ -131,7 +133,7 @@ QWidget *YearCalendarPage::buildTimetableSelector()
     auto *row = new QWidget;
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(calendar_glyphs::label(calendar_glyphs::kTable, toolkit::colors::label, 18));
+    h->addWidget(toolkit::glyphLabel(toolkit::glyphs::table, toolkit::colors::label, 18));
     h->addWidget(label(QStringLiteral("කාලසටහන:"), true));
     auto *drop = new toolkit::DropDown;
     drop->setObjectName(QStringLiteral("timetableSelector"));
@@ -154,7 +156,7 @@ QWidget *YearCalendarPage::buildYearSelector()
     auto *row = new QWidget;
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(0, 0, 0, 0);
-    h->addWidget(calendar_glyphs::label(calendar_glyphs::kCalendar, toolkit::colors::label, 18));
+    h->addWidget(toolkit::glyphLabel(toolkit::glyphs::calendar, toolkit::colors::label, 18));
     h->addWidget(label(QStringLiteral("වර්ෂය:"), true));
     auto *drop = new toolkit::DropDown;
     drop->setObjectName(QStringLiteral("yearSelector"));
@@ -206,8 +208,9 @@ void YearCalendarPage::showDayDetails(DayNumber day)
     auto *sheet = new YearCalendarDaySheet(day, dayDescription(inputs, day),
                                            state_->selectedTimetable() ? std::optional(state_->selectedTimetable()->id)
                                                                        : std::nullopt);
-    connect(sheet, &YearCalendarDaySheet::fullReportRequested, this,
-            [this](DayNumber) { pushWithoutWaiting(this, makePlaceholderScreen(kDailyReportTitle)); });
+    connect(sheet, &YearCalendarDaySheet::fullReportRequested, this, [this](DayNumber day) {
+        routes::show(this, routes::kDailyReport, {{QStringLiteral("date"), dateOf(day)}});
+    });
     toolkit::launch(
         this, [this, sheet]() -> QCoro::Task<> { co_await toolkit::showBottomSheet(this, sheet); },
         QStringLiteral("day sheet"));

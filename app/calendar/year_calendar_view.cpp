@@ -1,4 +1,5 @@
 #include "calendar/year_calendar_view.h"
+#include "toolkit/palette.h"
 
 #include <QLocale>
 #include <QMouseEvent>
@@ -15,12 +16,12 @@ constexpr int kRowHeight = 56;
 constexpr int kMargin = 4;
 constexpr int kRadius = 4;
 
-const QColor kDeepPurpleAccent(0x7C, 0x4D, 0xFF);
-const QColor kSelection(0x5C, 0x6B, 0xC0);
-const QColor kHeaderText(0xF1, 0xF5, 0xF9);
-const QColor kDimHeaderText(0x94, 0xA3, 0xB8);
-const QColor kDisabledText(0x64, 0x74, 0x8B);
-const QColor kEventDot(0xF1, 0xF5, 0xF9);
+const QColor &kDeepPurpleAccent = toolkit::colors::deepPurpleAccent;
+const QColor &kSelection = toolkit::colors::indigo400;
+const QColor &kHeaderText = toolkit::colors::text;
+const QColor &kDimHeaderText = toolkit::colors::label;
+const QColor &kDisabledText = toolkit::colors::hint;
+const QColor &kEventDot = toolkit::colors::text;
 
 QFont numberFont(bool today)
 {
@@ -246,7 +247,7 @@ void YearCalendarView::paintDay(QPainter &p, const QRect &r, DayNumber day) cons
         const int n = std::min<int>(4, int(cell->events.size()));
         const qreal size = 5, gap = 3;
         const qreal x0 = r.center().x() + 0.5 - (n * size + (n - 1) * gap) / 2;
-        p.setPen(QPen(QColor(0x33, 0x41, 0x55), 0.8));
+        p.setPen(QPen(toolkit::colors::surfaceHighest, 0.8));
         p.setBrush(kEventDot);
         for (int i = 0; i < n; ++i)
             p.drawEllipse(QRectF(x0 + i * (size + gap), r.center().y() + 8, size, size));

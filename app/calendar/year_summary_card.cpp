@@ -1,6 +1,7 @@
 #include "calendar/year_summary_card.h"
 
-#include "calendar/calendar_glyphs.h"
+#include "toolkit/icons.h"
+#include "toolkit/palette.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,14 +12,13 @@ namespace korvane {
 
 namespace {
 
-const QColor kBlue(0x64, 0xB5, 0xF6);
-const QColor kOrange(0xFF, 0xB7, 0x4D);
-const QColor kGreen(0x81, 0xC7, 0x84);
-const QColor kRed(0xE5, 0x73, 0x73);
-const QColor kAmber(0xF5, 0x9E, 0x0B);
-const QColor kGrey(0xBD, 0xBD, 0xBD);
-const QColor kLightText(0xF1, 0xF5, 0xF9);
-const QColor kDimText(0x94, 0xA3, 0xB8);
+const QColor &kBlue = toolkit::colors::blue300;
+const QColor &kGreen = toolkit::colors::green300;
+const QColor &kRed = toolkit::colors::red300;
+const QColor &kAmber = toolkit::colors::gold;
+const QColor &kGrey = toolkit::colors::grey400;
+const QColor &kLightText = toolkit::colors::text;
+const QColor &kDimText = toolkit::colors::label;
 
 QLabel *text(const QString &s, const QColor &colour, int pixelSize, bool bold = false)
 {
@@ -59,13 +59,14 @@ YearSummaryCard::YearSummaryCard(const YearSummaryCardInputs &in, QWidget *paren
       layout_(new QVBoxLayout(this))
 {
     setObjectName(QStringLiteral("yearSummaryCard"));
-    setStyleSheet(QStringLiteral("#yearSummaryCard { background: #1E293B; border-radius: 12px; }"));
+    setStyleSheet(
+        toolkit::withPalette(QStringLiteral("#yearSummaryCard { background: @surface; border-radius: 12px; }")));
     layout_->setContentsMargins(16, 16, 16, 16);
     layout_->setSpacing(8);
     const YearSummary &s = in.summary;
 
     auto *heading = new QHBoxLayout;
-    heading->addWidget(calendar_glyphs::label(calendar_glyphs::kBarChart, kBlue, 20));
+    heading->addWidget(toolkit::glyphLabel(toolkit::glyphs::barChart, kBlue, 20));
     heading->addWidget(text(QString::number(in.year) + QStringLiteral(" වර්ෂයේ සාරාංශය"), kLightText, 18, true));
     heading->addStretch();
     layout_->addLayout(heading);
@@ -83,9 +84,9 @@ YearSummaryCard::YearSummaryCard(const YearSummaryCardInputs &in, QWidget *paren
     }
 
     divider();
-    sectionRow(calendar_glyphs::kCalendar, kLightText, QStringLiteral("මුළු දින ගණන"), s.totalDays);
+    sectionRow(toolkit::glyphs::calendar, kLightText, QStringLiteral("මුළු දින ගණන"), s.totalDays);
     divider();
-    sectionRow(calendar_glyphs::kTable, kBlue, QStringLiteral("වැඩ කරන දින"), s.workingDays);
+    sectionRow(toolkit::glyphs::table, kBlue, QStringLiteral("වැඩ කරන දින"), s.workingDays);
 
     if (s.terms.isEmpty()) {
         auto *none = text(QStringLiteral("පාසල් කාලසටහනක් සකසා නොමැත."), kDimText, 13);
@@ -103,24 +104,24 @@ YearSummaryCard::YearSummaryCard(const YearSummaryCardInputs &in, QWidget *paren
     }
 
     divider();
-    sectionRow(calendar_glyphs::kCalendar, kAmber, QStringLiteral("මුළු වැඩ නොකරන දින"), s.nonWorkingTotal(), true,
+    sectionRow(toolkit::glyphs::calendar, kAmber, QStringLiteral("මුළු වැඩ නොකරන දින"), s.nonWorkingTotal(), true,
                QStringLiteral("(%1 + %2 + %3)").arg(s.nonWorkingWeekdays).arg(s.holidays).arg(s.vacationDays));
     QStringList idle;
     for (int d = 1; d <= 7; ++d)
         if (!in.weekdays.contains(d))
             idle << weekdaySi(d);
     layout_->addWidget(expandableRow(QStringLiteral("සතියේ වැඩ නොකරන දින (P)"), s.nonWorkingWeekdays, kGrey, idle, {}));
-    sectionRow(calendar_glyphs::kCelebration, kOrange, QStringLiteral("රජයේ නිවාඩු (Q)"), s.holidays);
-    sectionRow(calendar_glyphs::kBeachUmbrella, kGreen, QStringLiteral("නිවාඩු කාල දින (R)"), s.vacationDays);
+    sectionRow(toolkit::glyphs::celebration, toolkit::colors::orange300, QStringLiteral("රජයේ නිවාඩු (Q)"), s.holidays);
+    sectionRow(toolkit::glyphs::beachUmbrella, kGreen, QStringLiteral("නිවාඩු කාල දින (R)"), s.vacationDays);
     divider();
-    sectionRow(calendar_glyphs::kEventNote, kRed, QStringLiteral("නිවාඩු ලබා ගත් දින"), s.leaveDays);
+    sectionRow(toolkit::glyphs::eventNote, kRed, QStringLiteral("නිවාඩු ලබා ගත් දින"), s.leaveDays);
 }
 
 void YearSummaryCard::divider()
 {
     auto *line = new QFrame;
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: #334155;"));
+    line->setStyleSheet(toolkit::withPalette(QStringLiteral("background: @surfaceHighest;")));
     layout_->addWidget(line);
 }
 
@@ -129,7 +130,7 @@ void YearSummaryCard::sectionRow(const QString &glyph, const QColor &colour, con
 {
     auto *row = new QHBoxLayout;
     row->setSpacing(10);
-    row->addWidget(calendar_glyphs::label(glyph, colour, 18));
+    row->addWidget(toolkit::glyphLabel(glyph, colour, 18));
     row->addWidget(text(label, kLightText, 14, bold));
     if (!trailing.isEmpty())
         row->addWidget(text(trailing, kDimText, 13));

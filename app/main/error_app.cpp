@@ -2,6 +2,7 @@
 
 #include "toolkit/icons.h"
 #include "toolkit/texts.h"
+#include "toolkit/palette.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -9,10 +10,10 @@
 namespace korvane {
 namespace {
 // The toolkit's default (light) theme: this screen does not use the dark one.
-const QColor pageBackground{0xFF, 0xFB, 0xFE};
-const QColor pageText{0x1C, 0x1B, 0x1F};
-const QColor errorRed{0xF4, 0x43, 0x36};
-const QColor grey{0x9E, 0x9E, 0x9E};
+const QColor &pageBackground = toolkit::colors::errorPage;
+const QColor &pageText = toolkit::colors::errorPageText;
+const QColor &errorRed = toolkit::colors::red;
+const QColor &grey = toolkit::colors::grey;
 
 QLabel *centredLabel(const QString &text, const QColor &color, int pixelSize, bool bold)
 {

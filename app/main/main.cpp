@@ -1,11 +1,12 @@
 #include "main/main.h"
 
 #include "accounts/login_page.h"
-#include "assets.h"
+#include "services/assets.h"
 #include "cloud/channel.h"
-#include "deployment_settings.h"
+#include "deployment/deployment_settings.h"
+#include "main/app_routes.h"
 #include "main/start_up.h"
-#include "plugin_clients.h"
+#include "plugins/plugin_clients.h"
 #include "toolkit/guard.h"
 #include "toolkit/theme.h"
 
@@ -40,6 +41,7 @@ protected:
 
 void main(const veyra::ModuleContext &context)
 {
+    registerAppRoutes();
     cloud::setMessenger(context.messenger);
     plugins::setMessenger(context.messenger);
     if (!context.assetsPath.isEmpty())

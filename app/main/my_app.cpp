@@ -1,7 +1,7 @@
 #include "main/my_app.h"
 
 #include "main/auth_gate.h"
-#include "preferences.h"
+#include "services/preferences.h"
 #include "toolkit/enclosing.h"
 #include "toolkit/guard.h"
 #include "toolkit/navigator.h"

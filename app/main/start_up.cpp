@@ -1,6 +1,6 @@
 #include "main/start_up.h"
 
-#include "deployment_settings.h"
+#include "deployment/deployment_settings.h"
 #include "main/error_app.h"
 #include "main/my_app.h"
 #include "toolkit/error.h"

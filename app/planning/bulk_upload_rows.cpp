@@ -1,6 +1,6 @@
 #include "planning/bulk_upload_rows.h"
 
-#include "csv_reader.h"
+#include "services/csv_reader.h"
 #include "main/app_exception.h"
 
 #include <QStringDecoder>

@@ -1,5 +1,9 @@
 #include "planning/edit_lesson_plan_page.h"
 
+#include "main/paths.h"
+#include "main/signed_in_user.h"
+#include "toolkit/spinner.h"
+
 #include "cloud/auth.h"
 #include "cloud/firestore.h"
 #include "cloud/json.h"
@@ -11,6 +15,7 @@
 #include "toolkit/message_bar.h"
 #include "toolkit/spinner.h"
 #include "toolkit/text_area.h"
+#include "toolkit/icons.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -51,19 +56,19 @@ QWidget *divider()
 }
 
 // An icon, the bold label and below it the value ("N/A" when empty).
-QWidget *displayField(PlanIcon icon, const QString &label, const QString &value)
+QWidget *displayField(toolkit::Icon icon, const QString &label, const QString &value)
 {
     auto *row = new QWidget;
     row->setObjectName(QStringLiteral("displayField"));
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 4, 0, 4);
     line->setSpacing(14);
-    line->addWidget(planIconLabel(icon, toolkit::colors::label, 22), 0, Qt::AlignTop);
+    line->addWidget(toolkit::iconLabel(icon, toolkit::colors::label, 22), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(plainTextLabel(label, toolkit::TextRole::BodyMedium, toolkit::colors::text, true));
-    QLabel *shown = plainTextLabel(value.isEmpty() ? QStringLiteral("N/A") : value, toolkit::TextRole::BodyMedium,
-                                   toolkit::colors::label);
+    texts->addWidget(toolkit::plainTextLabel(label, toolkit::TextRole::BodyMedium, toolkit::colors::text, true));
+    QLabel *shown = toolkit::plainTextLabel(value.isEmpty() ? QStringLiteral("N/A") : value,
+                                            toolkit::TextRole::BodyMedium, toolkit::colors::label);
     shown->setObjectName(QStringLiteral("displayValue"));
     texts->addWidget(shown);
     line->addLayout(texts, 1);
@@ -117,7 +122,7 @@ EditLessonPlanPage::EditLessonPlanPage(LessonPlanEditorInputs inputs, QWidget *p
     title->setFont(toolkit::font(toolkit::TextRole::TitleLarge));
     setTitleWidget(title);
 
-    aiAction_ = addAction(planIcon(PlanIcon::Sparkle, toolkit::colors::onAppBar),
+    aiAction_ = addAction(toolkit::icon(toolkit::Icon::Sparkle, toolkit::colors::onAppBar),
                           QStringLiteral("AI වලින් පාඩම් සැලසුම සාදන්න"), [this] { generateWithAi(); });
     aiAction_->setObjectName(QStringLiteral("aiAction"));
     auto *spinner = new toolkit::Spinner(20);
@@ -125,16 +130,13 @@ EditLessonPlanPage::EditLessonPlanPage(LessonPlanEditorInputs inputs, QWidget *p
     spinner->setColor(toolkit::colors::onAppBar);
     busySpinner_ = spinner;
     addActionWidget(busySpinner_);
-    saveAction_ = addAction(planIcon(PlanIcon::Save, toolkit::colors::onAppBar), QStringLiteral("පාඩම් සැලසුම සුරකින්න"),
-                            [this] { save(); });
+    saveAction_ = addAction(toolkit::icon(toolkit::Icon::Save, toolkit::colors::onAppBar),
+                            QStringLiteral("පාඩම් සැලසුම සුරකින්න"), [this] { save(); });
     saveAction_->setObjectName(QStringLiteral("saveAction"));
 
     stack_ = new QStackedWidget;
-    auto *waiting = new QWidget;
-    auto *centre = new QVBoxLayout(waiting);
-    auto *loadingSpinner = new toolkit::Spinner;
-    loadingSpinner->setAccessibleName(QStringLiteral("පූරණය වෙනි..."));
-    centre->addWidget(loadingSpinner, 0, Qt::AlignCenter);
+    QWidget *waiting = toolkit::centredSpinner();
+    waiting->findChild<toolkit::Spinner *>()->setAccessibleName(QStringLiteral("පූරණය වෙනි..."));
     stack_->addWidget(waiting);
     stack_->addWidget(buildForm());
     setBody(stack_);
@@ -156,17 +158,17 @@ QWidget *EditLessonPlanPage::buildForm()
     column->setContentsMargins(16, 16, 16, 32);
     column->setSpacing(12);
 
-    column->addWidget(displayField(PlanIcon::Calendar, QStringLiteral("දිනය"), in_.dateText));
-    column->addWidget(displayField(PlanIcon::Book, QStringLiteral("විෂය"), in_.subjectName));
-    column->addWidget(displayField(PlanIcon::Grade, QStringLiteral("ශ්රේණිය"), in_.gradeName));
-    column->addWidget(displayField(PlanIcon::Timer, QStringLiteral("කාලය (විනාඩි)"),
+    column->addWidget(displayField(toolkit::Icon::Calendar, QStringLiteral("දිනය"), in_.dateText));
+    column->addWidget(displayField(toolkit::Icon::Book, QStringLiteral("විෂය"), in_.subjectName));
+    column->addWidget(displayField(toolkit::Icon::Grade, QStringLiteral("ශ්රේණිය"), in_.gradeName));
+    column->addWidget(displayField(toolkit::Icon::Timer, QStringLiteral("කාලය (විනාඩි)"),
                                    QStringLiteral("විනාඩි ") + QString::number(in_.periodDuration)));
-    column->addWidget(displayField(PlanIcon::Star, QStringLiteral("නිපුණතාවය"), in_.competencyText));
-    column->addWidget(displayField(PlanIcon::Check, QStringLiteral("නිපුණතා මට්ටම"), in_.competencyLevelText));
+    column->addWidget(displayField(toolkit::Icon::Star, QStringLiteral("නිපුණතාවය"), in_.competencyText));
+    column->addWidget(displayField(toolkit::Icon::Check, QStringLiteral("නිපුණතා මට්ටම"), in_.competencyLevelText));
     column->addWidget(divider());
 
     const auto heading = [column](const QString &text) {
-        QLabel *label = plainTextLabel(text, toolkit::TextRole::TitleMedium, toolkit::colors::text, true);
+        QLabel *label = toolkit::plainTextLabel(text, toolkit::TextRole::TitleMedium, toolkit::colors::text, true);
         label->setObjectName(QStringLiteral("sectionHeading"));
         column->addWidget(label);
     };
@@ -263,12 +265,10 @@ QCoro::Task<> EditLessonPlanPage::loadLessonData()
 {
     const toolkit::Guard guard(this);
     std::optional<cloud::DocumentSnapshot> edit;
-    if (const auto user = cloud::Auth::instance().currentUser()) {
+    if (const auto uid = signedInUid()) {
         try {
             const cloud::DocumentSnapshot doc = co_await cloud::Firestore::instance()
-                                                    .collection(QStringLiteral("users"))
-                                                    .doc(user->uid)
-                                                    .collection(QStringLiteral("user_lesson_edits"))
+                                                    .collection(paths::userLessonEdits(*uid))
                                                     .docById(in_.lesson.id)
                                                     .get();
             if (doc.exists)
@@ -311,17 +311,15 @@ QCoro::Task<> EditLessonPlanPage::saveLessonPlan()
 {
     const toolkit::Guard guard(this);
     setBusy(true);
-    const auto user = cloud::Auth::instance().currentUser();
-    if (!user) {
+    const auto uid = signedInUid();
+    if (!uid) {
         toolkit::showMessage(this, QStringLiteral("Error: Not logged in."));
         setBusy(false);
         co_return;
     }
     try {
         co_await cloud::Firestore::instance()
-            .collection(QStringLiteral("users"))
-            .doc(user->uid)
-            .collection(QStringLiteral("user_lesson_edits"))
+            .collection(paths::userLessonEdits(*uid))
             .docById(in_.lesson.id)
             .set(editDocument(in_.lesson, fieldTexts()), cloud::SetOptions::merge());
         KORVANE_RETURN_IF_GONE(guard);
@@ -348,18 +346,18 @@ QCoro::Task<> EditLessonPlanPage::generateWithAiTask()
 
     const QString ownUnit = in_.lesson.unit.value_or(QString());
     AiConfirmation c;
-    c.iconColor = planColors::amber;
+    c.iconColor = toolkit::colors::amber;
     c.dismissible = true;
     c.detailsHeading = QStringLiteral("පාඩම් තොරතුරු:");
-    c.details.append({PlanIcon::Document, QStringLiteral("පාඩම"), in_.lesson.title});
+    c.details.append({toolkit::Icon::Document, QStringLiteral("පාඩම"), in_.lesson.title});
     if (!ownUnit.isEmpty())
-        c.details.append({PlanIcon::Unit, QStringLiteral("ඒකකය"), ownUnit});
-    c.details.append({PlanIcon::Book, QStringLiteral("විෂය"), in_.subjectName});
-    c.details.append({PlanIcon::Grade, QStringLiteral("ශ්රේණිය"), in_.gradeName});
+        c.details.append({toolkit::Icon::Unit, QStringLiteral("ඒකකය"), ownUnit});
+    c.details.append({toolkit::Icon::Book, QStringLiteral("විෂය"), in_.subjectName});
+    c.details.append({toolkit::Icon::Grade, QStringLiteral("ශ්රේණිය"), in_.gradeName});
     if (!in_.competencyLevelText.isEmpty())
-        c.details.append({PlanIcon::Star, QStringLiteral("නිපුණතාව"), in_.competencyLevelText});
+        c.details.append({toolkit::Icon::Star, QStringLiteral("නිපුණතාව"), in_.competencyLevelText});
     c.details.append(
-        {PlanIcon::Timer, QStringLiteral("කාලය"), QString::number(in_.periodDuration) + QStringLiteral(" min")});
+        {toolkit::Icon::Timer, QStringLiteral("කාලය"), QString::number(in_.periodDuration) + QStringLiteral(" min")});
     c.resourceCount = prepared.resourceCount;
     c.resourcesText = QStringLiteral("AI මේ විෂයහි සප්යල පෟය Resources ") + QString::number(prepared.resourceCount) +
                       QStringLiteral(" ක් (පාඨ්ය පොත, ගුරු මාර්ගෝපදේශ, නිරාකරණ...) කියවා පජ්ජර පාඩම් සැලසුමක් "
@@ -389,12 +387,12 @@ QCoro::Task<> EditLessonPlanPage::generateWithAiTask()
             fields_.value(key)->setText(text);
         if (prepared.resourceCount == 0)
             toolkit::showMessage(this, QStringLiteral("AI පාඩම් සැලසුම සැදීය. පරීක්ෂා සුරකින්න."),
-                                 {.durationMs = 3000, .background = planColors::blue});
+                                 {.durationMs = 3000, .background = toolkit::colors::blue});
         else
             toolkit::showMessage(this,
                                  QStringLiteral("✓ Resources ") + QString::number(prepared.resourceCount) +
                                      QStringLiteral(" ක් කියවා පාඩම් සැලසුම සැදීය.  පරීක්ෂා සුරකින්න."),
-                                 {.durationMs = 3000, .background = planColors::green});
+                                 {.durationMs = 3000, .background = toolkit::colors::green});
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         debugLog(QStringLiteral("AI error: ") + toolkit::errorText(error));

@@ -1,5 +1,9 @@
 #include "planning/edit_my_custom_lesson_plan_page.h"
 
+#include "main/paths.h"
+#include "main/signed_in_user.h"
+#include "toolkit/spinner.h"
+
 #include "cloud/auth.h"
 #include "cloud/firestore.h"
 #include "planning/ai/ai_lesson_plan.h"
@@ -11,6 +15,7 @@
 #include "toolkit/message_bar.h"
 #include "toolkit/spinner.h"
 #include "toolkit/text_area.h"
+#include "toolkit/icons.h"
 
 #include <QDebug>
 #include <QLabel>
@@ -147,21 +152,18 @@ EditMyCustomLessonPlanPage::EditMyCustomLessonPlanPage(std::optional<Lesson> exi
       existing_(std::move(existingPlan))
 {
     setObjectName(QStringLiteral("editMyCustomLessonPlanPage"));
-    if (const auto user = cloud::Auth::instance().currentUser())
-        uid_ = user->uid;
+    uid_ = signedInUid();
     setTitle(existing_ ? QStringLiteral("පාඩම් සැලසුම සංස්කරණය") : QStringLiteral("නව පාඩම් සැලසුම"));
-    aiAction_ = addAction(planIcon(PlanIcon::Sparkle, toolkit::colors::onAppBar), QStringLiteral("AI පාඩම් සැලසුම සාදන්න"),
-                          [this] { generateWithAi(); });
+    aiAction_ = addAction(toolkit::icon(toolkit::Icon::Sparkle, toolkit::colors::onAppBar),
+                          QStringLiteral("AI පාඩම් සැලසුම සාදන්න"), [this] { generateWithAi(); });
     aiAction_->setObjectName(QStringLiteral("aiAction"));
-    saveAction_ = addAction(planIcon(PlanIcon::Save, toolkit::colors::onAppBar), QString(), [this] { save(); });
+    saveAction_ =
+        addAction(toolkit::icon(toolkit::Icon::Save, toolkit::colors::onAppBar), QString(), [this] { save(); });
     saveAction_->setObjectName(QStringLiteral("saveAction"));
 
     stack_ = new QStackedWidget;
     stack_->addWidget(buildForm());
-    auto *waiting = new QWidget;
-    auto *centre = new QVBoxLayout(waiting);
-    centre->addWidget(new toolkit::Spinner, 0, Qt::AlignCenter);
-    stack_->addWidget(waiting);
+    stack_->addWidget(toolkit::centredSpinner());
     setBody(stack_);
 
     if (existing_) {
@@ -219,7 +221,8 @@ QWidget *EditMyCustomLessonPlanPage::buildForm()
         if (!first)
             column->addWidget(divider());
         first = false;
-        QLabel *heading = plainTextLabel(section.heading, toolkit::TextRole::TitleLarge, toolkit::colors::text);
+        QLabel *heading =
+            toolkit::plainTextLabel(section.heading, toolkit::TextRole::TitleLarge, toolkit::colors::text);
         heading->setObjectName(QStringLiteral("sectionHeading"));
         column->addWidget(heading);
         for (const FieldSpec &f : section.fields) {
@@ -286,15 +289,15 @@ void EditMyCustomLessonPlanPage::rebuildSuggestions()
     suggestionArea_->setVisible(!suggestions_.isEmpty());
     if (suggestions_.isEmpty())
         return;
-    suggestionColumn_->addWidget(
-        plainTextLabel(QStringLiteral("AI සාදන සටහන:"), toolkit::TextRole::BodyLarge, toolkit::colors::text, true));
+    suggestionColumn_->addWidget(toolkit::plainTextLabel(QStringLiteral("AI සාදන සටහන:"), toolkit::TextRole::BodyLarge,
+                                                         toolkit::colors::text, true));
     for (const QMap<QString, QString> &suggestion : suggestions_) {
         auto *card = new toolkit::Card;
         card->setObjectName(QStringLiteral("suggestionCard"));
-        card->content()->addWidget(
-            plainTextLabel(suggestion.value(kTitle), toolkit::TextRole::BodyLarge, toolkit::colors::text, true));
-        card->content()->addWidget(plainTextLabel(suggestion.value(QStringLiteral("description")),
-                                                  toolkit::TextRole::BodyMedium, toolkit::colors::label));
+        card->content()->addWidget(toolkit::plainTextLabel(suggestion.value(kTitle), toolkit::TextRole::BodyLarge,
+                                                           toolkit::colors::text, true));
+        card->content()->addWidget(toolkit::plainTextLabel(suggestion.value(QStringLiteral("description")),
+                                                           toolkit::TextRole::BodyMedium, toolkit::colors::label));
         QPushButton *use = toolkit::makeButton(QStringLiteral("මෙය පාවිච්චි කරන්න"), toolkit::ButtonVariant::Text);
         use->setObjectName(QStringLiteral("useSuggestion"));
         connect(use, &QPushButton::clicked, this, [this, suggestion] { useSuggestion(suggestion); });
@@ -353,10 +356,7 @@ QCoro::Task<> EditMyCustomLessonPlanPage::saveLessonPlan()
     const bool isNew = !existing_;
     setBusy(true);
     try {
-        const cloud::CollectionReference plans = cloud::Firestore::instance()
-                                                     .collection(QStringLiteral("users"))
-                                                     .doc(*uid_)
-                                                     .collection(QStringLiteral("my_lesson_plans"));
+        const cloud::CollectionReference plans = cloud::Firestore::instance().collection(paths::myLessonPlans(*uid_));
         if (isNew)
             co_await plans.add(doc);
         else
@@ -404,7 +404,7 @@ QCoro::Task<> EditMyCustomLessonPlanPage::generateAiLessonPlan()
                                       ? QStringLiteral("prompt පමණ")
                                       : QString::number(choice->resourceCount) + QStringLiteral(" පොතක් කියවා")) +
                                  QStringLiteral(") ✓ සංස්කරණය කර සුරකින්න."),
-                             {.durationMs = 5000, .background = planColors::green});
+                             {.durationMs = 5000, .background = toolkit::colors::green});
         co_return;
     } catch (...) {
         const std::exception_ptr error = std::current_exception();

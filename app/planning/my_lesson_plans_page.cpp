@@ -1,5 +1,9 @@
 #include "planning/my_lesson_plans_page.h"
 
+#include "main/paths.h"
+#include "main/signed_in_user.h"
+#include "toolkit/live_list.h"
+
 #include "cloud/auth.h"
 #include "main/records/timetable_records.h"
 #include "planning/ai/ai_plan_ui.h"
@@ -9,6 +13,7 @@
 #include "toolkit/message_bar.h"
 #include "toolkit/modal.h"
 #include "toolkit/spinner.h"
+#include "toolkit/icons.h"
 
 #include <QEvent>
 #include <QHelpEvent>
@@ -37,13 +42,13 @@ constexpr int kRoomForButton = 84;
 
 const QPixmap &avatarIcon()
 {
-    static const QPixmap pixmap = planIcon(PlanIcon::Document, toolkit::colors::onAppBar).pixmap(22, 22);
+    static const QPixmap pixmap = toolkit::icon(toolkit::Icon::Document, toolkit::colors::onAppBar).pixmap(22, 22);
     return pixmap;
 }
 
 const QPixmap &deleteIcon()
 {
-    static const QPixmap pixmap = planIcon(PlanIcon::Delete, planColors::red).pixmap(22, 22);
+    static const QPixmap pixmap = toolkit::icon(toolkit::Icon::Delete, toolkit::colors::red).pixmap(22, 22);
     return pixmap;
 }
 
@@ -55,7 +60,7 @@ QString oneLine(QString text)
 
 QLabel *centred(const QString &text)
 {
-    QLabel *label = plainTextLabel(text, toolkit::TextRole::BodyLarge, toolkit::colors::label);
+    QLabel *label = toolkit::plainTextLabel(text, toolkit::TextRole::BodyLarge, toolkit::colors::label);
     label->setObjectName(QStringLiteral("centredMessage"));
     label->setAlignment(Qt::AlignCenter);
     return label;
@@ -125,7 +130,7 @@ void LessonPlanList::paintEvent(QPaintEvent *event)
         const Row &r = rows_.at(i);
         if (!r.error.isEmpty()) {
             p.setFont(unitFont);
-            p.setPen(planColors::red);
+            p.setPen(toolkit::colors::red);
             p.drawText(row.adjusted(kPadding, 0, -kPadding, 0), Qt::AlignLeft | Qt::AlignVCenter,
                        um.elidedText(oneLine(r.error), Qt::ElideRight, row.width() - 2 * kPadding));
             continue;
@@ -231,14 +236,13 @@ MyLessonPlansPage::MyLessonPlansPage(QWidget *parent) : Screen(parent)
 {
     setObjectName(QStringLiteral("myLessonPlansPage"));
     setTitle(QStringLiteral("My Lesson Plans"));
-    auto *holder = new QWidget;
-    holder_ = new QVBoxLayout(holder);
-    holder_->setContentsMargins(0, 0, 0, 0);
-    setBody(holder);
+    list_ = new toolkit::LiveList;
+    connect(list_, &toolkit::LiveList::updated, this, &MyLessonPlansPage::shown);
+    setBody(list_);
 
     auto *add = new QPushButton;
     add->setObjectName(QStringLiteral("addPlan"));
-    add->setIcon(planIcon(PlanIcon::Add, toolkit::colors::onPrimary));
+    add->setIcon(toolkit::icon(toolkit::Icon::Add, toolkit::colors::onPrimary));
     add->setIconSize(QSize(24, 24));
     add->setToolTip(QStringLiteral("Write New Lesson Plan"));
     add->setFixedSize(56, 56);
@@ -247,67 +251,30 @@ MyLessonPlansPage::MyLessonPlansPage(QWidget *parent) : Screen(parent)
     connect(add, &QPushButton::clicked, this, [this] { openEditor(std::nullopt); });
     setFloatingButton(add);
 
-    if (const auto user = cloud::Auth::instance().currentUser())
-        uid_ = user->uid;
+    uid_ = signedInUid();
     setupStream();
-    own([this] {
-        if (plansStream_)
-            plansStream_->cancel();
-    });
+    own([this] { list_->stop(); });
 }
 
 void MyLessonPlansPage::setupStream()
 {
     if (!uid_) {
-        showText(QStringLiteral("Not logged in."));
+        list_->showFixed(centred(QStringLiteral("Not logged in.")));
+        emit shown();
         return;
     }
-    waiting_ = true;
-    auto *spinnerHolder = new QWidget;
-    auto *centre = new QVBoxLayout(spinnerHolder);
-    centre->addWidget(new toolkit::Spinner, 0, Qt::AlignCenter);
-    replaceBody(spinnerHolder);
-    const toolkit::Guard guard(this);
-    plansStream_ = cloud::Firestore::instance()
-                       .collection(QStringLiteral("users"))
-                       .doc(*uid_)
-                       .collection(QStringLiteral("my_lesson_plans"))
-                       .orderBy(QStringLiteral("lastUpdatedAt"), true)
-                       .snapshots(
-                           [this, guard](const cloud::QuerySnapshot &s) {
-                               if (guard)
-                                   showPlans(s.docs);
-                           },
-                           [this, guard](const cloud::FirestoreException &e) {
-                               if (guard)
-                                   showText(QStringLiteral("Error: ") + toolkit::errorText(e));
-                           });
+    list_->listen(
+        cloud::Firestore::instance()
+            .collection(paths::myLessonPlans(*uid_))
+            .orderBy(QStringLiteral("lastUpdatedAt"), true),
+        [this](const QList<cloud::DocumentSnapshot> &docs) { return buildPlans(docs); },
+        [](const QString &error) { return centred(QStringLiteral("Error: ") + error); });
 }
 
-void MyLessonPlansPage::replaceBody(QWidget *content)
+QWidget *MyLessonPlansPage::buildPlans(const QList<cloud::DocumentSnapshot> &docs)
 {
-    if (content_) {
-        content_->hide();
-        content_->deleteLater();
-    }
-    content_ = content;
-    holder_->addWidget(content);
-}
-
-void MyLessonPlansPage::showText(const QString &text)
-{
-    waiting_ = false;
-    replaceBody(centred(text));
-    emit shown();
-}
-
-void MyLessonPlansPage::showPlans(const QList<cloud::DocumentSnapshot> &docs)
-{
-    if (docs.isEmpty()) {
-        showText(QStringLiteral("No lesson plans found. Tap + to write one."));
-        return;
-    }
-    waiting_ = false;
+    if (docs.isEmpty())
+        return centred(QStringLiteral("No lesson plans found. Tap + to write one."));
     QList<LessonPlanList::Row> rows;
     QList<Lesson> plans;
     rows.reserve(docs.size());
@@ -335,11 +302,16 @@ void MyLessonPlansPage::showPlans(const QList<cloud::DocumentSnapshot> &docs)
     connect(list, &LessonPlanList::openRequested, this, [this](int i) { openEditor(plans_.value(i)); });
     connect(list, &LessonPlanList::deleteRequested, this, [this, list](int i) { deletePlan(list->rows().at(i).id); });
     area->setWidget(list);
-    replaceBody(area);
-    emit shown();
+    return area;
 }
 
-LessonPlanList *MyLessonPlansPage::list() const { return content_ ? content_->findChild<LessonPlanList *>() : nullptr; }
+LessonPlanList *MyLessonPlansPage::list() const
+{
+    QWidget *content = list_->content();
+    return content ? content->findChild<LessonPlanList *>() : nullptr;
+}
+
+bool MyLessonPlansPage::waiting() const { return list_->waiting(); }
 
 QStringList MyLessonPlansPage::shownTitles() const
 {
@@ -352,7 +324,7 @@ QStringList MyLessonPlansPage::shownTitles() const
 
 QString MyLessonPlansPage::message() const
 {
-    auto *label = qobject_cast<QLabel *>(content_);
+    auto *label = qobject_cast<QLabel *>(list_->content());
     return label ? label->text().remove(QChar(0x200B)) : QString();
 }
 
@@ -375,19 +347,14 @@ void MyLessonPlansPage::deletePlan(const QString &id)
 QCoro::Task<> MyLessonPlansPage::deletePlanTask(QString id)
 {
     const toolkit::Guard guard(this);
-    const bool yes =
-        co_await toolkit::confirm(this, QStringLiteral("Delete Lesson Plan?"),
-                                  QStringLiteral("Are you sure you want to permanently delete this lesson plan?"),
-                                  QStringLiteral("Cancel"), QStringLiteral("Delete"), {.yesColor = planColors::red});
+    const bool yes = co_await toolkit::confirm(
+        this, QStringLiteral("Delete Lesson Plan?"),
+        QStringLiteral("Are you sure you want to permanently delete this lesson plan?"), QStringLiteral("Cancel"),
+        QStringLiteral("Delete"), {.yesColor = toolkit::colors::red});
     if (!yes || !guard)
         co_return;
     try {
-        co_await cloud::Firestore::instance()
-            .collection(QStringLiteral("users"))
-            .doc(*uid_)
-            .collection(QStringLiteral("my_lesson_plans"))
-            .docById(id)
-            .remove();
+        co_await cloud::Firestore::instance().collection(paths::myLessonPlans(*uid_)).docById(id).remove();
         KORVANE_RETURN_IF_GONE(guard);
         toolkit::showMessage(this, QStringLiteral("Lesson plan deleted."));
     } catch (...) {

@@ -13,6 +13,10 @@
 
 class QVBoxLayout;
 
+namespace korvane::toolkit {
+class LiveList;
+}
+
 namespace korvane {
 
 struct Lesson;
@@ -70,7 +74,7 @@ public:
     QStringList shownTitles() const;
     // The centred text shown in place of the list ("" when the list shows).
     QString message() const;
-    bool waiting() const { return waiting_; }
+    bool waiting() const;
 
     void deletePlan(const QString &id);
 
@@ -80,18 +84,13 @@ signals:
 
 private:
     void setupStream();
-    void showText(const QString &text);
-    void showPlans(const QList<cloud::DocumentSnapshot> &docs);
+    QWidget *buildPlans(const QList<cloud::DocumentSnapshot> &docs);
     void openEditor(std::optional<Lesson> plan);
     QList<Lesson> plans_;  // of the rows, by index; a row that did not convert has an empty one
     QCoro::Task<> deletePlanTask(QString id);
-    void replaceBody(QWidget *content);
 
     std::optional<QString> uid_;
-    std::optional<cloud::ListenerRegistration> plansStream_;
-    QVBoxLayout *holder_ = nullptr;
-    QWidget *content_ = nullptr;
-    bool waiting_ = false;
+    toolkit::LiveList *list_ = nullptr;
 };
 
 }  // namespace korvane

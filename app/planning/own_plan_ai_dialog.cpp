@@ -7,6 +7,7 @@
 #include "toolkit/guard.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/text_area.h"
+#include "toolkit/icons.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +21,7 @@ using namespace planning;
 
 namespace {
 
-const toolkit::MessageOptions kOrangeBar{.background = planColors::orange};
+const toolkit::MessageOptions kOrangeBar{.background = toolkit::colors::orange};
 
 QString boxStyle(const QColor &c)
 {
@@ -52,7 +53,7 @@ std::optional<Record> findById(const QList<Record> &records, const QString &id)
 
 QLabel *boldLabel(const QString &text)
 {
-    return plainTextLabel(text, toolkit::TextRole::BodyMedium, toolkit::colors::text, true);
+    return toolkit::plainTextLabel(text, toolkit::TextRole::BodyMedium, toolkit::colors::text, true);
 }
 
 }  // namespace
@@ -72,9 +73,9 @@ OwnPlanAiDialog::OwnPlanAiDialog(QList<Syllabus> syllabuses, QWidget *parent)
         auto *row = new QHBoxLayout(heading);
         row->setContentsMargins(0, 0, 0, 0);
         row->setSpacing(10);
-        row->addWidget(planIconLabel(PlanIcon::Sparkle, planColors::amber, 26));
-        QLabel *title = plainTextLabel(QStringLiteral("AI පාඩම් සැලසුම — පොත් සමඟ"), toolkit::TextRole::TitleLarge,
-                                       toolkit::colors::text, true);
+        row->addWidget(toolkit::iconLabel(toolkit::Icon::Sparkle, toolkit::colors::amber, 26));
+        QLabel *title = toolkit::plainTextLabel(QStringLiteral("AI පාඩම් සැලසුම — පොත් සමඟ"),
+                                                toolkit::TextRole::TitleLarge, toolkit::colors::text, true);
         title->setObjectName(QStringLiteral("aiDialogTitle"));
         row->addWidget(title, 1);
         setContent(heading);
@@ -127,7 +128,7 @@ OwnPlanAiDialog::OwnPlanAiDialog(QList<Syllabus> syllabuses, QWidget *parent)
     booksIcon_ = new QLabel;
     booksIcon_->setFixedSize(22, 22);
     boxRow->addWidget(booksIcon_, 0, Qt::AlignTop);
-    booksText_ = plainTextLabel(QString());
+    booksText_ = toolkit::plainTextLabel(QString());
     booksText_->setObjectName(QStringLiteral("booksText"));
     boxRow->addWidget(booksText_, 1);
     booksBox_ = box;
@@ -164,7 +165,7 @@ OwnPlanAiDialog::OwnPlanAiDialog(QList<Syllabus> syllabuses, QWidget *parent)
     QPushButton *go = addActionButton(
         QStringLiteral("AI සාදන්න"), [this] { confirm(); }, toolkit::ButtonVariant::Elevated);
     go->setObjectName(QStringLiteral("generateButton"));
-    go->setIcon(planIcon(PlanIcon::Sparkle, toolkit::colors::onAppBar));
+    go->setIcon(toolkit::icon(toolkit::Icon::Sparkle, toolkit::colors::onAppBar));
     refresh();
 }
 
@@ -294,12 +295,12 @@ void OwnPlanAiDialog::refresh()
 
     booksBox_->setVisible(subject_ && grade_);
     const bool none = count_ == 0;
-    const QColor tint = none ? planColors::orange : planColors::green;
+    const QColor tint = none ? toolkit::colors::orange : toolkit::colors::green;
     booksBox_->setStyleSheet(boxStyle(tint));
-    booksIcon_->setPixmap(planIcon(none ? PlanIcon::Warning : PlanIcon::Book, tint).pixmap(22, 22));
-    booksText_->setText(
-        breakableText(none ? QStringLiteral("මෙම combination සඳහා පොත් නොමැත — prompt පමණි")
-                           : QStringLiteral("AI ") + QString::number(count_) + QStringLiteral(" පොතක් කියවනු ඇත")));
+    booksIcon_->setPixmap(toolkit::icon(none ? toolkit::Icon::Warning : toolkit::Icon::Book, tint).pixmap(22, 22));
+    booksText_->setText(toolkit::breakableText(none ? QStringLiteral("මෙම combination සඳහා පොත් නොමැත — prompt පමණි")
+                                                    : QStringLiteral("AI ") + QString::number(count_) +
+                                                          QStringLiteral(" පොතක් කියවනු ඇත")));
     place();
 }
 
@@ -337,7 +338,7 @@ QCoro::Task<std::optional<OwnPlanAiChoice>> chooseOwnPlanAiInputs(QWidget *conte
         co_return std::nullopt;
     if (syllabuses.isEmpty()) {
         toolkit::showMessage(context, QStringLiteral("විෂය නිර්දේශ (syllabuses) ලබා ගැනීමට නොහැකි විය."),
-                             {.background = planColors::red});
+                             {.background = toolkit::colors::red});
         co_return std::nullopt;
     }
     const std::any answer = co_await toolkit::showDialog(context, new OwnPlanAiDialog(syllabuses));

@@ -3,7 +3,7 @@
 #include "reports/pdf_fallback.h"
 #include "reports/pdf_html.h"
 
-#include "dates.h"
+#include "services/dates.h"
 
 #include <algorithm>
 

@@ -2,10 +2,10 @@
 
 #include "reports/pdf_html.h"
 
-#include "assets.h"
-#include "deployment_settings.h"
-#include "files.h"
-#include "process.h"
+#include "services/assets.h"
+#include "deployment/deployment_settings.h"
+#include "services/files.h"
+#include "services/process.h"
 
 #include <QDebug>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "reports/pdf_fallback.h"
 
-#include "assets.h"
-#include "background.h"
-#include "files.h"
+#include "services/assets.h"
+#include "services/background.h"
+#include "services/files.h"
 
 #include <QFontDatabase>
 #include <QHash>

@@ -1,9 +1,9 @@
 #include "scheduling/auto_schedule_dialog.h"
 
-#include "dates.h"
+#include "services/dates.h"
+#include "main/routes.h"
 #include "scheduling/auto_schedule.h"
 #include "scheduling/schedule_widgets.h"
-#include "timetable/select_slots_dialog.h"
 #include "toolkit/guard.h"
 #include "toolkit/icons.h"
 #include "toolkit/pickers.h"
@@ -17,19 +17,18 @@
 namespace korvane {
 
 using namespace Qt::StringLiterals;
-namespace tk = toolkit;
 using scheduling::plainText;
 
 namespace {
 
 QString quoted(const QString &text) { return u"\""_s + text + u"\""_s; }
 
-QLabel *fixedLabel(const QString &text, tk::TextRole role, bool bold = false, const QColor &color = tk::colors::text)
+QLabel *fixedLabel(const QString &text, toolkit::TextRole role, bool bold = false, const QColor &color = toolkit::colors::text)
 {
     auto *label = new QLabel(text);
     label->setTextFormat(Qt::PlainText);
     label->setWordWrap(true);
-    label->setFont(tk::font(role, bold));
+    label->setFont(toolkit::font(role, bold));
     label->setStyleSheet(u"color: %1; background: transparent;"_s.arg(color.name()));
     return label;
 }
@@ -51,16 +50,16 @@ AutoScheduleDateRangeDialog::AutoScheduleDateRangeDialog(AutoScheduleOptions opt
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    const auto line = [column](const QString &text, tk::TextRole role, bool bold) {
-        scheduling::PlainTextLabel *label = plainText(text, role, tk::colors::text, bold);
+    const auto line = [column](const QString &text, toolkit::TextRole role, bool bold) {
+        scheduling::PlainTextLabel *label = plainText(text, role, toolkit::colors::text, bold);
         label->setMaximumLines(2);
         column->addWidget(label);
     };
-    line(u"Plan: "_s + quoted(options_.planName), tk::TextRole::BodyLarge, true);
-    line(u"Subject: "_s + quoted(options_.subjectName), tk::TextRole::BodyMedium, false);
-    line(u"Grade: "_s + quoted(options_.gradeName), tk::TextRole::BodyMedium, false);
+    line(u"Plan: "_s + quoted(options_.planName), toolkit::TextRole::BodyLarge, true);
+    line(u"Subject: "_s + quoted(options_.subjectName), toolkit::TextRole::BodyMedium, false);
+    line(u"Grade: "_s + quoted(options_.gradeName), toolkit::TextRole::BodyMedium, false);
 
-    heading_ = fixedLabel({}, tk::TextRole::TitleMedium, true);
+    heading_ = fixedLabel({}, toolkit::TextRole::TitleMedium, true);
     heading_->setContentsMargins(0, 8, 0, 0);
     column->addWidget(heading_);
     auto *scroll = new QScrollArea;
@@ -75,34 +74,34 @@ AutoScheduleDateRangeDialog::AutoScheduleDateRangeDialog(AutoScheduleOptions opt
     scroll->setWidget(lines);
     column->addWidget(scroll);
 
-    auto *edit = tk::makeButton(u"Edit Slot Selection"_s, tk::ButtonVariant::Text);
-    edit->setIcon(tk::icon(tk::Icon::Edit, tk::colors::primary));
+    auto *edit = toolkit::makeButton(u"Edit Slot Selection"_s, toolkit::ButtonVariant::Text);
+    edit->setIcon(toolkit::icon(toolkit::Icon::Edit, toolkit::colors::primary));
     connect(edit, &QPushButton::clicked, this, [this] {
-        tk::launch(
+        toolkit::launch(
             this, [this] { return openSlotPicker(); }, u"slot choice"_s);
     });
     column->addWidget(edit, 0, Qt::AlignLeft);
 
     auto *divider = new QFrame;
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(u"color: %1;"_s.arg(tk::colors::outline.name()));
+    divider->setStyleSheet(u"color: %1;"_s.arg(toolkit::colors::outline.name()));
     column->addWidget(divider);
-    column->addWidget(fixedLabel(u"Select the date range for scheduling:"_s, tk::TextRole::TitleMedium, true));
-    startRow_ = new scheduling::TapRow(u"Start Date"_s, tk::Icon::Calendar, [this] {
-        tk::launch(
+    column->addWidget(fixedLabel(u"Select the date range for scheduling:"_s, toolkit::TextRole::TitleMedium, true));
+    startRow_ = new scheduling::TapRow(u"Start Date"_s, toolkit::Icon::Calendar, [this] {
+        toolkit::launch(
             this, [this] { return pickDate(Side::Start); }, u"start date picker"_s);
     });
-    endRow_ = new scheduling::TapRow(u"End Date"_s, tk::Icon::Calendar, [this] {
-        tk::launch(
+    endRow_ = new scheduling::TapRow(u"End Date"_s, toolkit::Icon::Calendar, [this] {
+        toolkit::launch(
             this, [this] { return pickDate(Side::End); }, u"end date picker"_s);
     });
     column->addWidget(startRow_);
     column->addWidget(endRow_);
-    error_ = fixedLabel({}, tk::TextRole::BodyMedium, false, tk::colors::error);
+    error_ = fixedLabel({}, toolkit::TextRole::BodyMedium, false, toolkit::colors::error);
     column->addWidget(error_);
     auto *note = fixedLabel(
         u"This will fill slots only on valid working days within this range and overwrite existing dates."_s,
-        tk::TextRole::BodySmall, false, tk::colors::label);
+        toolkit::TextRole::BodySmall, false, toolkit::colors::label);
     QFont italic = note->font();
     italic.setItalic(true);
     note->setFont(italic);
@@ -110,7 +109,7 @@ AutoScheduleDateRangeDialog::AutoScheduleDateRangeDialog(AutoScheduleOptions opt
     setContent(content);
 
     addButton(u"Cancel"_s, {});
-    addActionButton(u"Run Schedule"_s, [this] { confirm(); }, tk::ButtonVariant::Filled);
+    addActionButton(u"Run Schedule"_s, [this] { confirm(); }, toolkit::ButtonVariant::Filled);
     refresh();
 }
 
@@ -131,10 +130,10 @@ void AutoScheduleDateRangeDialog::refresh()
         delete item;
     }
     if (shown.isEmpty())
-        slotLines_->addWidget(plainText(u"No slots selected"_s, tk::TextRole::BodyMedium, tk::colors::label));
+        slotLines_->addWidget(plainText(u"No slots selected"_s, toolkit::TextRole::BodyMedium, toolkit::colors::label));
     for (const TimetableEntry &e : shown) {
         scheduling::PlainTextLabel *label =
-            plainText(u"• "_s + e.day + u" (Period "_s + e.periodNumber + u")"_s, tk::TextRole::BodyMedium);
+            plainText(u"• "_s + e.day + u" (Period "_s + e.periodNumber + u")"_s, toolkit::TextRole::BodyMedium);
         label->setMaximumLines(1);
         slotLines_->addWidget(label);
     }
@@ -147,10 +146,12 @@ void AutoScheduleDateRangeDialog::refresh()
 
 QCoro::Task<> AutoScheduleDateRangeDialog::openSlotPicker()
 {
-    tk::Guard guard(this);
+    toolkit::Guard guard(this);
     QList<TimetableEntry> selected = options_.matchedEntries;
     selected.append(manualEntries_);
-    const std::optional<QList<TimetableEntry>> chosen = co_await selectSlots(this, options_.allEntries, selected);
+    const routes::Args args{{QStringLiteral("entries"), options_.allEntries}, {QStringLiteral("selected"), selected}};
+    const std::optional<QList<TimetableEntry>> chosen =
+        co_await routes::showDialogFor<QList<TimetableEntry>>(this, routes::kSelectSlotsDialog, args);
     KORVANE_RETURN_IF_GONE(guard);
     if (!chosen)
         co_return;
@@ -161,8 +162,8 @@ QCoro::Task<> AutoScheduleDateRangeDialog::openSlotPicker()
 
 QCoro::Task<> AutoScheduleDateRangeDialog::pickDate(Side side)
 {
-    tk::Guard guard(this);
-    tk::DatePickerOptions picker;
+    toolkit::Guard guard(this);
+    toolkit::DatePickerOptions picker;
     picker.last = options_.lastDate;
     if (side == Side::Start) {
         picker.first = options_.firstDate;
@@ -171,7 +172,7 @@ QCoro::Task<> AutoScheduleDateRangeDialog::pickDate(Side side)
         picker.first = startDate_.value_or(options_.firstDate);
         picker.initial = endDate_.value_or(startDate_.value_or(options_.firstDate));
     }
-    const std::optional<QDate> picked = co_await tk::pickDate(this, picker);
+    const std::optional<QDate> picked = co_await toolkit::pickDate(this, picker);
     KORVANE_RETURN_IF_GONE(guard);
     if (!picked)
         co_return;
@@ -198,7 +199,7 @@ void AutoScheduleDateRangeDialog::confirm()
 
 QCoro::Task<std::optional<DateRange>> askAutoScheduleRange(QWidget *context, AutoScheduleOptions options)
 {
-    const std::any result = co_await tk::showDialog(context, new AutoScheduleDateRangeDialog(std::move(options)));
+    const std::any result = co_await toolkit::showDialog(context, new AutoScheduleDateRangeDialog(std::move(options)));
     if (const auto *range = std::any_cast<DateRange>(&result))
         co_return *range;
     co_return std::nullopt;
@@ -206,14 +207,14 @@ QCoro::Task<std::optional<DateRange>> askAutoScheduleRange(QWidget *context, Aut
 
 QCoro::Task<> showNoMatchingSlots(QWidget *context, QString subjectName, QString gradeName)
 {
-    auto *dialog = new tk::Dialog(u"කාලසටහන් කාල ලක්ෂ්ය හමු නොවීය"_s);
+    auto *dialog = new toolkit::Dialog(u"කාලසටහන් කාල ලක්ෂ්ය හමු නොවීය"_s);
     dialog->setContent(plainText(
         quoted(subjectName) + u" - "_s + quoted(gradeName) +
             u" සඳහා ඔබගේ කාලසටහනේ කාල ලක්ෂ්ය සොයාගත නොහැකි විය.\n\nකරුණාකර පළමුව "_s + quoted(u"කාලසටහන් කළමනාකරණය"_s) +
             u" -> "_s + quoted(u"සම්පූර්ණ කාලසටහන් දසුන"_s) + u" හරහා එවා එකතු කරන්න."_s,
-        tk::TextRole::BodyMedium, tk::colors::white));
+        toolkit::TextRole::BodyMedium, toolkit::colors::white));
     dialog->addButton(u"හරි"_s, {});
-    co_await tk::showDialog(context, dialog);
+    co_await toolkit::showDialog(context, dialog);
 }
 
 }  // namespace korvane

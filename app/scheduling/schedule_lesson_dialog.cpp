@@ -1,20 +1,18 @@
 #include "scheduling/schedule_lesson_dialog.h"
 
-#include "dates.h"
+#include "services/dates.h"
 #include "scheduling/schedule_widgets.h"
 #include "toolkit/drop_down.h"
 #include "toolkit/fields.h"
 #include "toolkit/guard.h"
 #include "toolkit/pickers.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QVBoxLayout>
 
 namespace korvane {
 
 using namespace Qt::StringLiterals;
-namespace tk = toolkit;
 
 ScheduleLessonDialog::ScheduleLessonDialog(LessonPartPlacement input, QWidget *parent)
     : Dialog(u"Schedule Lesson Part"_s, parent),
@@ -33,57 +31,45 @@ ScheduleLessonDialog::ScheduleLessonDialog(LessonPartPlacement input, QWidget *p
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    dateRow_ = new scheduling::TapRow(u"Date"_s, tk::Icon::Calendar, [this] {
-        tk::launch(
+    dateRow_ = new scheduling::TapRow(u"Date"_s, toolkit::Icon::Calendar, [this] {
+        toolkit::launch(
             this, [this] { return pickDate(); }, u"placement date picker"_s);
     });
     column->addWidget(dateRow_);
 
-    periods_ = new tk::DropDown;
+    periods_ = new toolkit::DropDown;
     periods_->setObjectName(u"periodDropDown"_s);
-    // The period changes only by a choice, never by the wheel over the closed list.
-    periods_->setFocusPolicy(Qt::StrongFocus);
-    periods_->installEventFilter(this);
     // A stored period that is no longer offered (a break now, or past the
     // day's last period) shows as it is instead of vanishing.
-    periods_->setUnknownValuePolicy(tk::DropDown::UnknownValue::ShowAsEntry);
+    periods_->setUnknownValuePolicy(toolkit::DropDown::UnknownValue::ShowAsEntry);
     periods_->setUnknownLabel([this](const veyra::Value &v) {
         return selectedDate_ ? periodChoiceLabel(in_.timetableEntries, *selectedDate_, int(v.toInt()))
                              : QString::number(v.toInt());
     });
-    connect(periods_, &tk::DropDown::chosen, this, [this](const veyra::Value &v) {
+    connect(periods_, &toolkit::DropDown::chosen, this, [this](const veyra::Value &v) {
         if (v.isInt())
             choosePeriod(int(v.toInt()));
     });
-    periodField_ = new tk::FieldBox(u"Period"_s, periods_);
+    periodField_ = new toolkit::FieldBox(u"Period"_s, periods_);
     column->addWidget(periodField_);
 
     error_ = new QLabel;
     error_->setTextFormat(Qt::PlainText);
     error_->setWordWrap(true);
-    error_->setStyleSheet(u"color: %1;"_s.arg(tk::colors::error.name()));
+    error_->setStyleSheet(u"color: %1;"_s.arg(toolkit::colors::error.name()));
     error_->hide();
     column->addWidget(error_);
     setContent(content);
 
     addButton(u"Cancel"_s, {});
-    addActionButton(u"Set"_s, [this] { submit(); }, tk::ButtonVariant::Filled);
+    addActionButton(u"Set"_s, [this] { submit(); }, toolkit::ButtonVariant::Filled);
     refresh();
-}
-
-bool ScheduleLessonDialog::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == periods_ && event->type() == QEvent::Wheel) {
-        event->ignore();
-        return true;
-    }
-    return Dialog::eventFilter(watched, event);
 }
 
 void ScheduleLessonDialog::refresh()
 {
     dateRow_->setSubtitle(selectedDate_ ? dates::format(*selectedDate_, u"yMMMd"_s) : u"Not Set"_s);
-    QList<tk::DropDownItem> items;
+    QList<toolkit::DropDownItem> items;
     if (selectedDate_)
         for (int p : teachingPeriods(in_.timetable))
             items.append({veyra::Value(p), periodChoiceLabel(in_.timetableEntries, *selectedDate_, p)});
@@ -105,14 +91,14 @@ void ScheduleLessonDialog::setError(const QString &text)
 
 QCoro::Task<> ScheduleLessonDialog::pickDate()
 {
-    tk::Guard guard(this);
-    tk::DatePickerOptions options;
+    toolkit::Guard guard(this);
+    toolkit::DatePickerOptions options;
     options.first = QDate(in_.year, 1, 1);
     options.last = QDate(in_.year, 12, 31);
     options.initial = placementPickerInitialDate(selectedDate_, in_.suggestedDate, in_.workingDays, in_.year);
     if (!in_.workingDays.empty())
         options.selectable = [days = in_.workingDays](const QDate &d) { return isSelectableWorkingDay(days, d); };
-    const std::optional<QDate> picked = co_await tk::pickDate(this, options);
+    const std::optional<QDate> picked = co_await toolkit::pickDate(this, options);
     KORVANE_RETURN_IF_GONE(guard);
     if (!picked)
         co_return;
@@ -145,7 +131,7 @@ void ScheduleLessonDialog::submit()
 
 QCoro::Task<std::optional<ScheduleEntry>> scheduleLessonPart(QWidget *context, LessonPartPlacement input)
 {
-    const std::any result = co_await tk::showDialog(context, new ScheduleLessonDialog(std::move(input)));
+    const std::any result = co_await toolkit::showDialog(context, new ScheduleLessonDialog(std::move(input)));
     if (const auto *entry = std::any_cast<ScheduleEntry>(&result))
         co_return *entry;
     co_return std::nullopt;

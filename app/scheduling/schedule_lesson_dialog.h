@@ -51,9 +51,6 @@ public:
     // "Set": closes with the placement unless a date or period is missing or taken.
     void submit();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void refresh();
     void setError(const QString &text);

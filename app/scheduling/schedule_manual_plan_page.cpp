@@ -1,8 +1,8 @@
 #include "scheduling/schedule_manual_plan_page.h"
 
-#include "cloud/auth.h"
-#include "dates.h"
+#include "services/dates.h"
 #include "main/records/keys.h"
+#include "main/signed_in_user.h"
 #include "main/records/normalization.h"
 #include "scheduling/auto_schedule.h"
 #include "scheduling/auto_schedule_dialog.h"
@@ -26,31 +26,16 @@
 namespace korvane {
 
 using namespace Qt::StringLiterals;
-namespace tk = toolkit;
 using scheduling::plainText;
 using scheduling::PlainTextLabel;
 using scheduling::TapRow;
 
 namespace {
 
-const QColor kOpenRed = tk::barColors::red;
-const QColor kPlacedGreen = tk::barColors::green;
-
-std::optional<QString> currentUid()
-{
-    if (const auto user = cloud::Auth::instance().currentUser(); user && !user->uid.isEmpty())
-        return user->uid;
-    return std::nullopt;
-}
+const QColor kOpenRed = toolkit::colors::red;
+const QColor kPlacedGreen = toolkit::colors::green;
 
 void logLine(const QString &line) { qDebug().noquote() << line; }
-
-QWidget *centredSpinner()
-{
-    auto *box = new QWidget;
-    (new QVBoxLayout(box))->addWidget(new tk::Spinner, 0, Qt::AlignCenter);
-    return box;
-}
 
 QWidget *lessonHeader(int position, const UserLesson &lesson)
 {
@@ -62,11 +47,11 @@ QWidget *lessonHeader(int position, const UserLesson &lesson)
     row->addWidget(new scheduling::NumberBadge(position), 0, Qt::AlignTop);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(2);
-    PlainTextLabel *title = plainText(lesson.title, tk::TextRole::TitleMedium, tk::colors::text, true);
+    PlainTextLabel *title = plainText(lesson.title, toolkit::TextRole::TitleMedium, toolkit::colors::text, true);
     title->setMaximumLines(3);
     lines->addWidget(title);
     lines->addWidget(plainText(u"අවශ්ය පිරියඩ "_s + QString::number(lesson.requiredPeriods) + u"ක්"_s,
-                               tk::TextRole::BodyMedium, tk::colors::label));
+                               toolkit::TextRole::BodyMedium, toolkit::colors::label));
     row->addLayout(lines, 1);
     return header;
 }
@@ -80,14 +65,14 @@ ScheduleManualPlanPage::ScheduleManualPlanPage(UserTermPlan termPlan, Timetable 
       timetable_(std::move(timetable)),
       existingSchedule_(std::move(existingSchedule)),
       lessons_(termPlan_.lessons),
-      userId_(currentUid())
+      userId_(signedInUid())
 {
     const QString title = isEditing() ? u"කාලසටහන සංස්කරණය"_s : u"\""_s + termPlan_.name + u"\" කාලසටහන"_s;
     setTitle(title);
     // The plan's name as typed, on one line.
     auto *titleLabel = new scheduling::PlainTextLabel(title);
     titleLabel->setObjectName(u"scheduleTitle"_s);
-    QFont titleFont = tk::font(tk::TextRole::TitleLarge);
+    QFont titleFont = toolkit::font(toolkit::TextRole::TitleLarge);
     titleFont.setPixelSize(22);
     titleLabel->setFont(titleFont);
     titleLabel->setMaximumLines(1);
@@ -95,20 +80,20 @@ ScheduleManualPlanPage::ScheduleManualPlanPage(UserTermPlan termPlan, Timetable 
     if (existingSchedule_)
         scheduleMap_ = existingSchedule_->scheduledLessons;
 
-    autoButton_ = addAction(tk::icon(tk::Icon::AutoSchedule, tk::colors::onAppBar), u"ස්වයංක්රීය කාලසටහන"_s, [this] {
-        tk::launch(
+    autoButton_ = addAction(toolkit::icon(toolkit::Icon::AutoSchedule, toolkit::colors::onAppBar), u"ස්වයංක්රීය කාලසටහන"_s, [this] {
+        toolkit::launch(
             this, [this] { return showAutoScheduleDialog(); }, u"automatic scheduling"_s);
     });
-    savingSpinner_ = new tk::Spinner(22);
+    savingSpinner_ = new toolkit::Spinner(22);
     savingSpinner_->setStrokeWidth(3);
     addActionWidget(savingSpinner_);
-    saveButton_ = addAction(tk::icon(tk::Icon::Save, tk::colors::onAppBar), u"කාලසටහන සුරකින්න"_s, [this] {
-        tk::launch(
+    saveButton_ = addAction(toolkit::icon(toolkit::Icon::Save, toolkit::colors::onAppBar), u"කාලසටහන සුරකින්න"_s, [this] {
+        toolkit::launch(
             this, [this] { return saveSchedule(); }, u"schedule save"_s);
     });
     updateActions();
-    setBody(centredSpinner());
-    tk::launch(
+    setBody(toolkit::centredSpinner());
+    toolkit::launch(
         this, [this] { return fetchPageData(); }, u"scheduling load"_s);
 }
 
@@ -141,7 +126,7 @@ QCoro::Task<> ScheduleManualPlanPage::fetchPageData()
         setLoading(false);
         co_return;
     }
-    tk::Guard guard(this);
+    toolkit::Guard guard(this);
     try {
         const SchedulePageData data =
             co_await fetchSchedulePageData(*userId_, timetable_.id, int(termPlan_.year));
@@ -150,7 +135,7 @@ QCoro::Task<> ScheduleManualPlanPage::fetchPageData()
         workingDays_ = scheduleWorkingDays(int(termPlan_.year), scheduleWeekdays(timetable_), data);
     } catch (...) {
         KORVANE_RETURN_IF_GONE(guard);
-        tk::showFailure(this, u"පිටුව දත්ත පටවිය කිරීමේ දෝෂය: "_s, std::current_exception());
+        toolkit::showFailure(this, u"පිටුව දත්ත පටවිය කිරීමේ දෝෂය: "_s, std::current_exception());
     }
     setLoading(false);
 }
@@ -169,13 +154,13 @@ void ScheduleManualPlanPage::buildLessonList()
     column->setSpacing(4);
     for (int i = 0; i < lessons_.size(); ++i) {
         if (i > 0)
-            column->addWidget(scheduling::divider(tk::colors::surfaceHighest));
+            column->addWidget(scheduling::divider(toolkit::colors::surfaceHighest));
         const UserLesson &lesson = lessons_[i];
         column->addWidget(lessonHeader(i + 1, lesson));
         for (qint64 k = 1; k <= lesson.requiredPeriods; ++k) {
             const QString key = lessonPartKey(lesson.id, QString::number(k));
-            auto *row = new TapRow(u"කොටස "_s + QString::number(k), tk::Icon::EditCalendar, [this, key, i, k] {
-                tk::launch(
+            auto *row = new TapRow(u"කොටස "_s + QString::number(k), toolkit::Icon::EditCalendar, [this, key, i, k] {
+                toolkit::launch(
                     this, [this, key, i, k] { return editScheduleForLessonPart(key, i, int(k - 1)); },
                     u"lesson part placement"_s);
             });
@@ -218,7 +203,7 @@ void ScheduleManualPlanPage::updatePartRows()
 
 QCoro::Task<> ScheduleManualPlanPage::editScheduleForLessonPart(QString partKey, int lessonIndex, int partIndex)
 {
-    tk::Guard guard(this);
+    toolkit::Guard guard(this);
     const PlacementSuggestion suggestion =
         suggestPlacement(lessons_, lessonIndex, partIndex, scheduleMap_, timetable_);
     LessonPartPlacement input;
@@ -244,7 +229,7 @@ QCoro::Task<> ScheduleManualPlanPage::showAutoScheduleDialog()
 {
     if (loading_)
         co_return;
-    tk::Guard guard(this);
+    toolkit::Guard guard(this);
     const QList<TimetableEntry> matched =
         matchingSlots(timetableEntries_, termPlan_.subjectName, termPlan_.gradeName);
     if (matched.isEmpty()) {
@@ -279,9 +264,9 @@ void ScheduleManualPlanPage::runAutoSchedule(const QList<TimetableEntry> &slotEn
     scheduleMap_ = result.placements;
     updatePartRows();
     if (result.placed == result.total)
-        tk::showMessage(this, u"ස්වයංක්රීය කාලසටහන සම්පූර්ණයි! කරුණාකර පරීක්ෂා කර සුරකින්න."_s, {.durationMs = 4000});
+        toolkit::showMessage(this, u"ස්වයංක්රීය කාලසටහන සම්පූර්ණයි! කරුණාකර පරීක්ෂා කර සුරකින්න."_s, {.durationMs = 4000});
     else
-        tk::showMessage(this, u"අවවාදයයි: දින පරාසයේ ප්රමාණවත් කාල ලක්ෂ්ය නොමැත. "_s + QString::number(result.placed) +
+        toolkit::showMessage(this, u"අවවාදයයි: දින පරාසයේ ප්රමාණවත් කාල ලක්ෂ්ය නොමැත. "_s + QString::number(result.placed) +
                                   u"/"_s + QString::number(result.total) + u" පාඩම් කාලසටහනගත කරන ලදී."_s);
 }
 
@@ -292,20 +277,20 @@ QCoro::Task<> ScheduleManualPlanPage::saveSchedule()
         setSaving(false);
         co_return;
     }
-    tk::Guard guard(this);
+    toolkit::Guard guard(this);
     const std::optional<QString> existingId =
         existingSchedule_ ? std::optional<QString>(existingSchedule_->id) : std::nullopt;
     try {
         co_await writeSchedule(*userId_, existingId,
                                scheduleDocument(termPlan_, timetable_, scheduleMap_, !existingId.has_value()));
         KORVANE_RETURN_IF_GONE(guard);
-        tk::showMessage(this, u"කාලසටහන සාර්ථකව "_s + (existingId ? u"යාවත්කාලීන කරන ලදී"_s : u"සුරකින ලදී"_s) + u"!"_s);
-        if (tk::Navigator *nav = navigator())
+        toolkit::showMessage(this, u"කාලසටහන සාර්ථකව "_s + (existingId ? u"යාවත්කාලීන කරන ලදී"_s : u"සුරකින ලදී"_s) + u"!"_s);
+        if (toolkit::Navigator *nav = navigator())
             nav->remove(this);
     } catch (...) {
-        logLine(u"Error saving schedule: "_s + tk::errorText(std::current_exception()));
+        logLine(u"Error saving schedule: "_s + toolkit::errorText(std::current_exception()));
         KORVANE_RETURN_IF_GONE(guard);
-        tk::showFailure(this, u"කාලසටහන සුරැකීම අසාර්ථකයි: "_s, std::current_exception());
+        toolkit::showFailure(this, u"කාලසටහන සුරැකීම අසාර්ථකයි: "_s, std::current_exception());
     }
     KORVANE_RETURN_IF_GONE(guard);
     setSaving(false);

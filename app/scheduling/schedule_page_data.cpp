@@ -1,6 +1,7 @@
 #include "scheduling/schedule_page_data.h"
 
 #include "cloud/firestore.h"
+#include "main/paths.h"
 #include "toolkit/error.h"
 
 #include <QDebug>
@@ -11,10 +12,6 @@ namespace {
 
 cloud::Firestore &db() { return cloud::Firestore::instance(); }
 
-cloud::CollectionReference userCollection(const QString &uid, const QString &name)
-{
-    return db().collection(QStringLiteral("users")).doc(uid).collection(name);
-}
 
 // 00:00 UTC of 1 January.
 veyra::Value yearStart(int year)
@@ -26,7 +23,7 @@ void logLine(const QString &line) { qDebug().noquote() << line; }
 
 QCoro::Task<QList<TimetableEntry>> fetchTimetableEntries(QString uid, QString timetableId)
 {
-    const cloud::QuerySnapshot snap = co_await userCollection(uid, QStringLiteral("timetable_entries"))
+    const cloud::QuerySnapshot snap = co_await db().collection(paths::timetableEntries(uid))
                                           .where(QStringLiteral("timetableId"), QStringLiteral("=="), timetableId)
                                           .get();
     QList<TimetableEntry> out;
@@ -39,14 +36,14 @@ QCoro::Task<QList<TimetableEntry>> fetchTimetableEntries(QString uid, QString ti
 QCoro::Task<std::optional<SchoolCalendar>> fetchSchoolCalendar(QString uid, int year)
 {
     try {
-        const cloud::QuerySnapshot snap = co_await userCollection(uid, QStringLiteral("academic_calendars"))
+        const cloud::QuerySnapshot snap = co_await db().collection(paths::academicCalendars(uid))
                                               .where(QStringLiteral("year"), QStringLiteral("=="), year)
                                               .limit(1)
                                               .get();
         if (snap.docs.isEmpty())
             co_return std::nullopt;
         const cloud::DocumentSnapshot doc = snap.docs.first();
-        const cloud::QuerySnapshot termDocs = co_await userCollection(uid, QStringLiteral("academic_calendars"))
+        const cloud::QuerySnapshot termDocs = co_await db().collection(paths::academicCalendars(uid))
                                                   .doc(doc.id)
                                                   .collection(QStringLiteral("terms"))
                                                   .get();
@@ -64,7 +61,7 @@ QCoro::Task<std::optional<SchoolCalendar>> fetchSchoolCalendar(QString uid, int 
 QCoro::Task<QHash<DayNumber, QString>> fetchHolidays(QString uid, int year)
 {
     try {
-        const cloud::QuerySnapshot snap = co_await userCollection(uid, QStringLiteral("holidays"))
+        const cloud::QuerySnapshot snap = co_await db().collection(paths::holidays(uid))
                                               .where(QStringLiteral("date"), QStringLiteral(">="), yearStart(year))
                                               .where(QStringLiteral("date"), QStringLiteral("<"), yearStart(year + 1))
                                               .get();
@@ -107,7 +104,7 @@ QCoro::Task<QList<VacationPeriod>> fetchVacations(QString uid, int year)
 {
     try {
         const cloud::QuerySnapshot snap =
-            co_await userCollection(uid, QStringLiteral("vacations"))
+            co_await db().collection(paths::vacations(uid))
                 .where(QStringLiteral("startDate"), QStringLiteral("<"), yearStart(year + 1))
                 .where(QStringLiteral("endDate"), QStringLiteral(">="), yearStart(year))
                 .get();
@@ -195,7 +192,7 @@ veyra::ValueMap scheduleDocument(const UserTermPlan &plan, const Timetable &time
 
 QCoro::Task<> writeSchedule(QString uid, std::optional<QString> existingId, veyra::ValueMap document)
 {
-    auto schedules = userCollection(uid, QStringLiteral("user_schedule"));
+    auto schedules = db().collection(paths::userSchedule(uid));
     if (existingId) {
         logLine(QStringLiteral("Updating existing schedule: ") + *existingId);
         co_await schedules.doc(*existingId).update(document);

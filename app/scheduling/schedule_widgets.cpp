@@ -1,15 +1,10 @@
 #include "scheduling/schedule_widgets.h"
 
 #include <QEvent>
-#include <QHash>
-#include <QPalette>
-#include <QPixmap>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QTextOption>
-#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -169,21 +164,12 @@ constexpr int kRowVertical = 8;
 constexpr int kIconSize = 24;
 constexpr int kIconGap = 8;
 
-// Painted once per kind: a long list holds many rows.
-QPixmap rowIcon(toolkit::Icon icon)
-{
-    static QHash<int, QPixmap> pixmaps;
-    auto it = pixmaps.find(int(icon));
-    if (it == pixmaps.end())
-        it = pixmaps.insert(int(icon), toolkit::icon(icon, toolkit::colors::label).pixmap(kIconSize, kIconSize));
-    return *it;
-}
 }  // namespace
 
 TapRow::TapRow(const QString &title, toolkit::Icon icon, std::function<void()> onTap, QWidget *parent)
     : QWidget(parent),
       title_(title),
-      icon_(rowIcon(icon)),
+      icon_(toolkit::iconPixmap(icon, toolkit::colors::label, kIconSize)),
       titleFont_(toolkit::font(toolkit::TextRole::BodyLarge)),
       subtitleFont_(toolkit::font(toolkit::TextRole::BodyMedium)),
       onTap_(std::move(onTap))

@@ -5,14 +5,12 @@
 #include "toolkit/icons.h"
 #include "toolkit/theme.h"
 
-#include <QFrame>
 #include <QPixmap>
 #include <QTextLayout>
+#include <QWidget>
 
 #include <functional>
 
-class QLabel;
-class QHBoxLayout;
 
 namespace korvane::scheduling {
 

@@ -10,6 +10,7 @@
 #include "toolkit/message_bar.h"
 #include "toolkit/spinner.h"
 #include "toolkit/theme.h"
+#include "main/signed_in_user.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -109,10 +110,7 @@ AddEditPeriodPage::AddEditPeriodPage(QList<Timetable> timetables, std::optional<
     save->setMinimumHeight(48);
     connect(save, &QPushButton::clicked, this, [this] { toolkit::launch(this, [this] { return savePeriod(); }); });
     saveArea_->addWidget(save);
-    auto *spinnerBox = new QWidget;
-    auto *spinnerLayout = new QVBoxLayout(spinnerBox);
-    spinnerLayout->addWidget(new toolkit::Spinner, 0, Qt::AlignCenter);
-    saveArea_->addWidget(spinnerBox);
+    saveArea_->addWidget(toolkit::centredSpinner());
     saveArea_->setFixedHeight(56);
     column->addWidget(saveArea_);
     column->addStretch(1);
@@ -144,7 +142,7 @@ void AddEditPeriodPage::refreshChoices()
         for (int i : disabled)
             if (QStandardItem *item = model->item(i)) {
                 item->setEnabled(false);
-                item->setForeground(QColor(0x9E, 0x9E, 0x9E));
+                item->setForeground(toolkit::colors::grey);
             }
     dayBox_->setEnabled(timetable_.has_value());
     slotBox_->setEnabled(timetable_.has_value());

@@ -6,6 +6,7 @@
 #include "toolkit/message_bar.h"
 #include "toolkit/spinner.h"
 #include "toolkit/theme.h"
+#include "main/signed_in_user.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -83,7 +84,7 @@ void CalculateTimesDialog::buildPreview()
         auto *line = new QHBoxLayout(row);
         line->setContentsMargins(0, 2, 0, 2);
         auto *icon = new QLabel;
-        icon->setPixmap(glyphPixmap(slotKindGlyph(kind), slotKindColor(kind), 20));
+        icon->setPixmap(toolkit::iconPixmap(slotKindGlyph(kind), slotKindColor(kind), 20));
         line->addWidget(icon);
         auto *number = new QLabel(slot + QStringLiteral("."));
         number->setFont(toolkit::font(TextRole::BodyLarge, true));

@@ -1,7 +1,8 @@
 #include "timetable/daily_reminders.h"
 
-#include "preferences.h"
+#include "services/preferences.h"
 #include "toolkit/error.h"
+#include "toolkit/palette.h"
 
 #include <QDebug>
 
@@ -24,8 +25,8 @@ namespace {
 
 ReminderItem timetableReminder()
 {
-    return {HomeIcon::Clock,
-            QColor(0xF5, 0x9E, 0x0B),
+    return {toolkit::Icon::Clock,
+            toolkit::colors::gold,
             QStringLiteral("කාල සටහන සකසා නැත"),
             QStringLiteral("ඔබ තවමත් කාල සටහන සකසා ගෙන නැත. ඔබේ කාල සටහන නිවැරදිව සකසා ගන්න."),
             QStringLiteral("කාල සටහන සකසන්න"),
@@ -34,8 +35,8 @@ ReminderItem timetableReminder()
 
 ReminderItem calendarReminder()
 {
-    return {HomeIcon::Calendar,
-            QColor(0x3B, 0x82, 0xF6),
+    return {toolkit::Icon::Calendar,
+            toolkit::colors::primary,
             QStringLiteral("අධ්යයන වර්ෂය සකසා නැත"),
             QStringLiteral("ඔබේ අධ්යයන වර්ෂය නිවැරදිව සකසාගෙන නැත. එය සකසාගන්න."),
             QStringLiteral("දැන් සකසන්න"),
@@ -44,8 +45,8 @@ ReminderItem calendarReminder()
 
 ReminderItem termPlanReminder()
 {
-    return {HomeIcon::OpenBook,
-            QColor(0x10, 0xB9, 0x81),
+    return {toolkit::Icon::Book,
+            toolkit::colors::tertiary,
             QStringLiteral("කාර්ය සැලසුම් සාදා නැත"),
             QStringLiteral("ඔබේ වාර සටහනට ගැළපෙන කාර්ය සැලසුම් (Term Plans) සාදා ඔබේ Schedule සකසා ගන්න."),
             QStringLiteral("Term Plan සාදන්න"),
@@ -54,8 +55,8 @@ ReminderItem termPlanReminder()
 
 ReminderItem marketplaceReminder()
 {
-    return {HomeIcon::Store,
-            QColor(0xEC, 0x48, 0x99),
+    return {toolkit::Icon::Store,
+            toolkit::colors::pink,
             QStringLiteral("ඉගෙනුම් ද්රව්ය සාදා ආදායම් ලබා ගන්න"),
             QStringLiteral("ඉගෙනුම් ද්රව්ය සාදා Marketplace හි බෙදාගන්න. ඔබේ ද්රව්ය විකිණෙන සෑම අවස්ථාවකම ඔබට ආදායමක් ලැබේ!"),
             QStringLiteral("Marketplace බලන්න"),
@@ -64,8 +65,8 @@ ReminderItem marketplaceReminder()
 
 ReminderItem tipReminder(const QDate &today)
 {
-    return {HomeIcon::LightBulb,
-            QColor(0x06, 0xB6, 0xD4),
+    return {toolkit::Icon::LightBulb,
+            toolkit::colors::secondary,
             QStringLiteral("දිනේ ආශ්රාව"),
             tipOfDay(today.day()),
             std::nullopt,

@@ -3,7 +3,7 @@
 // reminders that still apply, the tip of the day and the greeting.
 
 #include "main/records/timetable_records.h"
-#include "timetable/home_icons.h"
+#include "toolkit/icons.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -19,7 +19,7 @@ namespace korvane {
 class Preferences;
 
 struct ReminderItem {
-    HomeIcon icon;
+    toolkit::Icon icon;
     QColor color;
     QString title;
     QString message;

@@ -1,7 +1,8 @@
 #include "timetable/daily_reminders_sheet.h"
 
-#include "dates.h"
+#include "services/dates.h"
 #include "toolkit/theme.h"
+#include "toolkit/icons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -14,8 +15,8 @@ namespace korvane {
 
 namespace {
 
-const QColor kSheetBackground{0x0F, 0x17, 0x2A};
-const QColor kCardBackground{0x1E, 0x29, 0x3B};
+const QColor &kSheetBackground = toolkit::colors::screen;
+const QColor &kCardBackground = toolkit::colors::surface;
 
 QString rgba(const QColor &color, double alpha)
 {
@@ -98,7 +99,7 @@ QWidget *DailyRemindersSheet::buildCard(const ReminderItem &item)
     row->setContentsMargins(14, 12, 14, 12);
     row->setSpacing(12);
     auto *icon = new QLabel;
-    icon->setPixmap(homePixmap(item.icon, item.color, 24));
+    icon->setPixmap(toolkit::iconPixmap(item.icon, item.color, 24));
     icon->setAlignment(Qt::AlignCenter);
     icon->setFixedSize(42, 42);
     icon->setStyleSheet(
@@ -116,7 +117,7 @@ QWidget *DailyRemindersSheet::buildCard(const ReminderItem &item)
     message->setObjectName(QStringLiteral("reminderMessage"));
     message->setWordWrap(true);
     message->setFont(toolkit::font(toolkit::TextRole::BodyMedium));
-    message->setStyleSheet(QStringLiteral("color: #CBD5E1; border: none;"));
+    message->setStyleSheet(toolkit::withPalette(QStringLiteral("color: @slate300; border: none;")));
     texts->addWidget(title);
     texts->addWidget(message);
     if (item.actionLabel) {

@@ -6,7 +6,7 @@
 #include "timetable/timetable_settings_page.h"
 #include "timetable/timetable_store.h"
 #include "cloud/firestore.h"
-#include "printing_client.h"
+#include "plugins/printing_client.h"
 #include "reports/pdf_generator.h"
 #include "toolkit/drop_down.h"
 #include "toolkit/guard.h"
@@ -14,6 +14,8 @@
 #include "toolkit/modal.h"
 #include "toolkit/spinner.h"
 #include "toolkit/theme.h"
+#include "main/signed_in_user.h"
+#include "main/paths.h"
 
 #include <QDebug>
 #include <QGridLayout>
@@ -37,9 +39,9 @@ constexpr int kDayColumnWidth = 120;
 constexpr int kHeaderHeight = 40;
 constexpr int kRowHeight = 80;
 
-const QColor kBorder{0x33, 0x41, 0x55};
-const QColor kTextStrong{0xF1, 0xF5, 0xF9};
-const QColor kGradeColor{0x06, 0xB6, 0xD4};
+const QColor &kBorder = toolkit::colors::surfaceHighest;
+const QColor &kTextStrong = toolkit::colors::text;
+const QColor &kGradeColor = toolkit::colors::secondary;
 
 // A fixed-size cell with a background and thin borders, painted without a
 // style sheet (the grid holds many); clickable when given a handler.
@@ -86,7 +88,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xE0, 0xE0, 0xE0));
+        p.setBrush(toolkit::colors::grey300);
         p.drawRoundedRect(rect(), 4, 4);
         if (fraction_ > 0) {
             p.setBrush(color_);
@@ -126,17 +128,18 @@ FullTimetableViewPage::FullTimetableViewPage(std::optional<Timetable> timetable,
       uid_(signedInUid())
 {
     setTitle(QStringLiteral("පෞද්ගලික කාලසටහන"));
-    addAction(glyphIcon(Glyph::Plus, toolkit::colors::onAppBar), QStringLiteral("නව කාලසටහනක් සාදන්න"), [this] {
-        toolkit::launch(this, [this]() -> QCoro::Task<> {
-            toolkit::Guard guard(this);
-            if (auto *nav = navigator())
-                co_await nav->push(new TimetableSettingsPage());
-            KORVANE_RETURN_IF_GONE(guard);
-            if (shown_)
-                co_await fetchTimetableData();
-        });
-    });
-    editAction_ = addAction(glyphIcon(Glyph::Edit, toolkit::colors::onAppBar),
+    addAction(toolkit::icon(toolkit::Icon::Add, toolkit::colors::onAppBar), QStringLiteral("නව කාලසටහනක් සාදන්න"),
+              [this] {
+                  toolkit::launch(this, [this]() -> QCoro::Task<> {
+                      toolkit::Guard guard(this);
+                      if (auto *nav = navigator())
+                          co_await nav->push(new TimetableSettingsPage());
+                      KORVANE_RETURN_IF_GONE(guard);
+                      if (shown_)
+                          co_await fetchTimetableData();
+                  });
+              });
+    editAction_ = addAction(toolkit::icon(toolkit::Icon::Edit, toolkit::colors::onAppBar),
                             QStringLiteral("තෝරාගත් කාලසටහන සංස්කරණය කරන්න"), [this] {
                                 if (!shown_)
                                     return;
@@ -148,8 +151,8 @@ FullTimetableViewPage::FullTimetableViewPage(std::optional<Timetable> timetable,
                                     co_await reloadCurrentTimetable();
                                 });
                             });
-    printAction_ = addAction(glyphIcon(Glyph::Print, toolkit::colors::onAppBar), QStringLiteral("කාලසටහන මුද්රණය කරන්න"),
-                             [this] { printFullTimetable(); });
+    printAction_ = addAction(toolkit::icon(toolkit::Icon::Print, toolkit::colors::onAppBar),
+                             QStringLiteral("කාලසටහන මුද්රණය කරන්න"), [this] { printFullTimetable(); });
     printAction_->setObjectName(QStringLiteral("printTimetable"));
     auto *spinner = new toolkit::Spinner(20);
     spinner->setObjectName(QStringLiteral("printSpinner"));
@@ -240,7 +243,8 @@ QCoro::Task<> FullTimetableViewPage::reloadCurrentTimetable()
         co_return;
     toolkit::Guard guard(this);
     try {
-        const auto doc = co_await cloud::Firestore::instance().collection(timetablesPath(*uid)).doc(shown_->id).get();
+        const auto doc =
+            co_await cloud::Firestore::instance().collection(paths::timetables(*uid)).doc(shown_->id).get();
         KORVANE_RETURN_IF_GONE(guard);
         if (doc.exists)
             shown_ = Timetable::fromFirestore(doc);
@@ -259,14 +263,14 @@ QCoro::Task<> FullTimetableViewPage::deleteTimetableEntry(QString entryId)
     toolkit::Guard guard(this);
     const bool yes = co_await toolkit::confirm(
         this, QStringLiteral("කාලච්ඡේදය මකන්න?"), QStringLiteral("ඔබට මෙම කාලච්ඡේදය ඉවත් කිරීමට අවශ්යද?"),
-        QStringLiteral("අවලංගු කරන්න"), QStringLiteral("මකන්න"), {.yesColor = slotColors::red});
+        QStringLiteral("අවලංගු කරන්න"), QStringLiteral("මකන්න"), {.yesColor = toolkit::colors::red});
     KORVANE_RETURN_IF_GONE(guard);
     if (!yes)
         co_return;
     qDebug().noquote() << "Deleting timetable entry: " + entryId;
     std::exception_ptr failure;
     try {
-        co_await cloud::Firestore::instance().collection(timetableEntriesPath(*uid_)).doc(entryId).remove();
+        co_await cloud::Firestore::instance().collection(paths::timetableEntries(*uid_)).doc(entryId).remove();
     } catch (...) {
         failure = std::current_exception();
     }
@@ -370,9 +374,7 @@ void FullTimetableViewPage::rebuild()
     }
     QWidget *view;
     if (loading_) {
-        view = new QWidget;
-        auto *l = new QVBoxLayout(view);
-        l->addWidget(new toolkit::Spinner, 0, Qt::AlignCenter);
+        view = toolkit::centredSpinner();
     } else if (!shown_) {
         auto *text = new QLabel(QStringLiteral("කාලසටහන තෝරාගෙන නැත."));
         text->setObjectName(QStringLiteral("noTimetable"));
@@ -421,7 +423,8 @@ QWidget *FullTimetableViewPage::buildStatusCard()
     connect(toggle, &QPushButton::clicked, this, [this] { setDetailsShown(!details_); });
     head->addWidget(toggle);
     card->content()->addLayout(head);
-    card->content()->addWidget(new FillBar(fillFraction(s), barComplete(s) ? slotColors::green : slotColors::blue));
+    card->content()->addWidget(
+        new FillBar(fillFraction(s), barComplete(s) ? toolkit::colors::green : toolkit::colors::blue));
     auto *line = label(completionLine(s), toolkit::font(TextRole::BodyMedium), toolkit::colors::label);
     line->setObjectName(QStringLiteral("completionLine"));
     card->content()->addWidget(line);
@@ -440,17 +443,19 @@ QWidget *FullTimetableViewPage::buildStatusCard()
                                          QStringLiteral(" = ") + QString::number(days * t.periodsPerDay)));
         if (!t.breakPeriods.isEmpty())
             rows->addWidget(
-                buildStatRow(QStringLiteral("  ☕ විවේක ස්ලොට්:"), times(t.breakPeriods.size()), slotColors::orange));
+                buildStatRow(QStringLiteral("  ☕ විවේක ස්ලොට්:"), times(t.breakPeriods.size()), toolkit::colors::orange));
         if (!t.attendancePeriods.isEmpty())
-            rows->addWidget(
-                buildStatRow(QStringLiteral("  ✅ පැමිණීම් ස්ලොට්:"), times(t.attendancePeriods.size()), slotColors::teal));
+            rows->addWidget(buildStatRow(QStringLiteral("  ✅ පැමිණීම් ස්ලොට්:"), times(t.attendancePeriods.size()),
+                                         toolkit::colors::teal));
         if (!t.assemblyPeriods.isEmpty())
-            rows->addWidget(
-                buildStatRow(QStringLiteral("  📢 ආරම්භක රැස්වීම්:"), times(t.assemblyPeriods.size()), slotColors::purple));
-        rows->addWidget(buildStatRow(QStringLiteral("ලබා ගත හැකි පරිච්ඡේද:"), QString::number(s.total), slotColors::blue));
-        rows->addWidget(buildStatRow(QStringLiteral("පිරී ඇති පරිච්ඡේද:"), QString::number(s.filled), slotColors::green));
+            rows->addWidget(buildStatRow(QStringLiteral("  📢 ආරම්භක රැස්වීම්:"), times(t.assemblyPeriods.size()),
+                                         toolkit::colors::purple));
+        rows->addWidget(
+            buildStatRow(QStringLiteral("ලබා ගත හැකි පරිච්ඡේද:"), QString::number(s.total), toolkit::colors::blue));
+        rows->addWidget(
+            buildStatRow(QStringLiteral("පිරී ඇති පරිච්ඡේද:"), QString::number(s.filled), toolkit::colors::green));
         rows->addWidget(buildStatRow(QStringLiteral("ඉතිරි පරිච්ඡේද:"), QString::number(s.remaining),
-                                     s.remaining < 1 ? slotColors::green : slotColors::orange));
+                                     s.remaining < 1 ? toolkit::colors::green : toolkit::colors::orange));
     }
     return card;
 }
@@ -467,7 +472,7 @@ QWidget *FullTimetableViewPage::buildTimeCell(int slot)
     l->addStretch(1);
     if (kind != SlotKind::Period) {
         auto *icon = new QLabel;
-        icon->setPixmap(glyphPixmap(slotKindGlyph(kind), slotKindColor(kind), 16));
+        icon->setPixmap(toolkit::iconPixmap(slotKindGlyph(kind), slotKindColor(kind), 16));
         l->addWidget(icon, 0, Qt::AlignCenter);
     }
     const QString text = slotTimes_.value(QString::number(slot));
@@ -485,21 +490,21 @@ QWidget *FullTimetableViewPage::buildTimetableCell(const QString &day, int slot)
 {
     const Timetable &t = *shown_;
     const CellKind kind = cellKind(t, entries_, day, slot);
-    static const QHash<int, QColor> backgrounds = {{int(CellKind::Break), QColor(0x33, 0x41, 0x55)},
+    static const QHash<int, QColor> backgrounds = {{int(CellKind::Break), toolkit::colors::surfaceHighest},
                                                    {int(CellKind::Attendance), QColor(0x0D, 0x3D, 0x3A)},
                                                    {int(CellKind::Assembly), QColor(0x2D, 0x1B, 0x4E)},
-                                                   {int(CellKind::Filled), QColor(0x1E, 0x3A, 0x4C)},
-                                                   {int(CellKind::Empty), QColor(0x1E, 0x29, 0x3B)}};
+                                                   {int(CellKind::Filled), toolkit::colors::lessonCard},
+                                                   {int(CellKind::Empty), toolkit::colors::surface}};
     auto *cell = new GridCell(kDayColumnWidth, kRowHeight, backgrounds.value(int(kind)));
     cell->setProperty("cellKind", int(kind));
     auto *l = new QVBoxLayout(cell);
     l->setContentsMargins(6, 4, 6, 4);
     l->setSpacing(2);
     const QString slotText = QString::number(slot);
-    auto kindCell = [&](Glyph glyph, const QColor &color, const QString &text) {
+    auto kindCell = [&](toolkit::Icon glyph, const QColor &color, const QString &text) {
         l->addStretch(1);
         auto *icon = new QLabel;
-        icon->setPixmap(glyphPixmap(glyph, color, 20));
+        icon->setPixmap(toolkit::iconPixmap(glyph, color, 20));
         l->addWidget(icon, 0, Qt::AlignCenter);
         auto *caption = label(text, toolkit::font(TextRole::BodySmall), color);
         caption->setAlignment(Qt::AlignCenter);
@@ -507,15 +512,19 @@ QWidget *FullTimetableViewPage::buildTimetableCell(const QString &day, int slot)
         l->addStretch(1);
     };
     switch (kind) {
-    case CellKind::Break: kindCell(Glyph::Cup, slotColors::grey, QStringLiteral("විවේකය")); break;
-    case CellKind::Attendance: kindCell(Glyph::Checklist, slotColors::teal, QStringLiteral("පැමිණීම")); break;
-    case CellKind::Assembly: kindCell(Glyph::Megaphone, slotColors::purple, QStringLiteral("ආරම්භක\nරැස්වීම")); break;
+    case CellKind::Break: kindCell(toolkit::Icon::Cup, toolkit::colors::grey, QStringLiteral("විවේකය")); break;
+    case CellKind::Attendance:
+        kindCell(toolkit::Icon::Checklist, toolkit::colors::teal, QStringLiteral("පැමිණීම"));
+        break;
+    case CellKind::Assembly:
+        kindCell(toolkit::Icon::Megaphone, toolkit::colors::purple, QStringLiteral("ආරම්භක\nරැස්වීම"));
+        break;
     case CellKind::Filled: {
         const TimetableEntry entry = entries_.value(day + QLatin1Char('-') + slotText);
         auto *bin = new QToolButton(cell);
         bin->setObjectName(QStringLiteral("deleteCell"));
         bin->setToolTip(QStringLiteral("කාලච්ඡේදය මකන්න"));
-        bin->setIcon(glyphIcon(Glyph::Bin, slotColors::red, 16));
+        bin->setIcon(toolkit::icon(toolkit::Icon::Delete, toolkit::colors::red, 16));
         bin->setIconSize(QSize(16, 16));
         bin->setFixedSize(22, 22);
         bin->setStyleSheet(QStringLiteral("QToolButton { padding: 0; border-radius: 11px; }"));
@@ -540,7 +549,7 @@ QWidget *FullTimetableViewPage::buildTimetableCell(const QString &day, int slot)
     }
     case CellKind::Empty: {
         auto *plus = new QLabel;
-        plus->setPixmap(glyphPixmap(Glyph::Plus, slotColors::grey, 20));
+        plus->setPixmap(toolkit::iconPixmap(toolkit::Icon::Add, toolkit::colors::grey, 20));
         l->addWidget(plus, 0, Qt::AlignCenter);
         break;
     }
@@ -565,7 +574,7 @@ QWidget *FullTimetableViewPage::buildGrid()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     auto header = [](const QString &text, int width) {
-        auto *cell = new GridCell(width, kHeaderHeight, QColor(0x1E, 0x29, 0x3B));
+        auto *cell = new GridCell(width, kHeaderHeight, toolkit::colors::surface);
         auto *l = new QVBoxLayout(cell);
         l->setContentsMargins(4, 0, 4, 0);
         auto *caption = label(text, toolkit::font(TextRole::BodyMedium, true));

@@ -1,6 +1,7 @@
 #include "timetable/home_menu.h"
 
 #include "toolkit/theme.h"
+#include "toolkit/icons.h"
 
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
@@ -11,9 +12,9 @@
 namespace korvane {
 
 namespace {
-const QColor kMenuBackground{0x1E, 0x29, 0x3B};
-const QColor kBarBackground{0x1E, 0x29, 0x3B};
-const QColor kUnselected{0x94, 0xA3, 0xB8};
+const QColor &kMenuBackground = toolkit::colors::surface;
+const QColor &kBarBackground = toolkit::colors::surface;
+const QColor &kUnselected = toolkit::colors::label;
 constexpr int kBarHeight = 90;
 constexpr int kBarMargin = 8;
 constexpr double kBounceScale = 1.05;
@@ -52,7 +53,7 @@ HomeMenu::HomeMenu(QPoint anchor, QWidget *parent) : Modal(parent), anchor_(anch
         button->setObjectName(QStringLiteral("menu_") + entry.value);
         button->setFixedHeight(48);
         button->setCursor(Qt::PointingHandCursor);
-        button->setIcon(homeIcon(entry.icon, entry.color.value_or(toolkit::colors::label), 22));
+        button->setIcon(toolkit::icon(entry.icon, entry.color.value_or(toolkit::colors::label), 22));
         button->setIconSize(QSize(22, 22));
         button->setFont(toolkit::font(toolkit::TextRole::BodyLarge));
         button->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; text-align: left; "
@@ -113,7 +114,7 @@ HomeToolBar::HomeToolBar(QWidget *parent) : QWidget(parent), strip_(new QWidget(
         column->setSpacing(2);
         auto *icon = new QLabel;
         icon->setObjectName(QStringLiteral("barIcon"));
-        icon->setPixmap(homePixmap(items[i].icon, items[i].color, 28));
+        icon->setPixmap(toolkit::iconPixmap(items[i].icon, items[i].color, 28));
         icon->setAlignment(Qt::AlignCenter);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto *label = new QLabel(items[i].label);

@@ -1,6 +1,6 @@
 #include "timetable/live_clock.h"
 
-#include "dates.h"
+#include "services/dates.h"
 #include "timetable/home_clock.h"
 #include "toolkit/theme.h"
 

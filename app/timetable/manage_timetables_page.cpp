@@ -6,9 +6,12 @@
 #include "timetable/timetable_settings_page.h"
 #include "timetable/timetable_store.h"
 #include "toolkit/guard.h"
+#include "toolkit/modal.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/spinner.h"
 #include "toolkit/theme.h"
+#include "main/signed_in_user.h"
+#include "main/paths.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -57,7 +60,7 @@ ManageTimetablesPage::ManageTimetablesPage(QWidget *parent) : Screen(parent), ui
     setTitle(QStringLiteral("කාලසටහන් කළමනාකරණය"));
     auto *add = new QPushButton;
     add->setObjectName(QStringLiteral("addTimetable"));
-    add->setIcon(glyphIcon(Glyph::Plus, toolkit::colors::onPrimary));
+    add->setIcon(toolkit::icon(toolkit::Icon::Add, toolkit::colors::onPrimary));
     add->setIconSize(QSize(24, 24));
     add->setFixedSize(56, 56);
     add->setStyleSheet(QStringLiteral("background: %1; border-radius: 16px;").arg(toolkit::colors::primary.name()));
@@ -67,13 +70,10 @@ ManageTimetablesPage::ManageTimetablesPage(QWidget *parent) : Screen(parent), ui
     });
     setFloatingButton(add);
 
-    auto *wait = new QWidget;
-    auto *waitLayout = new QVBoxLayout(wait);
-    waitLayout->addWidget(new toolkit::Spinner, 0, Qt::AlignCenter);
-    setBody(wait);
+    setBody(toolkit::centredSpinner());
 
     listener_ = cloud::Firestore::instance()
-                    .collection(timetablesPath(*uid_))
+                    .collection(paths::timetables(*uid_))
                     .snapshots([this](const cloud::QuerySnapshot &snapshot) { showList(snapshot); },
                                [this](const cloud::FirestoreException &e) {
                                    showMessageText(QStringLiteral("Error: ") + QString::fromUtf8(e.what()));
@@ -135,20 +135,20 @@ QWidget *ManageTimetablesPage::buildRow(const Timetable &timetable)
     text->addWidget(subtitle);
     row->addLayout(text, 1);
 
-    auto button = [row](Glyph glyph, const QColor &color, const QString &tip, const char *name) {
+    auto button = [row](toolkit::Icon glyph, const QColor &color, const QString &tip, const char *name) {
         auto *b = new QToolButton;
         b->setObjectName(QString::fromLatin1(name));
-        b->setIcon(glyphIcon(glyph, color));
+        b->setIcon(toolkit::icon(glyph, color));
         b->setIconSize(QSize(24, 24));
         b->setToolTip(tip);
         row->addWidget(b);
         return b;
     };
-    auto *timer =
-        button(Glyph::Timer, toolkit::colors::secondary, QStringLiteral("කාලච්ඡේද වේලා ගණනය කරන්න"), "timesButton");
-    auto *edit =
-        button(Glyph::Edit, toolkit::colors::primary, QStringLiteral("කාලසටහන සැකසුම් සංස්කරණය කරන්න"), "editButton");
-    auto *remove = button(Glyph::Bin, slotColors::red, QStringLiteral("කාලසටහන මකන්න"), "deleteButton");
+    auto *timer = button(toolkit::Icon::Timer, toolkit::colors::secondary, QStringLiteral("කාලච්ඡේද වේලා ගණනය කරන්න"),
+                         "timesButton");
+    auto *edit = button(toolkit::Icon::Edit, toolkit::colors::primary, QStringLiteral("කාලසටහන සැකසුම් සංස්කරණය කරන්න"),
+                        "editButton");
+    auto *remove = button(toolkit::Icon::Delete, toolkit::colors::red, QStringLiteral("කාලසටහන මකන්න"), "deleteButton");
 
     connect(timer, &QToolButton::clicked, this, [this, timetable] {
         toolkit::launch(this, [this, timetable] { return showCalculateTimesDialog(this, timetable); });
@@ -180,7 +180,7 @@ QCoro::Task<> ManageTimetablesPage::deleteTimetable(Timetable timetable)
         this, QStringLiteral("කාලසටහන මකන්න"),
         quoted + QStringLiteral(" මකන්න ඔබට විශ්වාසද?\n\nමෙය සම්බන්ධිත සියලු කාලච්ඡේද සහ කාලච්ඡේද වේලා මකා දමනු ඇත. "
                                 "මෙම ක්රියාව අහෝසි කළ නොහැක."),
-        QStringLiteral("අවලංගු කරන්න"), QStringLiteral("මකන්න"), {.yesColor = slotColors::red});
+        QStringLiteral("අවලංගු කරන්න"), QStringLiteral("මකන්න"), {.yesColor = toolkit::colors::red});
     KORVANE_RETURN_IF_GONE(guard);
     const bool stillShown =
         std::any_of(timetables_.begin(), timetables_.end(), [&](const Timetable &t) { return t.id == timetable.id; });
@@ -195,36 +195,9 @@ QCoro::Task<> ManageTimetablesPage::deleteTimetable(Timetable timetable)
     KORVANE_RETURN_IF_GONE(guard);
     if (failure)
         toolkit::showFailure(this, QStringLiteral("කාලසටහන මකන විට දෝෂයක් සිදු විය: "), failure,
-                             {.background = toolkit::barColors::red});
+                             {.background = toolkit::colors::red});
     else
         toolkit::showMessage(this, quoted + QStringLiteral(" මකා දමන ලදි"));
-}
-
-SelectTimetableDialog::SelectTimetableDialog(QList<Timetable> timetables, QWidget *parent)
-    : Dialog(QStringLiteral("කාලසටහන තෝරන්න"), parent)
-{
-    if (!timetables.isEmpty()) {
-        auto *list = new QWidget;
-        auto *column = new QVBoxLayout(list);
-        column->setContentsMargins(0, 0, 0, 0);
-        for (const Timetable &t : timetables) {
-            auto *row = toolkit::makeButton(t.name, toolkit::ButtonVariant::Text);
-            row->setObjectName(QStringLiteral("timetableChoice"));
-            row->setStyleSheet(QStringLiteral("text-align: left; padding: 10px 12px;"));
-            connect(row, &QPushButton::clicked, this, [this, t] { close(t); });
-            column->addWidget(row);
-        }
-        setContent(list);
-    }
-    addButton(QStringLiteral("අවලංගු කරන්න"), {});
-}
-
-QCoro::Task<std::optional<Timetable>> selectTimetable(QWidget *context, QList<Timetable> timetables)
-{
-    const std::any result = co_await toolkit::showDialog(context, new SelectTimetableDialog(std::move(timetables)));
-    if (const auto *t = std::any_cast<Timetable>(&result))
-        co_return *t;
-    co_return std::nullopt;
 }
 
 }  // namespace korvane

@@ -1,10 +1,9 @@
 #pragma once
 // The list of the teacher's timetables (live), with slot times, layout edit,
-// cells and delete; and the dialog that picks one timetable of a list.
+// cells and delete.
 
 #include "cloud/firestore.h"
 #include "main/records/timetable_records.h"
-#include "toolkit/modal.h"
 #include "toolkit/navigator.h"
 
 #include <QCoroTask>
@@ -34,14 +33,5 @@ private:
     QList<Timetable> timetables_;
     QVBoxLayout *column_ = nullptr;
 };
-
-class SelectTimetableDialog : public toolkit::Dialog {
-    Q_OBJECT
-public:
-    explicit SelectTimetableDialog(QList<Timetable> timetables, QWidget *parent = nullptr);
-};
-
-// The chosen timetable; none when cancelled or dismissed.
-QCoro::Task<std::optional<Timetable>> selectTimetable(QWidget *context, QList<Timetable> timetables);
 
 }  // namespace korvane

@@ -1,6 +1,6 @@
 #include "timetable/running_slot.h"
 
-#include "dates.h"
+#include "services/dates.h"
 
 #include <QDebug>
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #include "timetable/slot_times.h"
 
-#include "dates.h"
+#include "services/dates.h"
 #include "timetable/slot_layout.h"
 
 #include <QJsonDocument>

@@ -10,6 +10,7 @@
 #include "toolkit/pickers.h"
 #include "toolkit/texts.h"
 #include "toolkit/theme.h"
+#include "main/signed_in_user.h"
 
 #include <QCheckBox>
 #include <QDebug>
@@ -103,7 +104,7 @@ TimetableLayoutEditor::TimetableLayoutEditor(const Texts &texts, std::optional<T
     startRow->setMinimumHeight(56);
     auto *startLayout = new QHBoxLayout(startRow);
     auto *startIcon = new QLabel;
-    startIcon->setPixmap(glyphPixmap(Glyph::Clock, toolkit::colors::secondary));
+    startIcon->setPixmap(toolkit::iconPixmap(toolkit::Icon::Clock, toolkit::colors::secondary));
     startLayout->addWidget(startIcon);
     auto *startText = new QVBoxLayout;
     auto *startTitle = new QLabel(QStringLiteral("පාසල් ආරම්භ කරන වේලාව"));
@@ -137,7 +138,7 @@ TimetableLayoutEditor::TimetableLayoutEditor(const Texts &texts, std::optional<T
     int i = 0;
     for (SlotKind kind : kAllSlotKinds) {
         auto *add = toolkit::makeButton(texts_.addLabels[kindIndex(kind)], toolkit::ButtonVariant::Outlined);
-        add->setIcon(glyphIcon(slotKindGlyph(kind), slotKindColor(kind)));
+        add->setIcon(toolkit::icon(slotKindGlyph(kind), slotKindColor(kind)));
         add->setObjectName(QStringLiteral("add_") + slotKindText(kind));
         connect(add, &QPushButton::clicked, this, [this, kind] { addSlot(kind); });
         adds->addWidget(add, i / 2, i % 2);
@@ -298,7 +299,7 @@ QCoro::Task<> TimetableLayoutEditor::save()
         KORVANE_RETURN_IF_GONE(guard);
         saving_ = false;
         saveButton_->setEnabled(true);
-        toolkit::showFailure(this, QStringLiteral("දෝෂයක් ඇති විය: "), failure, {.background = toolkit::barColors::red});
+        toolkit::showFailure(this, QStringLiteral("දෝෂයක් ඇති විය: "), failure, {.background = toolkit::colors::red});
         co_return;
     }
     KORVANE_RETURN_IF_GONE(guard);
@@ -341,14 +342,14 @@ QWidget *TimetableLayoutEditor::buildCard(int index)
 
     auto *handle = new QLabel;
     handle->setObjectName(QStringLiteral("dragHandle"));
-    handle->setPixmap(glyphPixmap(Glyph::Handle, toolkit::colors::label));
+    handle->setPixmap(toolkit::iconPixmap(toolkit::Icon::Handle, toolkit::colors::label));
     handle->setCursor(Qt::SizeVerCursor);
     handle->setProperty("slotIndex", index);
     handle->installEventFilter(this);
     row->addWidget(handle);
 
     auto *icon = new QLabel;
-    icon->setPixmap(glyphPixmap(slotKindGlyph(slot.type), slotKindColor(slot.type)));
+    icon->setPixmap(toolkit::iconPixmap(slotKindGlyph(slot.type), slotKindColor(slot.type)));
     row->addWidget(icon);
 
     auto *text = new QVBoxLayout;
@@ -379,12 +380,12 @@ QWidget *TimetableLayoutEditor::buildCard(int index)
     auto *kindButton = new QToolButton;
     kindButton->setObjectName(QStringLiteral("kindMenu"));
     kindButton->setToolTip(QStringLiteral("වර්ගය වෙනස් කරන්න"));
-    kindButton->setIcon(glyphIcon(Glyph::Tune, toolkit::colors::label));
+    kindButton->setIcon(toolkit::icon(toolkit::Icon::Tune, toolkit::colors::label));
     kindButton->setPopupMode(QToolButton::InstantPopup);
     auto *menu = new QMenu(kindButton);
     for (SlotKind kind : kAllSlotKinds) {
-        QAction *action =
-            menu->addAction(glyphIcon(slotKindGlyph(kind), slotKindColor(kind)), texts_.menuLabels[kindIndex(kind)]);
+        QAction *action = menu->addAction(toolkit::icon(slotKindGlyph(kind), slotKindColor(kind)),
+                                          texts_.menuLabels[kindIndex(kind)]);
         connect(action, &QAction::triggered, this, [this, index, kind] { changeSlotType(index, kind); });
     }
     kindButton->setMenu(menu);
@@ -393,7 +394,7 @@ QWidget *TimetableLayoutEditor::buildCard(int index)
     auto *lengthButton = new QToolButton;
     lengthButton->setObjectName(QStringLiteral("lengthButton"));
     lengthButton->setToolTip(QStringLiteral("කාලය වෙනස් කරන්න"));
-    lengthButton->setIcon(glyphIcon(Glyph::Timer, toolkit::colors::label));
+    lengthButton->setIcon(toolkit::icon(toolkit::Icon::Timer, toolkit::colors::label));
     connect(lengthButton, &QToolButton::clicked, this,
             [this, index] { toolkit::launch(this, [this, index] { return editSlotDuration(index); }); });
     row->addWidget(lengthButton);
@@ -401,7 +402,7 @@ QWidget *TimetableLayoutEditor::buildCard(int index)
     auto *removeButton = new QToolButton;
     removeButton->setObjectName(QStringLiteral("removeButton"));
     removeButton->setToolTip(QStringLiteral("ඉවත් කරන්න"));
-    removeButton->setIcon(glyphIcon(Glyph::Bin, slotColors::red));
+    removeButton->setIcon(toolkit::icon(toolkit::Icon::Delete, toolkit::colors::red));
     connect(removeButton, &QToolButton::clicked, this, [this, index] { removeSlot(index); });
     row->addWidget(removeButton);
     return card;

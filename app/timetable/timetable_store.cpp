@@ -2,7 +2,9 @@
 
 #include "cloud/auth.h"
 #include "cloud/firestore.h"
-#include "preferences.h"
+#include "services/preferences.h"
+#include "main/paths.h"
+#include "timetable/time_limit.h"
 
 #include <QDebug>
 
@@ -16,22 +18,9 @@ QString what(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
 }  // namespace
 
-std::optional<QString> signedInUid()
-{
-    if (const auto user = cloud::Auth::instance().currentUser(); user && !user->uid.isEmpty())
-        return user->uid;
-    return std::nullopt;
-}
-
-QString timetablesPath(const QString &uid) { return QStringLiteral("users/%1/timetables").arg(uid); }
-
-QString timetableTimesPath(const QString &uid) { return QStringLiteral("users/%1/timetable_times").arg(uid); }
-
-QString timetableEntriesPath(const QString &uid) { return QStringLiteral("users/%1/timetable_entries").arg(uid); }
-
 QCoro::Task<> saveTimetable(QString uid, std::optional<QString> id, veyra::ValueMap document)
 {
-    auto timetables = db().collection(timetablesPath(uid));
+    auto timetables = db().collection(paths::timetables(uid));
     if (id)
         co_await timetables.doc(*id).update(document);
     else
@@ -52,7 +41,7 @@ veyra::ValueMap slotTimesDocument(const SlotTimes &times)
 
 QCoro::Task<> saveSlotTimesDocument(QString uid, QString timetableId, SlotTimes times)
 {
-    co_await db().collection(timetableTimesPath(uid)).doc(timetableId).set(slotTimesDocument(times));
+    co_await db().collection(paths::timetableTimes(uid)).doc(timetableId).set(slotTimesDocument(times));
 }
 
 QCoro::Task<bool> saveSlotTimesPreference(QString timetableId, SlotTimes times)
@@ -63,7 +52,7 @@ QCoro::Task<bool> saveSlotTimesPreference(QString timetableId, SlotTimes times)
 QCoro::Task<> deleteTimetable(QString uid, QString timetableId)
 {
     const auto cells = co_await db()
-                           .collection(timetableEntriesPath(uid))
+                           .collection(paths::timetableEntries(uid))
                            .where(QStringLiteral("timetableId"), QStringLiteral("=="), timetableId)
                            .get();
     for (qsizetype from = 0; from < cells.docs.size(); from += cloud::Firestore::kMaxBatchWrites) {
@@ -74,21 +63,28 @@ QCoro::Task<> deleteTimetable(QString uid, QString timetableId)
         co_await batch.commit();
     }
     if (!uid.isEmpty())
-        co_await db().collection(timetableTimesPath(uid)).doc(timetableId).remove();
+        co_await db().collection(paths::timetableTimes(uid)).doc(timetableId).remove();
     if (!co_await Preferences::instance().remove(timetableTimesPreferenceKey(timetableId)))
         throw std::runtime_error("the stored slot times could not be removed");
-    co_await db().collection(timetablesPath(uid)).doc(timetableId).remove();
+    co_await db().collection(paths::timetables(uid)).doc(timetableId).remove();
 }
 
-QCoro::Task<std::optional<SlotTimes>> loadStoredSlotTimes(QString uid, QString timetableId)
+QCoro::Task<std::optional<SlotTimes>> loadStoredSlotTimes(QString uid, QString timetableId, int limitMs)
 {
-    try {
-        const auto doc = co_await db().collection(timetableTimesPath(uid)).doc(timetableId).get();
-        const veyra::Value times = doc.get(QStringLiteral("times"));
-        if (doc.exists && times.isMap())
-            co_return SlotTimes::fromValueMap(times.map());
-    } catch (const std::exception &e) {
-        qDebug().noquote() << "Error loading times from Firebase: " + what(e);
+    if (!uid.isEmpty()) {
+        try {
+            // No co_await inside ?: (GCC 12 miscompiles it).
+            QCoro::Task<cloud::DocumentSnapshot> read = db().doc(paths::timetableTimes(uid, timetableId)).get();
+            if (limitMs > 0)
+                read = withTimeLimit(std::move(read), std::chrono::milliseconds(limitMs),
+                                     QStringLiteral("timetable_times fetch timed out"));
+            const cloud::DocumentSnapshot doc = co_await std::move(read);
+            const veyra::Value times = doc.get(QStringLiteral("times"));
+            if (doc.exists && times.isMap())
+                co_return SlotTimes::fromValueMap(times.map());
+        } catch (const std::exception &e) {
+            qDebug().noquote() << "Error loading times from Firebase: " + what(e);
+        }
     }
     try {
         if (const auto json = Preferences::instance().getString(timetableTimesPreferenceKey(timetableId)))
@@ -102,7 +98,7 @@ QCoro::Task<std::optional<SlotTimes>> loadStoredSlotTimes(QString uid, QString t
 QCoro::Task<QList<TimetableEntry>> loadTimetableEntries(QString uid, QString timetableId)
 {
     const auto snapshot = co_await db()
-                              .collection(timetableEntriesPath(uid))
+                              .collection(paths::timetableEntries(uid))
                               .where(QStringLiteral("timetableId"), QStringLiteral("=="), timetableId)
                               .get();
     QList<TimetableEntry> entries;
@@ -127,7 +123,7 @@ QCoro::Task<GridData> loadGrid(QString uid, Timetable timetable)
 
 QCoro::Task<> savePeriod(QString uid, QString id, veyra::ValueMap document, std::optional<QString> previousId)
 {
-    auto entries = db().collection(timetableEntriesPath(uid));
+    auto entries = db().collection(paths::timetableEntries(uid));
     auto batch = db().batch();
     batch.set(entries.doc(id), document);
     if (previousId && !previousId->isEmpty() && *previousId != id)

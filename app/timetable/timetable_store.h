@@ -15,13 +15,6 @@
 
 namespace korvane {
 
-// The signed-in user's id; none when nobody is signed in.
-std::optional<QString> signedInUid();
-
-QString timetablesPath(const QString &uid);
-QString timetableTimesPath(const QString &uid);
-QString timetableEntriesPath(const QString &uid);
-
 // Adds a new timetable (no id) or updates the given one's keys.
 QCoro::Task<> saveTimetable(QString uid, std::optional<QString> id, veyra::ValueMap document);
 
@@ -34,8 +27,9 @@ QCoro::Task<bool> saveSlotTimesPreference(QString timetableId, SlotTimes times);
 // last, the timetable itself, so a failure leaves the timetable to delete again.
 QCoro::Task<> deleteTimetable(QString uid, QString timetableId);
 
-// The stored slot times: the cloud document's `times`, else the preference.
-QCoro::Task<std::optional<SlotTimes>> loadStoredSlotTimes(QString uid, QString timetableId);
+// The stored slot times: the cloud document's `times` (read within `limitMs`
+// when it is above 0; no uid skips the read), else the preference.
+QCoro::Task<std::optional<SlotTimes>> loadStoredSlotTimes(QString uid, QString timetableId, int limitMs = 0);
 QCoro::Task<QList<TimetableEntry>> loadTimetableEntries(QString uid, QString timetableId);
 
 struct GridData {

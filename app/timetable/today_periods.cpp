@@ -1,6 +1,6 @@
 #include "timetable/today_periods.h"
 
-#include "timetable/home_icons.h"
+#include "toolkit/icons.h"
 #include "timetable/home_navigation.h"
 #include "toolkit/theme.h"
 
@@ -15,11 +15,11 @@ namespace korvane {
 
 namespace {
 
-const QColor kRunning{0x3B, 0x82, 0xF6};
-const QColor kBreakCard{0x33, 0x41, 0x55};
-const QColor kLessonCard{0x1E, 0x3A, 0x4C};
-const QColor kEmptyCard{0x1E, 0x29, 0x3B};
-const QColor kTimeText{0x94, 0xA3, 0xB8};
+const QColor &kRunning = toolkit::colors::primary;
+const QColor &kBreakCard = toolkit::colors::surfaceHighest;
+const QColor &kLessonCard = toolkit::colors::lessonCard;
+const QColor &kEmptyCard = toolkit::colors::surface;
+const QColor &kTimeText = toolkit::colors::label;
 
 // One line, cut with an ellipsis when it does not fit.
 class ElidedLabel : public QLabel {
@@ -42,8 +42,9 @@ QLabel *chip(const QString &text, const QColor &background)
     auto *label = new QLabel(text);
     label->setObjectName(QStringLiteral("periodChip"));
     label->setFont(toolkit::font(toolkit::TextRole::BodySmall, true));
-    label->setStyleSheet(
-        QStringLiteral("background: %1; color: #F1F5F9; border-radius: 8px; padding: 1px 8px;").arg(background.name()));
+    static const QString style =
+        toolkit::withPalette(QStringLiteral("background: %1; color: @text; border-radius: 8px; padding: 1px 8px;"));
+    label->setStyleSheet(style.arg(background.name()));
     return label;
 }
 
@@ -104,16 +105,6 @@ PeriodCardModel periodCardModel(const TodayState &state, int slot)
     return m;
 }
 
-TodaysEntries todaysEntriesOf(const QList<cloud::DocumentSnapshot> &docs)
-{
-    TodaysEntries entries;
-    for (const auto &doc : docs) {
-        TimetableEntry entry = TimetableEntry::fromFirestore(doc);
-        entries.insert(entry.periodNumber, std::move(entry));
-    }
-    return entries;
-}
-
 PeriodCard::PeriodCard(PeriodCardModel model, QWidget *parent) : QFrame(parent), model_(std::move(model))
 {
     const PeriodCardModel &m = model_;
@@ -138,9 +129,9 @@ PeriodCard::PeriodCard(PeriodCardModel model, QWidget *parent) : QFrame(parent),
     const QColor badgeColor = m.running ? kRunning : toolkit::colors::surfaceHighest;
     badge->setStyleSheet(
         QStringLiteral("background: %1; border-radius: 20px; color: %2; border: none;")
-            .arg(badgeColor.name(), m.running ? QStringLiteral("#FFFFFF") : QStringLiteral("#F1F5F9")));
+            .arg(badgeColor.name(), m.running ? toolkit::colors::white.name() : toolkit::colors::text.name()));
     if (m.isBreak) {
-        badge->setPixmap(homePixmap(HomeIcon::Cup, m.running ? Qt::white : QColor(0xF1, 0xF5, 0xF9), 22));
+        badge->setPixmap(toolkit::iconPixmap(toolkit::Icon::Cup, m.running ? Qt::white : toolkit::colors::text, 22));
     } else {
         badge->setText(QString::number(m.shownNumber));
         badge->setFont(toolkit::font(toolkit::TextRole::TitleMedium, m.running));
@@ -160,8 +151,9 @@ PeriodCard::PeriodCard(PeriodCardModel model, QWidget *parent) : QFrame(parent),
         auto *running = new QLabel(m.runningLabel);
         running->setObjectName(QStringLiteral("runningLabel"));
         running->setFont(toolkit::font(toolkit::TextRole::BodySmall, true));
-        running->setStyleSheet(
-            QStringLiteral("color: #FFFFFF; background: %1; border-radius: 6px; padding: 0 6px;").arg(kRunning.name()));
+        static const QString runningStyle = toolkit::withPalette(
+            QStringLiteral("color: @white; background: @primary; border-radius: 6px; padding: 0 6px;"));
+        running->setStyleSheet(runningStyle);
         timeRow->addWidget(running);
     }
     timeRow->addStretch(1);
@@ -181,9 +173,9 @@ PeriodCard::PeriodCard(PeriodCardModel model, QWidget *parent) : QFrame(parent),
         auto *chips = new QHBoxLayout;
         chips->setSpacing(6);
         if (m.subjectChip)
-            chips->addWidget(chip(*m.subjectChip, homeColors::blue800));
+            chips->addWidget(chip(*m.subjectChip, toolkit::colors::blue800));
         if (m.gradeChip)
-            chips->addWidget(chip(*m.gradeChip, homeColors::pink800));
+            chips->addWidget(chip(*m.gradeChip, toolkit::colors::pink800));
         chips->addStretch(1);
         texts->addLayout(chips);
     }
@@ -195,7 +187,8 @@ PeriodCard::PeriodCard(PeriodCardModel model, QWidget *parent) : QFrame(parent),
         description->setFont(italic);
         description->setWordWrap(true);
         description->setMaximumHeight(description->fontMetrics().lineSpacing() * 2 + 2);
-        description->setStyleSheet(QStringLiteral("color: #CBD5E1; border: none;"));
+        static const QString descriptionStyle = toolkit::withPalette(QStringLiteral("color: @slate300; border: none;"));
+        description->setStyleSheet(descriptionStyle);
         texts->addWidget(description);
     }
     row->addLayout(texts, 1);
@@ -206,15 +199,15 @@ PeriodCard::PeriodCard(PeriodCardModel model, QWidget *parent) : QFrame(parent),
         mark->setStyleSheet(QStringLiteral("border: none;"));
         switch (m.mark) {
         case LogMark::Completed:
-            mark->setPixmap(homePixmap(HomeIcon::CheckCircle, homeColors::green, 26));
+            mark->setPixmap(toolkit::iconPixmap(toolkit::Icon::CheckCircle, toolkit::colors::green, 26));
             mark->setProperty("mark", QStringLiteral("completed"));
             break;
         case LogMark::Incomplete:
-            mark->setPixmap(homePixmap(HomeIcon::Pending, homeColors::orange, 26));
+            mark->setPixmap(toolkit::iconPixmap(toolkit::Icon::Pending, toolkit::colors::orange, 26));
             mark->setProperty("mark", QStringLiteral("incomplete"));
             break;
         case LogMark::None:
-            mark->setPixmap(homePixmap(HomeIcon::Chevron, QColor(0x9E, 0x9E, 0x9E), 22));
+            mark->setPixmap(toolkit::iconPixmap(toolkit::Icon::ChevronRight, toolkit::colors::grey, 22));
             mark->setProperty("mark", QStringLiteral("none"));
             break;
         }
@@ -228,9 +221,11 @@ PeriodCard::PeriodCard(PeriodCardModel model, QWidget *parent) : QFrame(parent),
         bar->setRange(0, 1000);
         bar->setValue(int(m.progress * 1000));
         bar->setFixedHeight(4);
-        bar->setStyleSheet(QStringLiteral("QProgressBar { background: #334155; border: none; border-radius: 2px; }"
-                                          "QProgressBar::chunk { background: %1; border-radius: 2px; }")
-                               .arg(kRunning.name()));
+        static const QString barStyle =
+            toolkit::withPalette(QStringLiteral("QProgressBar { background: @surfaceHighest; border: none; "
+                                                "border-radius: 2px; }"
+                                                "QProgressBar::chunk { background: @primary; border-radius: 2px; }"));
+        bar->setStyleSheet(barStyle);
         outer->addWidget(bar);
     }
 }

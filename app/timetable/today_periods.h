@@ -14,9 +14,6 @@
 
 namespace korvane {
 
-// Today's cells of the default timetable by `periodNumber`.
-using TodaysEntries = QHash<QString, TimetableEntry>;
-
 enum class LogMark { Completed, Incomplete, None };
 
 struct PeriodCardModel {
@@ -50,9 +47,6 @@ struct TodayState {
 
 // The card of slot n (1-based).
 PeriodCardModel periodCardModel(const TodayState &state, int slot);
-
-// Today's entries from the live query's documents; a later one replaces an earlier.
-TodaysEntries todaysEntriesOf(const QList<cloud::DocumentSnapshot> &docs);
 
 class PeriodCard : public QFrame {
     Q_OBJECT

@@ -3,6 +3,7 @@
 #include "cloud/firestore.h"
 #include "main/records/keys.h"
 #include "toolkit/error.h"
+#include "main/paths.h"
 
 #include <QDebug>
 
@@ -70,7 +71,7 @@ QCoro::Task<bool> readPlanLessons(QString uid, QString termPlanId, QStringList i
 {
     cloud::DocumentSnapshot doc;
     try {
-        doc = co_await db().collection(QStringLiteral("users/%1/user_term_plans").arg(uid)).doc(termPlanId).get();
+        doc = co_await db().collection(paths::userTermPlans(uid)).doc(termPlanId).get();
     } catch (const cloud::FirestoreException &e) {
         logDatabaseError(QStringLiteral("FirebaseException in user_term_plans fetch: "), e);
         co_return false;
@@ -154,17 +155,24 @@ LogStatuses logStatusesOf(const cloud::DocumentSnapshot &dailyLog)
     return statuses;
 }
 
-QString dailyLogPath(const QString &uid, const QDate &day)
+TodaysEntries todaysEntriesOf(const QList<cloud::DocumentSnapshot> &docs)
 {
-    return QStringLiteral("users/%1/daily_logs/%2").arg(uid, dayKey(day));
+    TodaysEntries entries;
+    for (const auto &doc : docs) {
+        TimetableEntry entry = TimetableEntry::fromFirestore(doc);
+        entries.insert(entry.periodNumber, std::move(entry));
+    }
+    return entries;
 }
+
+QString dailyLogPath(const QString &uid, const QDate &day) { return paths::dailyLog(uid, dayKey(day)); }
 
 QCoro::Task<std::optional<TodaysSchedule>> loadTodaysSchedule(QString uid, QString timetableId, QDate today)
 {
     try {
         const cloud::QuerySnapshot schedules =
             co_await db()
-                .collection(QStringLiteral("users/%1/user_schedule").arg(uid))
+                .collection(paths::userSchedule(uid))
                 .where(QStringLiteral("userTimetableId"), QStringLiteral("=="), timetableId)
                 .get();
         if (schedules.empty())

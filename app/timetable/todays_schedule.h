@@ -19,6 +19,11 @@ namespace korvane {
 using TodaysSchedule = QMap<int, ScheduledPeriodInfo>;
 // Slot number as text to the logged status ("completed", "incomplete").
 using LogStatuses = QMap<QString, QString>;
+// Today's cells of the default timetable by `periodNumber`.
+using TodaysEntries = QHash<QString, TimetableEntry>;
+
+// Today's entries from the live query's documents; a later one replaces an earlier.
+TodaysEntries todaysEntriesOf(const QList<cloud::DocumentSnapshot> &docs);
 
 // The most ids one "in" query may name.
 inline constexpr int kMaxInQueryIds = 30;

@@ -1,15 +1,15 @@
 // Shared by both hosts: the nine plug-ins in their fixed order.
 #include "plugin_registrant.h"
 
-#include "app_plugin.h"
-#include "auth_plugin.h"
-#include "documents_plugin.h"
-#include "file_selection_plugin.h"
-#include "pdf_viewer_plugin.h"
-#include "printing_plugin.h"
-#include "sql_plugin.h"
-#include "storage_plugin.h"
-#include "url_launcher_plugin.h"
+#include "cloud_bridge/app/app_plugin.h"
+#include "cloud_bridge/auth/auth_plugin.h"
+#include "cloud_bridge/documents/documents_plugin.h"
+#include "plugins/file_selection_plugin.h"
+#include "plugins/pdf_viewer_plugin.h"
+#include "plugins/printing_plugin.h"
+#include "plugins/sql_plugin.h"
+#include "cloud_bridge/storage/storage_plugin.h"
+#include "plugins/url_launcher_plugin.h"
 
 const char *const kPluginRegistrarNames[9] = {
     "CloudDocumentsPlugin", "FileSelectionPlugin", "CloudAuthPlugin", "CloudAppPlugin",    "CloudStoragePlugin",

@@ -1,6 +1,6 @@
 #include "cloud/functions.h"
 
-#include "deployment_settings.h"
+#include "deployment/deployment_settings.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>

@@ -1,4 +1,4 @@
-#include "deployment_settings.h"
+#include "deployment/deployment_settings.h"
 
 #include <QDir>
 #include <QFile>

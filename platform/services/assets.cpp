@@ -1,4 +1,4 @@
-#include "assets.h"
+#include "services/assets.h"
 
 #include <QCoreApplication>
 #include <QDir>

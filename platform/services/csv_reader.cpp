@@ -1,4 +1,4 @@
-#include "csv_reader.h"
+#include "services/csv_reader.h"
 
 namespace korvane::csv {
 

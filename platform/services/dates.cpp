@@ -1,4 +1,4 @@
-#include "dates.h"
+#include "services/dates.h"
 
 #include <QTimeZone>
 

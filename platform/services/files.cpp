@@ -1,6 +1,6 @@
-#include "files.h"
+#include "services/files.h"
 
-#include "background.h"
+#include "services/background.h"
 
 #include <QDir>
 #include <QFile>

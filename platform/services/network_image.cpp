@@ -1,6 +1,6 @@
-#include "network_image.h"
+#include "services/network_image.h"
 
-#include "background.h"
+#include "services/background.h"
 
 #include <QCoroNetworkReply>
 #include <QHostAddress>

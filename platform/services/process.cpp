@@ -1,4 +1,4 @@
-#include "process.h"
+#include "services/process.h"
 
 #include "veyra/async.h"
 

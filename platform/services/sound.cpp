@@ -1,4 +1,4 @@
-#include "sound.h"
+#include "services/sound.h"
 
 #include <QApplication>
 

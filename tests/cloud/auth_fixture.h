@@ -2,13 +2,13 @@
 // A real engine link with the app, authentication and storage bridges, served
 // by a local project in a temporary folder.
 
-#include "app_plugin.h"
-#include "auth_plugin.h"
+#include "cloud_bridge/app/app_plugin.h"
+#include "cloud_bridge/auth/auth_plugin.h"
 #include "cloud/channel.h"
-#include "cloud_backend.h"
-#include "local_auth_service.h"
-#include "local_storage_service.h"
-#include "storage_plugin.h"
+#include "cloud_bridge/backend/cloud_backend.h"
+#include "cloud_bridge/local_auth/local_auth_service.h"
+#include "cloud_bridge/local_auth/local_storage_service.h"
+#include "cloud_bridge/storage/storage_plugin.h"
 #include "test_loop.h"
 #include "veyra/engine.h"
 

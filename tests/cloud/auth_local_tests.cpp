@@ -1,6 +1,6 @@
 #include "auth_fixture.h"
 #include "cloud/auth.h"
-#include "project_db.h"
+#include "cloud_bridge/local_auth/project_db.h"
 
 #include <QDir>
 #include <QDirIterator>

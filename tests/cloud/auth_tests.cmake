@@ -1,6 +1,6 @@
 # Accounts, stored files, app initialisation and push messaging, through the
 # bridges and the local project.
-korvane_test(cloud_auth_tests LABEL cloud
+korvane_test(cloud_auth_tests CORE LABEL cloud
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/auth_local_tests.cpp
           ${CMAKE_CURRENT_LIST_DIR}/storage_local_tests.cpp
           ${CMAKE_CURRENT_LIST_DIR}/app_init_tests.cpp
@@ -9,7 +9,7 @@ korvane_test(cloud_auth_tests LABEL cloud
        Qt6::Network QCoro6::Core)
 
 # A whole local project with two teachers: the probes that once broke it.
-korvane_test(project_faults_test LABEL cloud
+korvane_test(project_faults_test CORE LABEL cloud
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/project_faults_test.cpp ${CMAKE_CURRENT_LIST_DIR}/project_fixture.h
   LIBS cloud_local_auth cloud_local_documents cloud_auth_bridge cloud_app_bridge cloud_storage_bridge
        cloud_documents_bridge korvane_cloud_client Qt6::Network QCoro6::Core)
@@ -17,13 +17,13 @@ target_compile_definitions(project_faults_test PRIVATE KORVANE_ADMIN="$<TARGET_F
 add_dependencies(project_faults_test korvane_admin)
 
 # The download server from outside: odd requests, never-reading clients, upload caps.
-korvane_test(storage_download_server_test LABEL cloud TIMEOUT 180
+korvane_test(storage_download_server_test CORE LABEL cloud TIMEOUT 180
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/storage_download_server_test.cpp
   LIBS cloud_local_auth cloud_local_documents cloud_auth_bridge cloud_app_bridge cloud_storage_bridge
        cloud_documents_bridge korvane_cloud_client Qt6::Network QCoro6::Core)
 
 # What held against a second teacher and against nobody signed in.
-korvane_test(project_held_test LABEL cloud
+korvane_test(project_held_test CORE LABEL cloud
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/project_held_test.cpp ${CMAKE_CURRENT_LIST_DIR}/project_fixture.h
   LIBS cloud_local_auth cloud_local_documents cloud_auth_bridge cloud_app_bridge cloud_storage_bridge
        cloud_documents_bridge korvane_cloud_client Qt6::Network QCoro6::Core)

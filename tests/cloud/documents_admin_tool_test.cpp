@@ -1,6 +1,6 @@
 // korvane_admin against a local project in a temporary folder.
 #include "documents_fixture.h"
-#include "local_auth_service.h"
+#include "cloud_bridge/local_auth/local_auth_service.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

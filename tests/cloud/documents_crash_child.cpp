@@ -1,6 +1,6 @@
 // Commits batches into a local project until it is killed, printing the
 // number of each batch once its commit is acknowledged.
-#include "local_document_service.h"
+#include "cloud_bridge/local/local_document_service.h"
 
 #include <cstdio>
 #include <future>

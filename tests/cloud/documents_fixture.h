@@ -3,10 +3,11 @@
 // bridge on a test engine, with a client on the engine's app end.
 
 #include "cloud/firestore.h"
-#include "cloud_backend.h"
-#include "document_service.h"
-#include "documents_plugin.h"
-#include "local_document_service.h"
+#include "cloud_bridge/backend/cloud_backend.h"
+#include "cloud_bridge/backend/document_service.h"
+#include "cloud_bridge/documents/documents_plugin.h"
+#include "cloud_bridge/local/local_document_service.h"
+#include "local_project.h"
 #include "test_loop.h"
 #include "veyra/engine.h"
 
@@ -23,24 +24,7 @@ inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdS
 
 namespace korvane::test {
 
-class FakeIdentity : public cloud::backend::Identity {
-public:
-    explicit FakeIdentity(QString uid) : uid_(std::move(uid)) {}
-    QString currentUid() const override
-    {
-        QMutexLocker lock(&mutex_);
-        return uid_;
-    }
-    void setUid(const QString &uid)
-    {
-        QMutexLocker lock(&mutex_);
-        uid_ = uid;
-    }
-
-private:
-    mutable QMutex mutex_;
-    QString uid_;
-};
+using FakeIdentity = FixedIdentity;
 
 // Waits on the loop for a service callback (which may come on any thread).
 template <typename T>
@@ -65,38 +49,39 @@ cloud::backend::Outcome<T> awaitService(const std::function<void(cloud::backend:
     return *box->value;
 }
 
+// The local project's documents signed in as a fixed uid, with a client of its own.
 class DocumentsHarness {
 public:
     explicit DocumentsHarness(const QString &uid = QStringLiteral("u1"))
-        : identity(std::make_shared<FakeIdentity>(uid)),
-          service(cloud::local::makeLocalDocumentService(dir.path(), identity)),
-          admin(cloud::local::makeAdministrativeDocumentService(dir.path()))
-    {
-        cloud::backend::CloudBackend backend;
-        backend.identity = identity;
-        backend.documents = service;
-        cloud::backend::setActiveBackend(backend);
-        CloudDocumentsPluginRegisterWithRegistrar(
-            reinterpret_cast<VeyraDesktopPluginRegistrarRef>(engine.registrar(QStringLiteral("CloudDocumentsPlugin"))));
-        db = std::make_unique<cloud::Firestore>(engine.appMessenger());
-    }
-    ~DocumentsHarness() { cloud::backend::setActiveBackend({}); }
+        : project(options(uid)),
+          dir(project.temporaryDir()),
+          identity(project.fixedIdentity()),
+          service(project.documents()),
+          admin(project.admin()),
+          engine(project.engine()),
+          db(std::make_unique<cloud::Firestore>(engine.appMessenger()))
+    {}
 
     // Writes through the administrative service (no policy), for seeding.
-    void seed(const QString &path, const cloud::ValueMap &data)
-    {
-        const auto o = awaitService<cloud::Timestamp>([&](auto done) {
-            admin->commit({cloud::wire::Write{cloud::wire::Write::Kind::Set, path, data}}, done);
-        });
-        ASSERT_TRUE(o.ok()) << o.error->message.toStdString();
-    }
+    void seed(const QString &path, const cloud::ValueMap &data) { project.seed(path, data); }
 
-    QTemporaryDir dir;
+    LocalProject project;
+    QTemporaryDir &dir;
     std::shared_ptr<FakeIdentity> identity;
     std::shared_ptr<cloud::backend::DocumentService> service;
     std::shared_ptr<cloud::backend::DocumentService> admin;
-    veyra::Engine engine;
+    veyra::Engine &engine;
     std::unique_ptr<cloud::Firestore> db;
+
+private:
+    static ProjectOptions options(const QString &uid)
+    {
+        ProjectOptions o;
+        o.authBridge = false;
+        o.accounts = false;
+        o.fixedUid = uid;
+        return o;
+    }
 };
 
 // The error code a task ends with, or empty when it succeeds.

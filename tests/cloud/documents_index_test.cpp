@@ -1,7 +1,7 @@
 // The lookups a collection keeps for its queries follow every write: a
 // collection queried and then changed answers as one built afresh from the
 // same documents.
-#include "query_engine.h"
+#include "cloud_bridge/local/query_engine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The access policy: what a signed-in teacher may and may not reach.
-#include "access_policy.h"
+#include "cloud_bridge/local/access_policy.h"
 #include "documents_fixture.h"
 
 using namespace korvane::test;

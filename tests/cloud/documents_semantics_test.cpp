@@ -359,9 +359,10 @@ TEST_P(Semantics, WritesMergeUpdateAndTransform)
         EXPECT_EQ(driver->commit({c.write}), c.error) << c.name;
         const Reply r = driver->get(c.write.path);
         EXPECT_EQ(r.doc.exists, c.after.has_value()) << c.name;
-        if (c.after)
+        if (c.after) {
             EXPECT_EQ(Value(r.doc.data), Value(*c.after))
                 << c.name << ": " << Value(r.doc.data).debugString().toStdString();
+        }
     }
 }
 

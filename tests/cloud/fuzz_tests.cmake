@@ -19,6 +19,7 @@ if(KORVANE_CLANGXX)
     CMAKE_CACHE_ARGS ${fuzz_args}
     BUILD_ALWAYS ON
     INSTALL_COMMAND "")
+  korvane_test_target(cloud documents_fuzz_build)
 endif()
 add_test(NAME DocumentsFuzz.DecodedRequestsThroughTheStore
   COMMAND ${CMAKE_CURRENT_LIST_DIR}/fuzz/run_fuzz.sh ${KORVANE_FUZZER} 60)

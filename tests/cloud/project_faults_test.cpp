@@ -1,9 +1,9 @@
 // Probes of a local project with two teachers, A and B, from B's or A's
 // account and from outside: each probe with the answer it used to get and
 // the answer it must get.
-#include "document_store.h"
-#include "local_auth_service.h"
-#include "local_storage_service.h"
+#include "cloud_bridge/local/document_store.h"
+#include "cloud_bridge/local_auth/local_auth_service.h"
+#include "cloud_bridge/local_auth/local_storage_service.h"
 #include "project_fixture.h"
 #include "veyra/async.h"
 

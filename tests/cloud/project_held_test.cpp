@@ -1,6 +1,6 @@
 // What a second teacher, or nobody, could not do to a local project and
 // must still not be able to do: each probe with the answers it may get.
-#include "access_policy.h"
+#include "cloud_bridge/local/access_policy.h"
 #include "project_fixture.h"
 
 #include <QDirIterator>

@@ -2,7 +2,7 @@
 // answers to odd requests, and what slow or never-reading clients cost it.
 #include "auth_fixture.h"
 #include "cloud/auth.h"
-#include "deployment_settings.h"
+#include "deployment/deployment_settings.h"
 #include "documents_fixture.h"
 
 #include <QFile>

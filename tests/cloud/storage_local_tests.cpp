@@ -1,7 +1,8 @@
 #include "auth_fixture.h"
+#include "http_fetch.h"
 #include "cloud/auth.h"
 #include "cloud/storage.h"
-#include "storage_rules.h"
+#include "cloud_bridge/local_auth/storage_rules.h"
 
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
@@ -19,24 +20,6 @@ template <typename T>
 QString storageErrorOf(QCoro::Task<T> task)
 {
     return errorCodeOf<StorageException>(std::move(task));
-}
-
-struct Fetched {
-    int status = 0;
-    QByteArray body;
-    QByteArray contentType;
-    QByteArray cacheControl;
-};
-
-Fetched fetch(const QString &url)
-{
-    QNetworkAccessManager nam;
-    QNetworkReply *reply = nam.get(QNetworkRequest(QUrl(url)));
-    EXPECT_TRUE(waitFor([&] { return reply->isFinished(); }));
-    Fetched f{reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->readAll(),
-              reply->rawHeader("Content-Type"), reply->rawHeader("Cache-Control")};
-    reply->deleteLater();
-    return f;
 }
 
 class StorageTest : public CloudFixture {

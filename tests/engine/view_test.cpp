@@ -1,6 +1,8 @@
 #include "test_loop.h"
 #include "veyra/engine.h"
 
+#include <QWidget>
+
 #include <gtest/gtest.h>
 
 using korvane::test::spin;

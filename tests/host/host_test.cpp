@@ -1,4 +1,4 @@
-#include "deployment_settings.h"
+#include "deployment/deployment_settings.h"
 #include "plugin_registrant.h"
 #include "test_loop.h"
 #include "veyra_window.h"

@@ -1,5 +1,5 @@
-#include "assets.h"
-#include "sound.h"
+#include "services/assets.h"
+#include "services/sound.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // is valid UTF-16, and the rows written back with full quoting read the same.
 // With CSV_FUZZ_STANDALONE it runs a bounded number of random inputs instead
 // of libFuzzer.
-#include "csv_reader.h"
+#include "services/csv_reader.h"
 
 #include <cstdint>
 #include <cstdio>

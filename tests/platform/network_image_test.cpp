@@ -1,4 +1,4 @@
-#include "network_image.h"
+#include "services/network_image.h"
 
 #include "http_fixture.h"
 #include "test_loop.h"

@@ -1,6 +1,6 @@
-#include "pdf_document_client.h"
+#include "plugins/pdf_document_client.h"
 #include "pdf_fixture.h"
-#include "pdf_viewer_widget.h"
+#include "plugins/pdf_viewer_widget.h"
 #include "plugin_harness.h"
 
 #include "test_loop.h"

@@ -2,12 +2,12 @@
 // An engine with the five outside plug-ins registered and the application's
 // clients connected to it, as at start-up.
 
-#include "file_selection_plugin.h"
-#include "pdf_viewer_plugin.h"
-#include "plugin_clients.h"
-#include "printing_plugin.h"
-#include "sql_plugin.h"
-#include "url_launcher_plugin.h"
+#include "plugins/file_selection_plugin.h"
+#include "plugins/pdf_viewer_plugin.h"
+#include "plugins/plugin_clients.h"
+#include "plugins/printing_plugin.h"
+#include "plugins/sql_plugin.h"
+#include "plugins/url_launcher_plugin.h"
 #include "veyra/engine.h"
 
 struct PluginHarness {

@@ -1,8 +1,8 @@
-#include "file_selection_client.h"
+#include "plugins/file_selection_client.h"
 #include "plugin_harness.h"
 #include "pdf_fixture.h"
-#include "printing_client.h"
-#include "url_launcher_client.h"
+#include "plugins/printing_client.h"
+#include "plugins/url_launcher_client.h"
 
 #include "test_loop.h"
 

@@ -1,4 +1,4 @@
-#include "preferences.h"
+#include "services/preferences.h"
 
 #include "test_loop.h"
 

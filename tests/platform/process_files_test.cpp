@@ -1,5 +1,5 @@
-#include "files.h"
-#include "process.h"
+#include "services/files.h"
+#include "services/process.h"
 
 #include "test_loop.h"
 

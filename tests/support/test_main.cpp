@@ -1,5 +1,13 @@
-// One QApplication for every test program; tests run on its UI thread.
+// One Qt application for every test program; tests run on its UI thread.
+// Programs of the store and the engine's core run on a QCoreApplication, so
+// that they load no Gui or Widgets.
+#ifdef KORVANE_TEST_CORE_APPLICATION
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;
+#else
 #include <QApplication>
+using TestApplication = QApplication;
+#endif
 #include <gtest/gtest.h>
 
 #include <ctime>
@@ -18,7 +26,7 @@ int main(int argc, char **argv)
             qputenv(entry.left(eq).constData(), entry.mid(eq + 1));
     }
     tzset();
-    QApplication app(argc, argv);
+    TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

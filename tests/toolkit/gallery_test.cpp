@@ -74,7 +74,7 @@ TEST(Gallery, DarkThemePieces)
     screen->setBody(body);
     screen->setFloatingButton(new QPushButton(QStringLiteral("+")));
     auto t1 = nav.push(screen);
-    showMessage(screen, QStringLiteral("සිහිකැඳවීම් වේලාව 8:00 PM ලෙස සකසන ලදී"), {.background = barColors::green});
+    showMessage(screen, QStringLiteral("සිහිකැඳවීම් වේලාව 8:00 PM ලෙස සකසන ලදී"), {.background = colors::green});
     save(&nav, QStringLiteral("screen.png"));
 
     hooks::clearMessages();

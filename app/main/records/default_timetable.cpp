@@ -1,6 +1,6 @@
 #include "main/records/default_timetable.h"
 
-#include "preferences.h"
+#include "services/preferences.h"
 
 namespace korvane {
 

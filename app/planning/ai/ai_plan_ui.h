@@ -1,9 +1,11 @@
 #pragma once
-// What the AI lesson-plan actions and the lesson-plan screens show alike:
-// their icons and colours, plain-text labels, the red AI failure bar, the
-// not-configured check, and the pieces of the confirmation dialogs (a heading
-// with the sparkle, tinted boxes, one-line detail rows).
+// What the AI lesson-plan actions and the lesson-plan screens show alike: the
+// red AI failure bar, the not-configured check, and the pieces of the
+// confirmation dialogs (a heading with the sparkle, tinted boxes, one-line
+// detail rows). Icons, colours and plain-text labels are the toolkit's.
 
+#include "toolkit/icons.h"
+#include "toolkit/labels.h"
 #include "toolkit/theme.h"
 
 #include <QColor>
@@ -25,40 +27,6 @@ class Dialog;
 
 namespace korvane::planning {
 
-enum class PlanIcon {
-    Sparkle,
-    Save,
-    Delete,
-    Add,
-    Document,
-    Warning,
-    Books,
-    Book,
-    Calendar,
-    Grade,
-    Timer,
-    Star,
-    Unit,
-    Check,
-};
-QIcon planIcon(PlanIcon kind, const QColor &color);
-QLabel *planIconLabel(PlanIcon kind, const QColor &color, int size);
-
-namespace planColors {
-inline const QColor green{0x4C, 0xAF, 0x50};
-inline const QColor orange{0xFF, 0x98, 0x00};
-inline const QColor blue{0x21, 0x96, 0xF3};
-inline const QColor red{0xF4, 0x43, 0x36};
-inline const QColor amber{0xFF, 0xC1, 0x07};
-}  // namespace planColors
-
-// A word-wrapped label that never reads its text as markup and never asks for
-// more width than it is given: a word longer than the line breaks anywhere.
-QLabel *plainTextLabel(const QString &text, toolkit::TextRole role = toolkit::TextRole::BodyMedium,
-                       const QColor &color = toolkit::colors::text, bool bold = false);
-// The text with break opportunities inside runs too long for any line.
-QString breakableText(const QString &text);
-
 inline const QString kAiErrorPrefix = QStringLiteral("AI දෝෂය: ");
 // The red six-second bar: "AI දෝෂය: " + the error's text.
 void showAiFailure(QWidget *context, std::exception_ptr error);
@@ -74,10 +42,10 @@ toolkit::Dialog *aiDialog(const QString &title, const QColor &iconColor, int wid
 // A rounded box tinted with the colour (its border too); put children into the box's layout.
 QFrame *tintedBox(const QColor &tint, QVBoxLayout *&content);
 // A box with an icon and a wrapped text.
-QFrame *noteBox(const QColor &tint, PlanIcon icon, const QString &text);
+QFrame *noteBox(const QColor &tint, toolkit::Icon icon, const QString &text);
 // One row: a small icon, the label followed by ": ", and the value in bold on
 // one line, cut with an ellipsis when too long.
-QWidget *detailRow(PlanIcon icon, const QColor &iconColor, const QString &label, const QString &value);
+QWidget *detailRow(toolkit::Icon icon, const QColor &iconColor, const QString &label, const QString &value);
 
 // The confirmation before a lesson-plan request (the catalogue lesson's editor
 // and the period log): the sparkle and "AI පාඩම් සැලසුම", a green box of the
@@ -86,7 +54,7 @@ QWidget *detailRow(PlanIcon icon, const QColor &iconColor, const QString &label,
 // "Resources කියවා සාදන්න".
 struct AiConfirmation {
     struct Detail {
-        PlanIcon icon;
+        toolkit::Icon icon;
         QString label;
         QString value;
     };

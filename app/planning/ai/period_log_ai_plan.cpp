@@ -4,6 +4,7 @@
 #include "toolkit/error.h"
 #include "toolkit/guard.h"
 #include "toolkit/message_bar.h"
+#include "toolkit/icons.h"
 
 #include <QDebug>
 
@@ -60,17 +61,17 @@ QCoro::Task<std::optional<QString>> confirmPeriodLogAiPlan(QWidget *context, Per
                                                            qint64 resourceCount)
 {
     AiConfirmation c;
-    c.iconColor = planColors::amber;
+    c.iconColor = toolkit::colors::amber;
     c.dismissible = false;
     c.detailsHeading = QStringLiteral("ස්වයංක්රීයව හඳුනා ගන්නා ලදී:");
-    c.details.append({PlanIcon::Book, QStringLiteral("විෂය"), values.subjectName});
-    c.details.append({PlanIcon::Grade, QStringLiteral("ශ්රේණිය"), values.gradeName});
-    c.details.append({PlanIcon::Document, QStringLiteral("පාඩම"), values.lessonTitle});
+    c.details.append({toolkit::Icon::Book, QStringLiteral("විෂය"), values.subjectName});
+    c.details.append({toolkit::Icon::Grade, QStringLiteral("ශ්රේණිය"), values.gradeName});
+    c.details.append({toolkit::Icon::Document, QStringLiteral("පාඩම"), values.lessonTitle});
     if (!values.unit.isEmpty())
-        c.details.append({PlanIcon::Unit, QStringLiteral("ඒකකය"), values.unit});
+        c.details.append({toolkit::Icon::Unit, QStringLiteral("ඒකකය"), values.unit});
     if (!values.competencyLevel.isEmpty())
-        c.details.append({PlanIcon::Star, QStringLiteral("නිපුණතාව"), values.competencyLevel});
-    c.details.append({PlanIcon::Timer, QStringLiteral("කාලය"), values.durationText + QStringLiteral(" min")});
+        c.details.append({toolkit::Icon::Star, QStringLiteral("නිපුණතාව"), values.competencyLevel});
+    c.details.append({toolkit::Icon::Timer, QStringLiteral("කාලය"), values.durationText + QStringLiteral(" min")});
     c.resourceCount = resourceCount;
     c.resourcesText = QStringLiteral("AI මෙම online resources ") + QString::number(resourceCount) +
                       QStringLiteral(" ක් (පාඨ්ය පොත, ගුරු මාර්ගෝපදේශ, නිරාකරණ...) කියවා 100% නිවැරදි පාඩම් "
@@ -87,7 +88,7 @@ generateLessonPlanFromContext(QWidget *page, PeriodLogAiContext context, std::fu
         co_return std::nullopt;
     if (context.subjectName.isEmpty() || context.gradeName.isEmpty() || context.lessonTitle.isEmpty()) {
         toolkit::showMessage(page, QStringLiteral("විෂය, ශ්රේණිය හෝ පාඩම් තොරතුරු ලබා ගැනීමට නොහැකි විය."),
-                             {.durationMs = 4000, .background = planColors::orange});
+                             {.durationMs = 4000, .background = toolkit::colors::orange});
         co_return std::nullopt;
     }
 
@@ -112,7 +113,7 @@ generateLessonPlanFromContext(QWidget *page, PeriodLogAiContext context, std::fu
             toolkit::showMessage(page,
                                  QStringLiteral("✓ Resources ") + QString::number(prepared.resourceCount) +
                                      QStringLiteral(" ක් කියවා සාදන ලදී!"),
-                                 {.durationMs = 3000, .background = planColors::green});
+                                 {.durationMs = 3000, .background = toolkit::colors::green});
         co_return initial;
     } catch (...) {
         const std::exception_ptr error = std::current_exception();

@@ -1,9 +1,9 @@
 // Stand-ins for the four cloud bridge plug-ins that the program links in and
 // exports (the real bridges need Qt).
-#include "app_plugin.h"
-#include "auth_plugin.h"
-#include "documents_plugin.h"
-#include "storage_plugin.h"
+#include "cloud_bridge/app/app_plugin.h"
+#include "cloud_bridge/auth/auth_plugin.h"
+#include "cloud_bridge/documents/documents_plugin.h"
+#include "cloud_bridge/storage/storage_plugin.h"
 #include "trace.h"
 
 namespace {

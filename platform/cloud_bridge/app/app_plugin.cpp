@@ -1,7 +1,7 @@
-#include "app_plugin.h"
+#include "cloud_bridge/app/app_plugin.h"
 
-#include "backend_factory.h"
-#include "deployment_settings.h"
+#include "cloud_bridge/factory/backend_factory.h"
+#include "deployment/deployment_settings.h"
 #include "veyra/plugin.h"
 
 namespace {

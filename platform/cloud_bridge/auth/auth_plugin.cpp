@@ -1,7 +1,7 @@
-#include "auth_plugin.h"
+#include "cloud_bridge/auth/auth_plugin.h"
 
-#include "auth_service.h"
-#include "bridge_reply.h"
+#include "cloud_bridge/backend/auth_service.h"
+#include "cloud_bridge/backend/bridge_reply.h"
 #include "veyra/plugin.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // Accounts and the signed-in user, as the authentication bridge serves them.
 
-#include "cloud_backend.h"
-#include "service_outcome.h"
+#include "cloud_bridge/backend/cloud_backend.h"
+#include "cloud_bridge/backend/service_outcome.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Answering a channel call from a service's completion.
 
-#include "service_outcome.h"
+#include "cloud_bridge/backend/service_outcome.h"
 #include "veyra/messenger.h"
 
 #include <memory>

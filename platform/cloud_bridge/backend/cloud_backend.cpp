@@ -1,4 +1,4 @@
-#include "cloud_backend.h"
+#include "cloud_bridge/backend/cloud_backend.h"
 
 namespace cloud::backend {
 

@@ -6,7 +6,7 @@
 
 #include "cloud/types.h"
 #include "cloud/wire.h"
-#include "service_outcome.h"
+#include "cloud_bridge/backend/service_outcome.h"
 
 #include <QList>
 #include <functional>

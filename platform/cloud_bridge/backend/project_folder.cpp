@@ -1,4 +1,4 @@
-#include "project_folder.h"
+#include "cloud_bridge/backend/project_folder.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // Stored files, as the storage bridge serves them. Object paths are
 // slash-separated, without a leading slash ("user_photos/<uid>/a.jpg").
 
-#include "service_outcome.h"
+#include "cloud_bridge/backend/service_outcome.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "documents_plugin.h"
+#include "cloud_bridge/documents/documents_plugin.h"
 
-#include "cloud_backend.h"
-#include "document_service.h"
+#include "cloud_bridge/backend/cloud_backend.h"
+#include "cloud_bridge/backend/document_service.h"
 #include "veyra/plugin.h"
 
 #include <QHash>

@@ -1,10 +1,10 @@
-#include "backend_factory.h"
+#include "cloud_bridge/factory/backend_factory.h"
 
-#include "deployment_settings.h"
-#include "local_auth_service.h"
-#include "local_document_service.h"
-#include "local_storage_service.h"
-#include "project_folder.h"
+#include "deployment/deployment_settings.h"
+#include "cloud_bridge/local_auth/local_auth_service.h"
+#include "cloud_bridge/local/local_document_service.h"
+#include "cloud_bridge/local_auth/local_storage_service.h"
+#include "cloud_bridge/backend/project_folder.h"
 
 #include <QDir>
 

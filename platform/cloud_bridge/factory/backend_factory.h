@@ -1,7 +1,7 @@
 #pragma once
 // The backend the deployment settings name, built for the bridges.
 
-#include "cloud_backend.h"
+#include "cloud_bridge/backend/cloud_backend.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "access_policy.h"
+#include "cloud_bridge/local/access_policy.h"
 
 namespace cloud::local {
 namespace {

@@ -1,6 +1,6 @@
-#include "collection.h"
+#include "cloud_bridge/local/collection.h"
 
-#include "document_writes.h"
+#include "cloud_bridge/local/document_writes.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 // the field's distinct values. These are built on first use and kept up to
 // date by every change. Not thread-safe, even through const: one thread only.
 
-#include "value_order.h"
+#include "cloud_bridge/local/value_order.h"
 
 #include <QStringList>
 

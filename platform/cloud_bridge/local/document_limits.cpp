@@ -1,4 +1,4 @@
-#include "document_limits.h"
+#include "cloud_bridge/local/document_limits.h"
 
 namespace cloud::local {
 namespace {

@@ -4,7 +4,7 @@
 // naming the limit. The checks never recurse deeper than the nesting limit,
 // however deep the value they are given.
 
-#include "document_service.h"
+#include "cloud_bridge/backend/document_service.h"
 
 namespace cloud::local {
 

@@ -1,6 +1,6 @@
-#include "document_store.h"
+#include "cloud_bridge/local/document_store.h"
 
-#include "project_folder.h"
+#include "cloud_bridge/backend/project_folder.h"
 #include "veyra/codec.h"
 
 #include <algorithm>

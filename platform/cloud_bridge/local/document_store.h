@@ -3,7 +3,7 @@
 // collections read so far kept decoded in memory. One connection, used from
 // one thread only.
 
-#include "query_engine.h"
+#include "cloud_bridge/local/query_engine.h"
 
 #include <map>
 #include <memory>

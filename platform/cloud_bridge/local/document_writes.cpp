@@ -1,6 +1,6 @@
-#include "document_writes.h"
+#include "cloud_bridge/local/document_writes.h"
 
-#include "value_order.h"
+#include "cloud_bridge/local/value_order.h"
 
 #include <limits>
 

@@ -3,7 +3,7 @@
 // update by field paths, create, delete, with the field-value transforms
 // resolved at the commit time.
 
-#include "document_service.h"
+#include "cloud_bridge/backend/document_service.h"
 
 namespace cloud::local {
 

@@ -1,10 +1,10 @@
-#include "local_document_service.h"
+#include "cloud_bridge/local/local_document_service.h"
 
-#include "access_policy.h"
-#include "document_limits.h"
-#include "document_store.h"
-#include "document_writes.h"
-#include "query_engine.h"
+#include "cloud_bridge/local/access_policy.h"
+#include "cloud_bridge/local/document_limits.h"
+#include "cloud_bridge/local/document_store.h"
+#include "cloud_bridge/local/document_writes.h"
+#include "cloud_bridge/local/query_engine.h"
 #include "veyra/codec.h"
 
 #include <QHash>

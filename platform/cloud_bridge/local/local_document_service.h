@@ -3,8 +3,8 @@
 // <projectDir>/project.db, all work on a thread of its own, every request
 // checked against the access policy with the identity's signed-in uid.
 
-#include "cloud_backend.h"
-#include "document_service.h"
+#include "cloud_bridge/backend/cloud_backend.h"
+#include "cloud_bridge/backend/document_service.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "query_engine.h"
+#include "cloud_bridge/local/query_engine.h"
 
-#include "document_writes.h"
+#include "cloud_bridge/local/document_writes.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 // Queries over one collection: validation, filters, the implicit order
 // (fields of orders and ranges, then the document id) and limits.
 
-#include "collection.h"
-#include "document_service.h"
+#include "cloud_bridge/local/collection.h"
+#include "cloud_bridge/backend/document_service.h"
 
 #include <vector>
 

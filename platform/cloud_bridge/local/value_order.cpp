@@ -1,4 +1,4 @@
-#include "value_order.h"
+#include "cloud_bridge/local/value_order.h"
 
 #include <cmath>
 #include <vector>

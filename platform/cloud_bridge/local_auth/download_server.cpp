@@ -1,7 +1,7 @@
-#include "download_server.h"
+#include "cloud_bridge/local_auth/download_server.h"
 
-#include "secrets.h"
-#include "storage_rules.h"
+#include "cloud_bridge/local_auth/secrets.h"
+#include "cloud_bridge/local_auth/storage_rules.h"
 
 #include <QFile>
 #include <QTcpServer>

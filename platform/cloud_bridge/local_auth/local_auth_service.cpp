@@ -1,10 +1,10 @@
-#include "local_auth_service.h"
+#include "cloud_bridge/local_auth/local_auth_service.h"
 
-#include "deployment_settings.h"
-#include "project_db.h"
-#include "project_folder.h"
-#include "secrets.h"
-#include "serial_worker.h"
+#include "deployment/deployment_settings.h"
+#include "cloud_bridge/local_auth/project_db.h"
+#include "cloud_bridge/backend/project_folder.h"
+#include "cloud_bridge/local_auth/secrets.h"
+#include "cloud_bridge/local_auth/serial_worker.h"
 
 #include <QDateTime>
 #include <QDir>

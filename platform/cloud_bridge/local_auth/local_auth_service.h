@@ -3,7 +3,7 @@
 // <projectDir>/project.db (tables auth_*), passwords only as Argon2id hashes,
 // verification and reset mails as files in <projectDir>/outbox/.
 
-#include "auth_service.h"
+#include "cloud_bridge/backend/auth_service.h"
 
 #include <functional>
 #include <memory>

@@ -1,12 +1,12 @@
-#include "local_storage_service.h"
+#include "cloud_bridge/local_auth/local_storage_service.h"
 
-#include "deployment_settings.h"
-#include "download_server.h"
-#include "project_db.h"
-#include "project_folder.h"
-#include "secrets.h"
-#include "serial_worker.h"
-#include "storage_rules.h"
+#include "deployment/deployment_settings.h"
+#include "cloud_bridge/local_auth/download_server.h"
+#include "cloud_bridge/local_auth/project_db.h"
+#include "cloud_bridge/backend/project_folder.h"
+#include "cloud_bridge/local_auth/secrets.h"
+#include "cloud_bridge/local_auth/serial_worker.h"
+#include "cloud_bridge/local_auth/storage_rules.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -4,8 +4,8 @@
 // <projectDir>/storage/ named by random ids (never by the object path).
 // Download addresses point at a loopback server in this process.
 
-#include "cloud_backend.h"
-#include "storage_service.h"
+#include "cloud_bridge/backend/cloud_backend.h"
+#include "cloud_bridge/backend/storage_service.h"
 
 #include <memory>
 

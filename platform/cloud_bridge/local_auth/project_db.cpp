@@ -1,6 +1,6 @@
-#include "project_db.h"
+#include "cloud_bridge/local_auth/project_db.h"
 
-#include "project_folder.h"
+#include "cloud_bridge/backend/project_folder.h"
 
 #include <QDeadlineTimer>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "secrets.h"
+#include "cloud_bridge/local_auth/secrets.h"
 
 #include <sodium.h>
 

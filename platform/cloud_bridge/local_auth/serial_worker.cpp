@@ -1,4 +1,4 @@
-#include "serial_worker.h"
+#include "cloud_bridge/local_auth/serial_worker.h"
 
 #include <QMetaObject>
 

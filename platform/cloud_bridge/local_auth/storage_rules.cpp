@@ -1,4 +1,4 @@
-#include "storage_rules.h"
+#include "cloud_bridge/local_auth/storage_rules.h"
 
 #include <QStringList>
 

@@ -1,8 +1,8 @@
-#include "storage_plugin.h"
+#include "cloud_bridge/storage/storage_plugin.h"
 
-#include "cloud_backend.h"
-#include "storage_service.h"
-#include "bridge_reply.h"
+#include "cloud_bridge/backend/cloud_backend.h"
+#include "cloud_bridge/backend/storage_service.h"
+#include "cloud_bridge/backend/bridge_reply.h"
 #include "veyra/plugin.h"
 
 #include <QPointer>

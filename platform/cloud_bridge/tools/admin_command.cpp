@@ -1,7 +1,7 @@
 // korvane_admin set-admin UID [--revoke]
 #include "commands.h"
 
-#include "query_engine.h"
+#include "cloud_bridge/local/query_engine.h"
 
 namespace korvane::admin {
 

@@ -1,7 +1,7 @@
 #pragma once
 // korvane_admin's subcommands: one function each, listed in main.cpp.
 
-#include "document_service.h"
+#include "cloud_bridge/backend/document_service.h"
 
 #include <QStringList>
 #include <QTextStream>

@@ -6,11 +6,11 @@
 // Only the shared collections may be loaded; each document is written whole.
 // The whole file is checked first, then written in one transaction: all of it
 // or nothing.
-#include "access_policy.h"
+#include "cloud_bridge/local/access_policy.h"
 #include "commands.h"
-#include "document_limits.h"
+#include "cloud_bridge/local/document_limits.h"
 #include "json_values.h"
-#include "query_engine.h"
+#include "cloud_bridge/local/query_engine.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -2,7 +2,7 @@
 // korvane_admin apply-token TOKEN   (a reset reads the new password from standard input)
 #include "commands.h"
 
-#include "local_auth_service.h"
+#include "cloud_bridge/local_auth/local_auth_service.h"
 
 #include <QFile>
 

@@ -1,8 +1,8 @@
 // korvane_admin: maintenance of the local project from the machine it lives on.
 //   korvane_admin [--project DIR] <command> [arguments]
 #include "commands.h"
-#include "deployment_settings.h"
-#include "local_document_service.h"
+#include "deployment/deployment_settings.h"
+#include "cloud_bridge/local/local_document_service.h"
 
 #include <QCoreApplication>
 

@@ -1,15 +1,10 @@
 #include "veyra/engine.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QHash>
-#include <QImage>
 #include <QMutex>
-#include <QPainter>
-#include <QTimer>
-#include <QVBoxLayout>
 
 namespace veyra {
 
@@ -31,32 +26,6 @@ QString fromChar16(const VeyraChar16 *s)
 
 BinaryMessenger *PluginRegistrar::messenger() const { return engine_->platformMessenger(); }
 
-// The root view: paints the background and reports each frame it drew.
-class RootView : public QWidget {
-public:
-    RootView(Engine *engine) : engine_(engine)
-    {
-        setAutoFillBackground(true);
-        QPalette pal = palette();
-        pal.setColor(QPalette::Window, QColor(0x0F, 0x17, 0x2A));
-        setPalette(pal);
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        layout->setSpacing(0);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *e) override
-    {
-        QWidget::paintEvent(e);
-        // Children paint after this; report the frame once the loop is back.
-        QTimer::singleShot(0, this, [this] { engine_->frameDrawn(); });
-    }
-
-private:
-    Engine *engine_;
-};
-
 Engine::Engine() : link_(std::make_unique<MessageLink>())
 {
     QMutexLocker lock(&registryMutex);
@@ -71,10 +40,16 @@ Engine::~Engine()
         engineRegistry().remove(link_->app());
         engineRegistry().remove(link_->platform());
     }
-    delete view_.data();
-    // The module is not unloaded: objects it created may still be queued.
-    if (module_)
-        module_.release();
+    if (view_) {
+        delete view_.data();
+        // The closed screens hand their results back through queued calls;
+        // deliver them now, since after the host's loop has ended nothing
+        // else would, and the coroutines waiting for them would stay alive.
+        if (QCoreApplication::instance())
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+    }
+    // The module stays loaded (a QLibrary unloads only on unload()): objects
+    // it created may still be queued.
 }
 
 Engine *Engine::fromMessenger(BinaryMessenger *m)
@@ -127,50 +102,6 @@ void Engine::frameDrawn()
 {
     if (auto cb = std::exchange(nextFrame_, {}))
         cb();
-}
-
-void Engine::reloadSystemFonts()
-{
-    // Qt reads installed fonts through fontconfig; re-applying the font makes
-    // every widget resolve its font again.
-    QFont f = QApplication::font();
-    QApplication::setFont(f);
-    if (view_)
-        view_->update();
-}
-
-QWidget *Engine::createView(int width, int height)
-{
-    if (!view_) {
-        view_ = new RootView(this);
-        view_->resize(width, height);
-        if (entry_)
-            QTimer::singleShot(0, view_, [this] { runEntry(); });
-    }
-    return view_;
-}
-
-void Engine::runEntry()
-{
-    ModuleContext ctx{appMessenger(), view_, arguments_, assetsPath_};
-    entry_(&ctx);
-}
-
-void Engine::forceRedraw()
-{
-    if (!view_)
-        return;
-    // Queued so the module's first build (also queued) comes before the frame.
-    QTimer::singleShot(0, view_, [this] {
-        if (view_->window()->isVisible()) {
-            view_->update();
-            return;
-        }
-        // Hidden window: draw the frame offscreen so the host can show it.
-        QImage frame(view_->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-        view_->render(&frame);
-        frameDrawn();
-    });
 }
 
 }  // namespace veyra

@@ -1,6 +1,6 @@
-#include "file_selection_client.h"
+#include "plugins/file_selection_client.h"
 
-#include "plugin_clients.h"
+#include "plugins/plugin_clients.h"
 
 namespace korvane::plugins {
 

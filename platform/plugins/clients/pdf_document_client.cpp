@@ -1,6 +1,6 @@
-#include "pdf_document_client.h"
+#include "plugins/pdf_document_client.h"
 
-#include "plugin_clients.h"
+#include "plugins/plugin_clients.h"
 
 #include <QVariant>
 

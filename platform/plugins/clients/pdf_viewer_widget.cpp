@@ -1,4 +1,4 @@
-#include "pdf_viewer_widget.h"
+#include "plugins/pdf_viewer_widget.h"
 
 #include "veyra/async.h"
 

@@ -1,6 +1,6 @@
-#include "plugin_clients.h"
+#include "plugins/plugin_clients.h"
 
-#include "printing_client.h"
+#include "plugins/printing_client.h"
 
 #include <QPointer>
 

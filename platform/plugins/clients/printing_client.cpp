@@ -1,6 +1,6 @@
-#include "printing_client.h"
+#include "plugins/printing_client.h"
 
-#include "plugin_clients.h"
+#include "plugins/plugin_clients.h"
 
 #include <QHash>
 

@@ -1,6 +1,6 @@
-#include "url_launcher_client.h"
+#include "plugins/url_launcher_client.h"
 
-#include "plugin_clients.h"
+#include "plugins/plugin_clients.h"
 
 namespace korvane::plugins {
 

@@ -1,4 +1,4 @@
-#include "file_selection_plugin.h"
+#include "plugins/file_selection_plugin.h"
 #include "veyra/plugin.h"
 
 #include <QFileDialog>

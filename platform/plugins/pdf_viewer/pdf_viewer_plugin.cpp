@@ -1,4 +1,4 @@
-#include "pdf_viewer_plugin.h"
+#include "plugins/pdf_viewer_plugin.h"
 #include "veyra/plugin.h"
 
 #include <QBuffer>

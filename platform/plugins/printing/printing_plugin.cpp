@@ -1,4 +1,4 @@
-#include "printing_plugin.h"
+#include "plugins/printing_plugin.h"
 #include "veyra/plugin.h"
 
 #include <QBuffer>

@@ -1,4 +1,4 @@
-#include "sql_plugin.h"
+#include "plugins/sql_plugin.h"
 #include "veyra/plugin.h"
 
 // The embedded SQL database is registered for completeness only: the

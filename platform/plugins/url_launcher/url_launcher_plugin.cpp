@@ -1,4 +1,4 @@
-#include "url_launcher_plugin.h"
+#include "plugins/url_launcher_plugin.h"
 #include "veyra/plugin.h"
 
 #include <QDir>

@@ -2,6 +2,7 @@
 
 #include "result_state.h"
 #include "toolkit/enclosing.h"
+#include "toolkit/guard.h"
 #include "toolkit/icons.h"
 #include "toolkit/modal.h"
 #include "toolkit/texts.h"
@@ -411,6 +412,27 @@ QWidget *overlayHost(QWidget *context)
             return w;
     }
     return nullptr;
+}
+
+QCoro::Task<> pushAndWait(QWidget *from, Screen *screen)
+{
+    Navigator *nav = navigatorOf(from);
+    if (!nav) {
+        delete screen;
+        co_return;
+    }
+    co_await nav->push(screen);
+}
+
+void pushWithoutWaiting(QWidget *from, Screen *screen)
+{
+    Navigator *nav = navigatorOf(from);
+    if (!nav) {
+        delete screen;
+        return;
+    }
+    launch(
+        nav, [nav, screen]() -> QCoro::Task<> { co_await nav->push(screen); }, QStringLiteral("push"));
 }
 
 }  // namespace korvane::toolkit

@@ -1,5 +1,7 @@
 #include "toolkit/pickers.h"
 
+#include "toolkit/palette.h"
+
 #include "toolkit/icons.h"
 #include "toolkit/texts.h"
 #include "toolkit/theme.h"
@@ -17,21 +19,21 @@
 namespace korvane::toolkit {
 namespace {
 
-const QString pickerStyle = QStringLiteral(R"(
+const QString pickerStyle = withPalette(QStringLiteral(R"(
 QToolButton[toolkitRole="day"] { min-width: 36px; min-height: 36px; max-width: 36px; max-height: 36px;
-    border-radius: 18px; padding: 0; color: #F1F5F9; font-size: 13px; }
-QToolButton[toolkitRole="day"][today="true"] { border: 1px solid #3B82F6; color: #3B82F6; }
-QToolButton[toolkitRole="day"][chosen="true"] { background: #3B82F6; color: #000000; border: none; }
+    border-radius: 18px; padding: 0; color: @text; font-size: 13px; }
+QToolButton[toolkitRole="day"][today="true"] { border: 1px solid @primary; color: @primary; }
+QToolButton[toolkitRole="day"][chosen="true"] { background: @primary; color: @black; border: none; }
 QToolButton[toolkitRole="day"]:disabled { color: rgba(241, 245, 249, 97); }
-QLabel[toolkitRole="weekday"] { color: #94A3B8; font-size: 13px; }
-QLabel[toolkitRole="pickerHelp"] { color: #94A3B8; font-size: 12px; }
-QLabel[toolkitRole="pickerHeadline"] { color: #F1F5F9; font-size: 28px; }
-QSpinBox { background: #334155; color: #F1F5F9; border: none; border-radius: 8px; font-size: 40px;
+QLabel[toolkitRole="weekday"] { color: @label; font-size: 13px; }
+QLabel[toolkitRole="pickerHelp"] { color: @label; font-size: 12px; }
+QLabel[toolkitRole="pickerHeadline"] { color: @text; font-size: 28px; }
+QSpinBox { background: @surfaceHighest; color: @text; border: none; border-radius: 8px; font-size: 40px;
     padding: 4px 8px; min-width: 84px; }
-QPushButton[toolkitRole="period"] { background: transparent; color: #94A3B8; border: 1px solid #475569;
+QPushButton[toolkitRole="period"] { background: transparent; color: @label; border: 1px solid @outline;
     border-radius: 8px; padding: 6px 12px; }
-QPushButton[toolkitRole="period"]:checked { background: rgba(6, 182, 212, 60); color: #F1F5F9; }
-)");
+QPushButton[toolkitRole="period"]:checked { background: rgba(6, 182, 212, 60); color: @text; }
+)"));
 
 class TwoDigitSpinBox : public QSpinBox {
 public:

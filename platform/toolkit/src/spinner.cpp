@@ -56,6 +56,14 @@ void Spinner::hideEvent(QHideEvent *event)
     timer_.stop();
 }
 
+QWidget *centredSpinner(QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    auto *column = new QVBoxLayout(box);
+    column->addWidget(new Spinner(36), 0, Qt::AlignCenter);
+    return box;
+}
+
 SpinnerScreen::SpinnerScreen(QWidget *parent) : Screen(parent)
 {
     setAppBarVisible(false);

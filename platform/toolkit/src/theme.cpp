@@ -30,57 +30,58 @@ QFont font(TextRole role, bool bold)
 
 QString styleSheet()
 {
-    return QStringLiteral(R"(
-QWidget#toolkitAppBar { background: #0F172A; }
-QLabel#toolkitAppBarTitle { color: #F1F5F9; font-size: 22px; }
-QToolButton { background: transparent; border: none; border-radius: 20px; padding: 8px; color: #F1F5F9; }
+    static const QString sheet = withPalette(QStringLiteral(R"(
+QWidget#toolkitAppBar { background: @screen; }
+QLabel#toolkitAppBarTitle { color: @text; font-size: 22px; }
+QToolButton { background: transparent; border: none; border-radius: 20px; padding: 8px; color: @text; }
 QToolButton:hover { background: rgba(241, 245, 249, 20); }
 QToolButton:pressed { background: rgba(241, 245, 249, 31); }
-QPushButton { background: #3B82F6; color: #F1F5F9; border: none; border-radius: 20px; padding: 9px 24px; }
-QPushButton:hover { background: #4B8EF7; }
+QPushButton { background: @primary; color: @text; border: none; border-radius: 20px; padding: 9px 24px; }
+QPushButton:hover { background: @primaryHover; }
 QPushButton:disabled { background: rgba(241, 245, 249, 31); color: rgba(241, 245, 249, 97); }
-QPushButton[variant="text"] { background: transparent; color: #06B6D4; padding: 9px 12px; }
+QPushButton[variant="text"] { background: transparent; color: @secondary; padding: 9px 12px; }
 QPushButton[variant="text"]:hover { background: rgba(6, 182, 212, 20); }
 QPushButton[variant="text"]:disabled { background: transparent; color: rgba(241, 245, 249, 97); }
-QPushButton[variant="outlined"] { background: transparent; color: #3B82F6; border: 1px solid #475569; }
+QPushButton[variant="outlined"] { background: transparent; color: @primary; border: 1px solid @outline; }
 QPushButton[variant="outlined"]:hover { background: rgba(59, 130, 246, 20); }
-QAbstractButton[variant="fab"] { background: #3B82F6; color: #F1F5F9; border: none; border-radius: 16px;
+QAbstractButton[variant="fab"] { background: @primary; color: @text; border: none; border-radius: 16px;
     min-width: 56px; min-height: 56px; max-width: 56px; max-height: 56px; padding: 0; font-size: 28px; }
-QFrame[toolkitRole="field"] { background: #1E293B; border: 1px solid #334155; border-radius: 8px; }
-QFrame[toolkitRole="field"][focused="true"] { border: 2px solid #06B6D4; }
-QFrame[toolkitRole="field"][invalid="true"] { border: 1px solid #CF6679; }
-QFrame[toolkitRole="field"][invalid="true"][focused="true"] { border: 2px solid #CF6679; }
+QFrame[toolkitRole="field"] { background: @surface; border: 1px solid @surfaceHighest; border-radius: 8px; }
+QFrame[toolkitRole="field"][focused="true"] { border: 2px solid @secondary; }
+QFrame[toolkitRole="field"][invalid="true"] { border: 1px solid @error; }
+QFrame[toolkitRole="field"][invalid="true"][focused="true"] { border: 2px solid @error; }
 QFrame[toolkitRole="field"]:disabled { border: 1px solid rgba(241, 245, 249, 31); }
-QLabel[toolkitRole="fieldLabel"] { color: #94A3B8; font-size: 12px; background: transparent; border: none; }
-QFrame[toolkitRole="field"][focused="true"] QLabel[toolkitRole="fieldLabel"] { color: #06B6D4; }
-QLabel[toolkitRole="fieldError"] { color: #CF6679; font-size: 12px; }
+QLabel[toolkitRole="fieldLabel"] { color: @label; font-size: 12px; background: transparent; border: none; }
+QFrame[toolkitRole="field"][focused="true"] QLabel[toolkitRole="fieldLabel"] { color: @secondary; }
+QLabel[toolkitRole="fieldError"] { color: @error; font-size: 12px; }
 QFrame[toolkitRole="field"] QLineEdit, QFrame[toolkitRole="field"] QTextEdit, QFrame[toolkitRole="field"] QPlainTextEdit,
 QFrame[toolkitRole="field"] QComboBox {
-    background: transparent; border: none; color: #F1F5F9; selection-background-color: #3B82F6; padding: 0; }
+    background: transparent; border: none; color: @text; selection-background-color: @primary; padding: 0; }
 QLineEdit { lineedit-password-character: 8226; }
-QLineEdit, QPlainTextEdit, QTextEdit { background: #1E293B; color: #F1F5F9; border: 1px solid #334155; border-radius: 8px;
-    selection-background-color: #3B82F6; }
-QComboBox { background: #1E293B; color: #F1F5F9; border: 1px solid #334155; border-radius: 8px; padding: 6px 10px; }
+QLineEdit, QPlainTextEdit, QTextEdit { background: @surface; color: @text; border: 1px solid @surfaceHighest; border-radius: 8px;
+    selection-background-color: @primary; }
+QComboBox { background: @surface; color: @text; border: 1px solid @surfaceHighest; border-radius: 8px; padding: 6px 10px; }
 QComboBox::drop-down { border: none; width: 24px; }
-QComboBox QAbstractItemView { background: #1E293B; color: #F1F5F9; border: 1px solid #334155;
-    selection-background-color: #334155; outline: none; }
-QFrame[toolkitRole="card"] { background: #1E293B; border-radius: 12px; }
-QFrame[toolkitRole="dialog"] { background: #1E293B; border-radius: 28px; }
+QComboBox QAbstractItemView { background: @surface; color: @text; border: 1px solid @surfaceHighest;
+    selection-background-color: @surfaceHighest; outline: none; }
+QFrame[toolkitRole="card"] { background: @surface; border-radius: 12px; }
+QFrame[toolkitRole="dialog"] { background: @surface; border-radius: 28px; }
 QFrame[toolkitRole="sheet"] { border-top-left-radius: 28px; border-top-right-radius: 28px; }
-QLabel[toolkitRole="dialogTitle"] { color: #F1F5F9; font-size: 24px; }
-QLabel[toolkitRole="dialogText"] { color: #FFFFFF; font-size: 14px; }
-QWidget[toolkitRole="dragHandle"] { background: #475569; border-radius: 2px; }
-QToolTip { background: #334155; color: #F1F5F9; border: none; padding: 4px; }
+QLabel[toolkitRole="dialogTitle"] { color: @text; font-size: 24px; }
+QLabel[toolkitRole="dialogText"] { color: @white; font-size: 14px; }
+QWidget[toolkitRole="dragHandle"] { background: @outline; border-radius: 2px; }
+QToolTip { background: @surfaceHighest; color: @text; border: none; padding: 4px; }
 QScrollArea { background: transparent; border: none; }
 QScrollArea > QWidget > QWidget { background: transparent; }
 QScrollBar:vertical { background: transparent; width: 8px; }
-QScrollBar::handle:vertical { background: #475569; border-radius: 4px; min-height: 24px; }
+QScrollBar::handle:vertical { background: @outline; border-radius: 4px; min-height: 24px; }
 QScrollBar::add-line, QScrollBar::sub-line { height: 0; width: 0; }
 QScrollBar:horizontal { background: transparent; height: 8px; }
-QScrollBar::handle:horizontal { background: #475569; border-radius: 4px; min-width: 24px; }
-QMenu { background: #1E293B; color: #F1F5F9; border: 1px solid #334155; }
-QMenu::item:selected { background: #334155; }
-)");
+QScrollBar::handle:horizontal { background: @outline; border-radius: 4px; min-width: 24px; }
+QMenu { background: @surface; color: @text; border: 1px solid @surfaceHighest; }
+QMenu::item:selected { background: @surfaceHighest; }
+)"));
+    return sheet;
 }
 
 void applyDarkTheme(QApplication &app)

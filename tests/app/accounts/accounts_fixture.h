@@ -2,43 +2,46 @@
 // A signed-in teacher on a local project with stored files as well, and
 // helpers to find widgets of the account screens.
 
-#include "../timetable/timetable_fixture.h"
+#include "teacher_fixture.h"
 
 #include <QAbstractButton>
 #include <QLabel>
 #include <QStringList>
 
-namespace cloud::backend {
-class StorageService;
-}
+#include <optional>
 
 namespace korvane::test {
 
-std::shared_ptr<cloud::backend::StorageService> makeTestStorage(const QString &projectDir,
-                                                                std::shared_ptr<cloud::backend::Identity> identity);
-void registerStorageBridge(veyra::Engine &engine);
 // The open-file dialog answers with the paths (none: cancelled) instead of showing.
 void registerFileSelection(veyra::Engine &engine);
 void answerFileDialog(std::optional<QStringList> paths);
 void resetFileDialog();
 
-class AccountsFixture : public TimetableFixture {
+class AccountsFixture : public TeacherFixture {
 protected:
+    AccountsFixture() : TeacherFixture(withStorage()) {}
+
+    static ProjectOptions withStorage()
+    {
+        ProjectOptions options = withFaults();
+        options.storageBridge = true;
+        options.storage = true;
+        return options;
+    }
+
     void SetUp() override
     {
-        TimetableFixture::SetUp();
+        TeacherFixture::SetUp();
         if (HasFatalFailure())
             return;
-        registerStorageBridge(*engine);
-        registerFileSelection(*engine);
-        storage = makeTestStorage(dir.path(), auth.identity);
-        cloud::backend::setActiveBackend({auth.identity, auth.service, documents->service(), storage});
+        registerFileSelection(project().engine());
+        storage = project().storage();
     }
 
     void TearDown() override
     {
         resetFileDialog();
-        TimetableFixture::TearDown();
+        TeacherFixture::TearDown();
         storage.reset();
     }
 

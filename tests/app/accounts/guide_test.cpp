@@ -1,4 +1,4 @@
-#include "accounts/getting_started_page.h"
+#include "accounts/getting_started_guide_page.h"
 #include "accounts_fixture.h"
 #include "toolkit/guard.h"
 

@@ -1,5 +1,5 @@
 #include "accounts/onboarding_wizard.h"
-#include "accounts/profile_editor_page.h"
+#include "accounts/edit_profile_page.h"
 #include "timetable/home_page.h"
 #include "accounts_fixture.h"
 #include "toolkit/guard.h"

@@ -1,6 +1,6 @@
 #include "accounts/profile_data.h"
-#include "accounts/public_profile_page.h"
-#include "accounts/profile_view_page.h"
+#include "accounts/user_public_profile_page.h"
+#include "accounts/view_profile_page.h"
 #include "main/records/record_error.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "accounts/settings_page.h"
 #include "accounts/account_widgets.h"
 #include "accounts_fixture.h"
-#include "dates.h"
+#include "services/dates.h"
 #include "toolkit/texts.h"
 
 #include <QElapsedTimer>

@@ -3,20 +3,11 @@
 // bridge of an in-process engine, signed in as one teacher, with helpers to
 // seed documents as the editors would store them.
 
-#include "cloud/channel.h"
 #include "cloud/types.h"
-#include "cloud_backend.h"
-#include "document_service.h"
-#include "documents_plugin.h"
-#include "local_document_service.h"
-#include "preferences.h"
-#include "test_loop.h"
-#include "veyra/engine.h"
+#include "screen_harness.h"
+#include "services/preferences.h"
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
-
-#include <atomic>
 
 namespace korvane::test {
 
@@ -27,54 +18,32 @@ inline veyra::Value localMidnight(int y, int m, int d)
 
 class CalendarCloud : public ::testing::Test {
 protected:
-    struct FixedIdentity : cloud::backend::Identity {
-        QString uid;
-        QString currentUid() const override { return uid; }
-    };
+    CalendarCloud() : harness(options()) {}
 
-    void SetUp() override
+    static ProjectOptions options()
     {
-        ASSERT_TRUE(dir_.isValid());
-        Preferences::useFile(dir_.filePath(QStringLiteral("prefs.ini")));
-        CloudDocumentsPluginRegisterWithRegistrar(
-            VeyraDesktopEngineGetPluginRegistrar(&engine_, "CloudDocumentsPlugin"));
-        cloud::setMessenger(engine_.appMessenger());
-        admin_ = cloud::local::makeAdministrativeDocumentService(dir_.path());
+        ProjectOptions o;
+        o.authBridge = false;
+        o.accounts = false;
+        o.fixedUid = QStringLiteral("teacher1");
+        o.documents = false;
+        return o;
     }
 
     // Signs the teacher in once the documents are seeded: the seeding service
     // closes first, so the two never share the database file.
     void signIn()
     {
-        if (!admin_)
+        if (signedIn_)
             return;
-        admin_.reset();
-        auto identity = std::make_shared<FixedIdentity>();
-        identity->uid = uid;
-        cloud::backend::setActiveBackend(
-            {identity, nullptr, cloud::local::makeLocalDocumentService(dir_.path(), identity), nullptr});
-    }
-
-    void TearDown() override
-    {
-        cloud::setMessenger(nullptr);
-        cloud::backend::setActiveBackend({});
-        Preferences::useFile({});
+        signedIn_ = true;
+        harness.project.openDocuments(true);
     }
 
     void put(const QString &path, const veyra::ValueMap &data)
     {
-        ASSERT_TRUE(admin_) << "seed before signing in";
-        std::atomic<bool> done = false;
-        QString error;
-        admin_->commit({cloud::wire::Write{cloud::wire::Write::Kind::Set, path, data}},
-                       [&](cloud::backend::Outcome<cloud::Timestamp> r) {
-                           if (r.error)
-                               error = r.error->code + QLatin1Char(' ') + r.error->message;
-                           done = true;
-                       });
-        ASSERT_TRUE(waitFor([&] { return done.load(); }));
-        ASSERT_TRUE(error.isEmpty()) << path.toStdString() << ": " << error.toStdString();
+        ASSERT_FALSE(signedIn_) << "seed before signing in";
+        harness.project.seed(path, data);
     }
     QString user(const QString &rest) const { return QStringLiteral("users/") + uid + QLatin1Char('/') + rest; }
 
@@ -141,11 +110,10 @@ protected:
     }
 
     const QString uid = QStringLiteral("teacher1");
+    ScreenHarness harness;
 
 private:
-    QTemporaryDir dir_;
-    VeyraDesktopEngineState engine_;
-    std::shared_ptr<cloud::backend::DocumentService> admin_;
+    bool signedIn_ = false;
 };
 
 }  // namespace korvane::test

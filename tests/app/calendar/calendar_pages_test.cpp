@@ -95,7 +95,7 @@ TEST_F(CalendarPages, YearCalendarTapOpensTheDaySheet)
     ASSERT_TRUE(full);
     full->click();
     ASSERT_TRUE(test::waitFor([&] { return nav_.top() != page; }));
-    EXPECT_EQ(nav_.top()->title(), kDailyReportTitle);
+    EXPECT_EQ(nav_.top()->title(), QStringLiteral("දින සටහන"));
     EXPECT_FALSE(toolkit::testing::topModal());
 }
 

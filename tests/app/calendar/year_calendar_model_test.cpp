@@ -91,8 +91,9 @@ TEST(YearCalendarCells, NoSchoolDaysMakesNoDayBlue)
     ASSERT_EQ(cells.size(), 365u);
     for (const DayCell &c : cells) {
         EXPECT_NE(c.colour, kWorking);
-        if (c.marker == DayMarker::None && !c.holiday)
+        if (c.marker == DayMarker::None && !c.holiday) {
             EXPECT_EQ(c.events, QStringList{"Non-Working Day"});
+        }
     }
     EXPECT_EQ(cells.front().day, day(2025, 1, 1));
     EXPECT_EQ(cells.back().day, day(2025, 12, 31));

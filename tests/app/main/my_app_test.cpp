@@ -1,6 +1,6 @@
 #include "main/auth_gate.h"
 #include "main/my_app.h"
-#include "preferences.h"
+#include "services/preferences.h"
 #include "toolkit/error.h"
 #include "toolkit/navigator.h"
 #include "toolkit/spinner.h"

@@ -1,8 +1,9 @@
 #include "planning/ai/ai_lesson_plan.h"
 
-#include "../timetable/timetable_fixture.h"
+#include "teacher_fixture.h"
+#include "cloud_bridge/backend/cloud_backend.h"
 #include "cloud/json.h"
-#include "deployment_settings.h"
+#include "deployment/deployment_settings.h"
 #include "http_stand_in.h"
 #include "main/ai_functions.h"
 #include "main/app_exception.h"
@@ -175,11 +176,11 @@ TEST(LessonPlanTextTest, WhatEachCallerTakes)
 }
 
 // A signed-in teacher, the shared catalogue and the function's stand-in.
-class AiLessonPlanTest : public TimetableFixture {
+class AiLessonPlanTest : public TeacherFixture {
 protected:
     void SetUp() override
     {
-        TimetableFixture::SetUp();
+        TeacherFixture::SetUp();
         if (HasFatalFailure())
             return;
         saved = deploymentSettings();
@@ -195,7 +196,7 @@ protected:
     void TearDown() override
     {
         setDeploymentSettings(saved);
-        TimetableFixture::TearDown();
+        TeacherFixture::TearDown();
     }
     void useAddress(const QString &address)
     {
@@ -256,7 +257,7 @@ TEST_F(AiLessonPlanTest, PreparationFindsTheSubjectByNameAndCountsItsResources)
     cloud::backend::setActiveBackend({auth.identity, auth.service, nullptr, nullptr});
     log.clear();
     found = prepare(QString(), QStringLiteral("Maths"), &log);
-    cloud::backend::setActiveBackend({auth.identity, auth.service, documents->service(), nullptr});
+    cloud::backend::setActiveBackend({auth.identity, auth.service, project().documents(), nullptr});
     EXPECT_EQ(found.subjectId, QString());
     ASSERT_EQ(log.size(), 2);
     EXPECT_TRUE(log.first().startsWith(QStringLiteral("AI subjectId resolve error: "))) << log.first().toStdString();

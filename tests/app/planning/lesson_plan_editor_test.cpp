@@ -312,8 +312,9 @@ TEST_F(LessonPlanEditorTest, FailuresShowTheRedBarAndChangeNoField)
         page->generateWithAi();
         ASSERT_TRUE(waitFor([&] { return http.requests == before + 1 && !page->isBusy(); })) << c.name;
         ASSERT_TRUE(waitFor([&] { return barText().startsWith(u"AI දෝෂය: "_s); })) << c.name;
-        if (!c.shown.isEmpty())
+        if (!c.shown.isEmpty()) {
             EXPECT_EQ(barText(), c.shown) << c.name;
+        }
         EXPECT_FALSE(barText().contains(u"Bearer"_s)) << c.name;
         EXPECT_EQ(barColour(), QColor(0xF4, 0x43, 0x36)) << c.name;
         EXPECT_TRUE(log.hasPrefix(u"AI error: "_s)) << c.name;

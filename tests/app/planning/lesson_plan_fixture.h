@@ -3,11 +3,11 @@
 // plan function's stand-in on the deployment's functions address, and the
 // debug log caught line by line.
 
-#include "../timetable/timetable_fixture.h"
+#include "teacher_fixture.h"
 #include "cloud/json.h"
-#include "cloud_backend.h"
-#include "deployment_settings.h"
-#include "document_service.h"
+#include "cloud_bridge/backend/cloud_backend.h"
+#include "deployment/deployment_settings.h"
+#include "cloud_bridge/backend/document_service.h"
 #include "http_stand_in.h"
 #include "toolkit/elided_label.h"
 #include "toolkit/modal.h"
@@ -159,11 +159,11 @@ private:
     QtMessageHandler previous_ = nullptr;
 };
 
-class LessonPlanFixture : public TimetableFixture {
+class LessonPlanFixture : public TeacherFixture {
 protected:
     void SetUp() override
     {
-        TimetableFixture::SetUp();
+        TeacherFixture::SetUp();
         if (HasFatalFailure())
             return;
         saved = deploymentSettings();
@@ -176,7 +176,7 @@ protected:
     {
         toolkit::testing::clearAnswers();
         setDeploymentSettings(saved);
-        TimetableFixture::TearDown();
+        TeacherFixture::TearDown();
     }
     void useAddress(const QString &address)
     {
@@ -228,8 +228,8 @@ protected:
     HoldingDocuments &holdQueries()
     {
         if (!holding_) {
-            holding_ = std::make_shared<HoldingDocuments>(documents->service());
-            cloud::backend::setActiveBackend({auth.identity, auth.service, holding_, nullptr});
+            holding_ = std::make_shared<HoldingDocuments>(project().documents());
+            project().useDocuments(holding_);
         }
         return *holding_;
     }

@@ -1,7 +1,7 @@
 // The browser road: search, the two tries, success only with a whole PDF,
 // the time limit, the conversion folder, and the fallback.
 
-#include "deployment_settings.h"
+#include "deployment/deployment_settings.h"
 #include "report_support.h"
 #include "reports/pdf_html.h"
 

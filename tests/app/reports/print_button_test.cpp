@@ -1,11 +1,12 @@
 // The grid's print button: a spinner while the report is built, the print
 // dialog with "<timetable name>.pdf" and the generator's bytes, and the error bar.
 
-#include "plugin_clients.h"
-#include "printing_plugin.h"
+#include "plugins/plugin_clients.h"
+#include "plugins/printing_plugin.h"
 #include "report_support.h"
 #include "timetable_documents.h"
-#include "timetable_fixture.h"
+#include "teacher_fixture.h"
+#include "main/paths.h"
 #include "timetable/full_timetable_view_page.h"
 #include "timetable/timetable_store.h"
 #include "toolkit/testing.h"
@@ -23,11 +24,11 @@ using veyra::ValueMap;
 
 namespace {
 
-class PrintButton : public test::TimetableFixture {
+class PrintButton : public test::TeacherFixture {
 protected:
     void SetUp() override
     {
-        TimetableFixture::SetUp();
+        TeacherFixture::SetUp();
         assets::setFolder(QStringLiteral(KORVANE_TEST_ASSETS));
         pdf::setBrowserSearchForTesting(pdf::BrowserSearch{});
         PrintingPluginRegisterWithRegistrar(
@@ -41,22 +42,22 @@ protected:
         plugins::setMessenger(nullptr);
         pdf::setBrowserSearchForTesting(std::nullopt);
         assets::setFolder({});
-        TimetableFixture::TearDown();
+        TeacherFixture::TearDown();
     }
 
     FullTimetableViewPage *openGrid()
     {
         ValueMap doc = test::defaultTimetableDocument();
         doc["name"] = "Grade 10 & <Sci>";
-        runTask(db().collection(timetablesPath(uid)).doc("T1").set(doc));
-        runTask(db().collection(timetableEntriesPath(uid))
+        runTask(db().collection(paths::timetables(uid)).doc("T1").set(doc));
+        runTask(db().collection(paths::timetableEntries(uid))
                     .doc("T1-Tuesday-3")
                     .set(ValueMap{{"day", "Tuesday"},
                                   {"periodNumber", "3"},
                                   {"subject", "Chemistry"},
                                   {"grade", "10-A"},
                                   {"timetableId", "T1"}}));
-        const Timetable t = Timetable::fromFirestore(read(timetablesPath(uid) + "/T1"));
+        const Timetable t = Timetable::fromFirestore(read(paths::timetables(uid) + "/T1"));
         auto *page = open(new FullTimetableViewPage(t, {t}));
         EXPECT_TRUE(waitFor([&] { return !page->loading(); }));
         return page;

@@ -2,7 +2,7 @@
 // What the report tests share: a private temporary folder, the assets, the
 // poppler tools on PDF bytes, golden files, and keeping PDFs for a look.
 
-#include "assets.h"
+#include "services/assets.h"
 #include "reports/pdf_conversion.h"
 #include "reports/pdf_fallback.h"
 #include "test_loop.h"

@@ -1,7 +1,7 @@
 #include "scheduling/lesson_activities_request.h"
 
-#include "../timetable/timetable_fixture.h"
-#include "deployment_settings.h"
+#include "teacher_fixture.h"
+#include "deployment/deployment_settings.h"
 #include "http_stand_in.h"
 
 #include <gtest/gtest.h>
@@ -81,11 +81,11 @@ TEST(LessonActivitiesReplyTest, ActivitiesKeepTheirValuesAsReceived)
         EXPECT_TRUE(scheduling::activitiesFromReply({200, QString::fromLatin1(body)}).isEmpty()) << body;
 }
 
-class LessonActivitiesRequestTest : public TimetableFixture {
+class LessonActivitiesRequestTest : public TeacherFixture {
 protected:
     void SetUp() override
     {
-        TimetableFixture::SetUp();
+        TeacherFixture::SetUp();
         if (HasFatalFailure())
             return;
         saved = deploymentSettings();
@@ -94,7 +94,7 @@ protected:
     void TearDown() override
     {
         setDeploymentSettings(saved);
-        TimetableFixture::TearDown();
+        TeacherFixture::TearDown();
     }
     void useAddress(const QString &address)
     {

@@ -129,7 +129,7 @@ TEST_F(SchedulePage, LoadWorksOutTheWorkingDaysAndListsEveryPart)
     ASSERT_TRUE(page->partRow(u"1736150400000-2-2"_s));
     EXPECT_EQ(page->partRow(u"L1-1"_s)->title(), u"කොටස 1"_s);
     EXPECT_EQ(page->partRow(u"L1-2"_s)->subtitle(), kOpen);
-    EXPECT_EQ(page->partRow(u"L1-2"_s)->subtitleColor(), toolkit::barColors::red);
+    EXPECT_EQ(page->partRow(u"L1-2"_s)->subtitleColor(), toolkit::colors::red);
     EXPECT_TRUE(button(page, u"ස්වයංක්රීය කාලසටහන"_s));
     EXPECT_TRUE(button(page, u"කාලසටහන සුරකින්න"_s));
 }
@@ -174,7 +174,7 @@ TEST_F(SchedulePage, SuggestionClashAndOwnSlot)
     auto *page = openLoaded(new ScheduleManualPlanPage(plan(twoLessons()), timetable(), existing));
     EXPECT_EQ(page->title(), u"කාලසටහන සංස්කරණය"_s);
     EXPECT_EQ(page->partRow(u"L1-1"_s)->subtitle(), u"Mar 10, 2025 - පිරියඩ: 3"_s);
-    EXPECT_EQ(page->partRow(u"L1-1"_s)->subtitleColor(), toolkit::barColors::green);
+    EXPECT_EQ(page->partRow(u"L1-1"_s)->subtitleColor(), toolkit::colors::green);
     EXPECT_TRUE(page->partRow(u"L1-1"_s)->tint().isValid());
     EXPECT_FALSE(page->partRow(u"L1-2"_s)->tint().isValid());
 
@@ -374,8 +374,9 @@ TEST_F(SchedulePage, EachFailedCalendarReadFallsBackOnItsOwn)
         auto *page = openLoaded(new ScheduleManualPlanPage(plan(twoLessons()), timetable(), std::nullopt));
         EXPECT_EQ(page->workingDays().size(), c.workingDays) << c.refused.toStdString();
         EXPECT_EQ(log.count(u"Error fetching"_s), c.logged.isEmpty() ? 0 : 1) << c.refused.toStdString();
-        if (!c.logged.isEmpty())
+        if (!c.logged.isEmpty()) {
             EXPECT_EQ(log.count(c.logged), 1) << c.refused.toStdString();
+        }
         EXPECT_EQ(testing::currentMessage(), QString());
         navigator->pop();
         test::spin(10);
@@ -391,11 +392,11 @@ TEST_F(SchedulePage, FailedSaveKeepsTheScreenAndItsPlacements)
     ASSERT_TRUE(dialog);
     dialog->submit();
     ASSERT_TRUE(test::waitFor([&] { return page->scheduleMap().size() == 2; }));
-    // Signed out meanwhile: the store refuses the write.
-    test::runTask(cloud::Auth::instance().signOut());
+    project().failCommitsUnder(userPath(u"user_schedule"_s));
     button(page, u"කාලසටහන සුරකින්න"_s)->click();
     EXPECT_TRUE(test::waitFor(
         [&] { return testing::currentMessage().startsWith(u"කාලසටහන සුරැකීම අසාර්ථකයි: "_s); }));
+    EXPECT_TRUE(testing::currentMessage().contains(u"unavailable"_s)) << testing::currentMessage().toStdString();
     EXPECT_TRUE(page->isOpen());
     EXPECT_FALSE(page->isSaving());
     EXPECT_TRUE(button(page, u"කාලසටහන සුරකින්න"_s));

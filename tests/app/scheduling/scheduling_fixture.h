@@ -1,37 +1,18 @@
 #pragma once
-// A signed-in teacher on a local project in a temporary folder, reached through
-// a test engine and a document service that can hold or refuse reads, with a
-// timetable, a term plan and the calendar of 2025 to schedule on.
+// A signed-in teacher on a local project whose reads can be held or refused,
+// with a timetable, a term plan and the calendar of 2025 to schedule on.
 
-#include "../dashboard/intercepted_documents.h"
-#include "auth_plugin.h"
-#include "cloud/auth.h"
-#include "cloud/channel.h"
-#include "cloud/firestore.h"
-#include "cloud_backend.h"
-#include "document_service.h"
-#include "documents_plugin.h"
-#include "local_auth_service.h"
-#include "local_document_service.h"
+#include "../timetable/intercepted_documents.h"
+#include "main/paths.h"
 #include "main/records/plan_records.h"
 #include "scheduling/schedule_manual_plan_page.h"
 #include "scheduling/schedule_widgets.h"
-#include "test_loop.h"
+#include "teacher_fixture.h"
 #include "toolkit/modal.h"
-#include "toolkit/navigator.h"
-#include "toolkit/testing.h"
-#include "veyra/engine.h"
 
 #include <QAbstractButton>
-#include <QTemporaryDir>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
-#include <mutex>
-
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace korvane::test {
 
@@ -73,68 +54,23 @@ private:
     QStringList lines_;
 };
 
-class SchedulingFixture : public ::testing::Test {
+class SchedulingFixture : public TeacherFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        engine = std::make_unique<veyra::Engine>();
-        const auto reg = [this](const char *name) {
-            return reinterpret_cast<VeyraDesktopPluginRegistrarRef>(engine->registrar(QString::fromLatin1(name)));
-        };
-        CloudAuthPluginRegisterWithRegistrar(reg("CloudAuthPlugin"));
-        CloudDocumentsPluginRegisterWithRegistrar(reg("CloudDocumentsPlugin"));
-        auth = cloud::local::makeLocalAuthService(dir.path(), cloud::local::LocalAuthOptions{});
-        intercepted = interceptDocuments(cloud::local::makeLocalDocumentService(dir.path(), auth));
-        admin = cloud::local::makeAdministrativeDocumentService(dir.path());
-        cloud::backend::setActiveBackend({auth, auth, intercepted->service(), nullptr});
-        cloud::setMessenger(engine->appMessenger());
-        const auto created = runTask(cloud::Auth::instance().createUserWithEmailAndPassword(
-            u"nimali@school.lk"_s, u"Correct-Horse-7"_s));
-        ASSERT_TRUE(created.user);
-        uid = created.user->uid;
-        navigator = std::make_unique<toolkit::Navigator>();
-        navigator->resize(1280, 720);
-        navigator->show();
-        navigator->push(new toolkit::Screen);
+        TeacherFixture::SetUp();
+        intercepted = interceptDocuments(project().documents());
+        project().useDocuments(intercepted->service());
     }
 
     void TearDown() override
     {
         intercepted->release();
-        toolkit::testing::clearAnswers();
-        toolkit::testing::clearMessages();
-        navigator.reset();
-        spin(20);
-        runTask(cloud::Auth::instance().signOut());
-        cloud::backend::setActiveBackend({});
-        cloud::setMessenger(nullptr);
-        engine.reset();
+        TeacherFixture::TearDown();
     }
 
-    cloud::Firestore &db() { return cloud::Firestore::instance(); }
-    QString userPath(const QString &rest) const { return u"users/"_s + uid + u"/"_s + rest; }
-
-    // Writes without the access policy (public collections, seeding).
-    void seed(const QString &path, const cloud::ValueMap &data)
-    {
-        struct Box {
-            std::mutex mutex;
-            std::optional<cloud::backend::Outcome<cloud::Timestamp>> value;
-        };
-        auto box = std::make_shared<Box>();
-        admin->commit({cloud::wire::Write{cloud::wire::Write::Kind::Set, path, data}},
-                      [box](cloud::backend::Outcome<cloud::Timestamp> o) {
-                          std::lock_guard lock(box->mutex);
-                          box->value = std::move(o);
-                      });
-        ASSERT_TRUE(waitFor([&] {
-            std::lock_guard lock(box->mutex);
-            return box->value.has_value();
-        }));
-        ASSERT_TRUE(box->value->ok()) << box->value->error->message.toStdString();
-    }
-
+    QString userPath(const QString &rest) const { return paths::user(uid) + u"/"_s + rest; }
+    void seed(const QString &path, const cloud::ValueMap &data) { project().seed(path, data); }
     QList<cloud::DocumentSnapshot> docsOf(const QString &collection)
     {
         return runTask(db().collection(collection).get()).docs;
@@ -194,13 +130,7 @@ protected:
              {{u"name"_s, u"Sports"_s}, {u"startDate"_s, utcDay(2025, 3, 3)}, {u"endDate"_s, utcDay(2025, 3, 3)}});
     }
 
-    ScheduleManualPlanPage *open(ScheduleManualPlanPage *page)
-    {
-        auto task = navigator->push(page);
-        Q_UNUSED(task);
-        spin(1);
-        return page;
-    }
+    ScheduleManualPlanPage *open(ScheduleManualPlanPage *page) { return TeacherFixture::open(page); }
     ScheduleManualPlanPage *openLoaded(ScheduleManualPlanPage *page)
     {
         open(page);
@@ -236,13 +166,7 @@ protected:
         return out;
     }
 
-    QTemporaryDir dir;
-    std::unique_ptr<veyra::Engine> engine;
-    std::shared_ptr<cloud::backend::AuthService> auth;
     std::shared_ptr<InterceptedDocuments> intercepted;
-    std::shared_ptr<cloud::backend::DocumentService> admin;
-    std::unique_ptr<toolkit::Navigator> navigator;
-    QString uid;
 };
 
 }  // namespace korvane::test

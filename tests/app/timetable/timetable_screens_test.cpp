@@ -1,11 +1,13 @@
 #include "timetable_documents.h"
-#include "timetable_fixture.h"
+#include "teacher_fixture.h"
 
 #include "main/records/timetable_records.h"
+#include "main/paths.h"
 #include "timetable/add_edit_period_page.h"
 #include "timetable/calculate_times_dialog.h"
 #include "timetable/full_timetable_view_page.h"
 #include "timetable/manage_timetables_page.h"
+#include "timetable/select_timetable_dialog.h"
 #include "timetable/select_slots_dialog.h"
 #include "timetable/slot_times.h"
 #include "timetable/timetable_settings_page.h"
@@ -40,9 +42,9 @@ T *findNamed(QWidget *root, const char *name)
 
 }  // namespace
 
-class TimetableScreens : public TimetableFixture {
+class TimetableScreens : public TeacherFixture {
 protected:
-    QString timetables() const { return timetablesPath(uid); }
+    QString timetables() const { return paths::timetables(uid); }
 
     Timetable storeTimetable(const QString &id, ValueMap doc = defaultDocument())
     {
@@ -52,7 +54,7 @@ protected:
 
     void storeCell(const QString &timetableId, const QString &day, const QString &slot, const QString &subject)
     {
-        runTask(db().collection(timetableEntriesPath(uid))
+        runTask(db().collection(paths::timetableEntries(uid))
                     .doc(timetableId + "-" + day + "-" + slot)
                     .set(ValueMap{{"day", day},
                                   {"periodNumber", slot},
@@ -69,7 +71,7 @@ protected:
         times.insert("1", Value("9:00 AM - 9:20 AM"));
         ValueMap doc;
         doc.insert("times", times);
-        runTask(db().collection(timetableTimesPath(uid)).doc(id).set(doc));
+        runTask(db().collection(paths::timetableTimes(uid)).doc(id).set(doc));
     }
 
     QList<cloud::DocumentSnapshot> all(const QString &path) { return runTask(db().collection(path).get()).docs; }
@@ -153,7 +155,7 @@ TEST_F(TimetableScreens, SlotTimesAreStoredInTheDocumentAndThePreferenceByteForB
         {"7", "10:40_AM - 10:55_AM"},  {"8", "10:55_AM - 11:35_AM"}, {"9", "11:35_AM - 12:15_PM"},
         {"10", "12:15_PM - 12:55_PM"}, {"11", "12:55_PM - 1:35_PM"},
     };
-    const auto doc = read(timetableTimesPath(uid) + "/T1");
+    const auto doc = read(paths::timetableTimes(uid) + "/T1");
     ASSERT_TRUE(doc.exists);
     EXPECT_EQ(doc.data.keys(), (QStringList{"times", "updatedAt"}));
     EXPECT_TRUE(cloud::Timestamp::isTimestamp(doc.data.value("updatedAt")));
@@ -173,7 +175,7 @@ TEST_F(TimetableScreens, SlotTimesAreStoredInTheDocumentAndThePreferenceByteForB
 TEST_F(TimetableScreens, FailedCloudWriteOfSlotTimesIsShownAndKeepsThePreference)
 {
     const Timetable t = storeTimetable("T1");
-    documents->failCommitsUnder(timetableTimesPath(uid));
+    documents->failCommitsUnder(paths::timetableTimes(uid));
     auto *dialog = openTimesDialog(t);
     ASSERT_TRUE(dialog);
     runTask(dialog->calculateAndSaveTimes());
@@ -182,7 +184,7 @@ TEST_F(TimetableScreens, FailedCloudWriteOfSlotTimesIsShownAndKeepsThePreference
     EXPECT_TRUE(dialog->isOpen());
     EXPECT_FALSE(dialog->busy());
     EXPECT_EQ(SlotTimes::fromJson(*Preferences::instance().getString("timetable_times_T1")), dialog->preview());
-    EXPECT_FALSE(read(timetableTimesPath(uid) + "/T1").exists);
+    EXPECT_FALSE(read(paths::timetableTimes(uid) + "/T1").exists);
 }
 
 TEST_F(TimetableScreens, UnreadableStartTimeShowsTheErrorWithAnEmptyPreview)
@@ -212,7 +214,7 @@ TEST_F(TimetableScreens, DeletingATimetableRemovesItsCellsTimesAndPreferenceOnly
     ASSERT_TRUE(waitFor([&] { return page->timetables().size() == 2; }));
 
     // A failure on the way leaves the timetable for another try.
-    documents->failCommitsUnder(timetableTimesPath(uid));
+    documents->failCommitsUnder(paths::timetableTimes(uid));
     toolkit::testing::answerNext(true);
     runTask(page->deleteTimetable(page->timetables()[0]));
     EXPECT_TRUE(toolkit::testing::currentMessage().startsWith("කාලසටහන මකන විට දෝෂයක් සිදු විය: "));
@@ -229,9 +231,9 @@ TEST_F(TimetableScreens, DeletingATimetableRemovesItsCellsTimesAndPreferenceOnly
     runTask(page->deleteTimetable(page->timetables()[0]));
     EXPECT_EQ(toolkit::testing::currentMessage(), "\"A\" මකා දමන ලදි");
     EXPECT_FALSE(read(timetables() + "/T1").exists);
-    EXPECT_FALSE(read(timetableTimesPath(uid) + "/T1").exists);
+    EXPECT_FALSE(read(paths::timetableTimes(uid) + "/T1").exists);
     EXPECT_FALSE(Preferences::instance().containsKey("timetable_times_T1"));
-    const auto cells = all(timetableEntriesPath(uid));
+    const auto cells = all(paths::timetableEntries(uid));
     ASSERT_EQ(cells.size(), 1);
     EXPECT_EQ(cells[0].id, "T2-Monday-3");
     ASSERT_TRUE(waitFor([&] { return page->timetables().size() == 1; }));
@@ -308,7 +310,7 @@ TEST_F(TimetableScreens, GridStatusCardAndTimes)
     runTask(page->deleteTimetableEntry("T1-Monday-3"));
     EXPECT_EQ(toolkit::testing::currentMessage(), "කාලච්ඡේදය මකන ලදි.");
     EXPECT_EQ(page->stats(), (TimetableStats{40, 1, 39}));
-    EXPECT_FALSE(read(timetableEntriesPath(uid) + "/T1-Monday-3").exists);
+    EXPECT_FALSE(read(paths::timetableEntries(uid) + "/T1-Monday-3").exists);
 }
 
 TEST_F(TimetableScreens, GridWithoutSchoolDaysOrStartTime)
@@ -362,13 +364,13 @@ TEST_F(TimetableScreens, PeriodEditorStoresSixKeysUnderTheCellIdAndMovesCells)
         EXPECT_EQ(toolkit::testing::currentMessage(), "කරුණාකර සියලු අවශ්ය ක්ෂේත්ර පුරවන්න.");
         toolkit::testing::clearMessages();
     }
-    EXPECT_TRUE(all(timetableEntriesPath(uid)).isEmpty());
+    EXPECT_TRUE(all(paths::timetableEntries(uid)).isEmpty());
 
     page->subjectField()->setText(" English ");
     page->gradeField()->setText(" 10 A ");
     runTask(page->savePeriod());
     EXPECT_EQ(toolkit::testing::currentMessage(), "කාලච්ඡේදය සාර්ථකව සුරකිණි!");
-    const auto cell = read(timetableEntriesPath(uid) + "/T1-Monday-3");
+    const auto cell = read(paths::timetableEntries(uid) + "/T1-Monday-3");
     ASSERT_TRUE(cell.exists);
     EXPECT_EQ(Value(cell.data), Value(ValueMap{{"day", "Monday"},
                                                {"periodNumber", "3"},
@@ -383,8 +385,8 @@ TEST_F(TimetableScreens, PeriodEditorStoresSixKeysUnderTheCellIdAndMovesCells)
     edit->chooseDay("Tuesday");
     edit->chooseSlot("4");
     runTask(edit->savePeriod());
-    EXPECT_FALSE(read(timetableEntriesPath(uid) + "/T1-Monday-3").exists);
-    EXPECT_TRUE(read(timetableEntriesPath(uid) + "/T1-Tuesday-4").exists);
+    EXPECT_FALSE(read(paths::timetableEntries(uid) + "/T1-Monday-3").exists);
+    EXPECT_TRUE(read(paths::timetableEntries(uid) + "/T1-Tuesday-4").exists);
 }
 
 TEST_F(TimetableScreens, PeriodEditorShowsNoSelectionForValuesItDoesNotOffer)

@@ -4,7 +4,7 @@
 // request allowed). What a commit stores must come back through the channel's
 // codec unchanged.
 #include "cloud/wire.h"
-#include "local_document_service.h"
+#include "cloud_bridge/local/local_document_service.h"
 #include "veyra/codec.h"
 
 #include <QDir>

@@ -1,6 +1,8 @@
 #pragma once
-// The engine on Qt Widgets: owns the message link, the plug-in registrars, the
-// loaded application module and its root view.
+// The engine: owns the message link, the plug-in registrars, the loaded
+// application module and its root view. The view's part (createView, view,
+// forceRedraw, reloadSystemFonts) lives in the veyra_engine library, on Qt
+// Widgets; the rest in veyra_core, on Qt Core alone.
 
 #include "veyra/messenger.h"
 #include "veyra_desktop.h"
@@ -9,11 +11,12 @@
 #include <QLibrary>
 #include <QPointer>
 #include <QStringList>
-#include <QWidget>
 
 #include <functional>
 #include <map>
 #include <memory>
+
+class QWidget;
 
 namespace veyra {
 
@@ -65,7 +68,7 @@ public:
 
     // Creates the root view and runs the module entry in it (queued to the loop).
     QWidget *createView(int width, int height);
-    QWidget *view() const { return view_; }
+    QWidget *view() const;
     void forceRedraw();
 
     // The engine a plug-in or module was started with, if any.
@@ -84,7 +87,7 @@ private:
     ModuleEntry entry_ = nullptr;
     QStringList arguments_;
     QString assetsPath_;
-    QPointer<QWidget> view_;
+    QPointer<QObject> view_;  // the root view, a QWidget
     QString error_;
 };
 

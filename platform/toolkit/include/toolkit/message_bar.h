@@ -2,6 +2,8 @@
 // The message bar at the bottom of the view. Bars queue: each shows for its
 // duration (4 s by default), then the next one follows.
 
+#include "toolkit/palette.h"
+
 #include <QColor>
 #include <QString>
 
@@ -26,12 +28,5 @@ void showFailure(QWidget *context, const QString &what, const std::exception &er
                  const MessageOptions &options = {});
 // Hides the bar on screen now; the next queued one follows.
 void hideCurrentMessage(QWidget *context);
-
-// Common bar colours the screens ask for.
-namespace barColors {
-inline const QColor red{0xF4, 0x43, 0x36};
-inline const QColor orange{0xFF, 0x98, 0x00};
-inline const QColor green{0x4C, 0xAF, 0x50};
-}  // namespace barColors
 
 }  // namespace korvane::toolkit

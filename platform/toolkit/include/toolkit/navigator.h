@@ -10,6 +10,7 @@
 #include <QAbstractButton>
 #include <QCoroTask>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <any>
@@ -158,6 +159,31 @@ Navigator *navigatorOf(QWidget *widget);
 // Where dialogs, sheets and message bars for the widget are drawn: its
 // navigator, else its window, else the active window.
 QWidget *overlayHost(QWidget *context);
+
+// Pushes the screen on the navigator that holds `from`; its return is not
+// awaited. Without a navigator the screen is deleted.
+void pushWithoutWaiting(QWidget *from, Screen *screen);
+// Pushes the screen and waits until it closes; its result is dropped.
+QCoro::Task<> pushAndWait(QWidget *from, Screen *screen);
+
+// Runs rebuild on the next turn of the loop after the signal, once for a burst
+// of signals and only while the screen is open (a selector may still be inside
+// its own signal when the state changes).
+template <typename Sender, typename Signal, typename Rebuild>
+void rebuildAfter(Screen *screen, Sender *sender, Signal signal, Rebuild rebuild)
+{
+    auto queued = std::make_shared<bool>(false);
+    QObject::connect(sender, signal, screen, [screen, queued, rebuild] {
+        if (*queued)
+            return;
+        *queued = true;
+        QTimer::singleShot(0, screen, [screen, queued, rebuild] {
+            *queued = false;
+            if (screen->isOpen())
+                rebuild();
+        });
+    });
+}
 
 template <typename T>
 QCoro::Task<std::optional<T>> Navigator::pushFor(Screen *screen)

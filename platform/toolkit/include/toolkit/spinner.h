@@ -1,5 +1,6 @@
 #pragma once
-// The circular progress spinner, and the plain screen that shows only one.
+// The circular progress spinner, a widget with one in its centre, and the
+// plain screen that shows only one.
 
 #include "toolkit/navigator.h"
 
@@ -29,6 +30,9 @@ private:
     int angle_ = 0;
     QTimer timer_;
 };
+
+// A widget with a spinner in its centre (a list or a page body that waits).
+QWidget *centredSpinner(QWidget *parent = nullptr);
 
 // A screen without an app bar and a centred spinner.
 class SpinnerScreen : public Screen {

@@ -1,0 +1,20 @@
+#pragma once
+// Scrolling bodies and the removal of a shown widget.
+
+class QScrollArea;
+class QVBoxLayout;
+class QWidget;
+
+namespace korvane::toolkit {
+
+// A vertical scroll of the column, held to a readable width and centred.
+QWidget *scrollingColumn(QWidget *column, int maxWidth = 1000);
+
+// A vertical scrolling list (room at the bottom for a floating button); its
+// layout is returned in `column`.
+QScrollArea *scrollColumn(QVBoxLayout *&column, QWidget *parent = nullptr);
+
+// Takes the widget out of its parent at once and deletes it later.
+void discardWidget(QWidget *widget);
+
+}  // namespace korvane::toolkit
