@@ -1,5 +1,6 @@
 // The scheduling screen on a local project: its load, hand placement and save.
 
+#include "main/routes.h"
 #include "scheduling/schedule_lesson_dialog.h"
 #include "scheduling_fixture.h"
 #include "toolkit/drop_down.h"
@@ -429,6 +430,21 @@ TEST_F(SchedulePage, LongAndMarkedUpTextsStayPlainAndNarrow)
     ASSERT_TRUE(title);
     EXPECT_TRUE(title->isElided());
     EXPECT_LT(title->width(), 1280);
+}
+
+TEST_F(SchedulePage, TheRouteOpensTheScreenWithTheHandOff)
+{
+    seedCalendar2025();
+    const UserSchedule existing = storedSchedule({{u"L1-1"_s, placed(localMidnight(2025, 3, 10), 3)}});
+    const routes::Args args{{u"termPlan"_s, plan(twoLessons())},
+                            {u"timetable"_s, timetable()},
+                            {u"existingSchedule"_s, std::optional<UserSchedule>(existing)}};
+    auto *page = qobject_cast<ScheduleManualPlanPage *>(routes::screen(routes::kScheduleManualPlan, args));
+    ASSERT_TRUE(page);
+    openLoaded(page);
+    EXPECT_TRUE(page->isEditing());
+    EXPECT_EQ(page->scheduleMap().size(), 1);
+    EXPECT_TRUE(page->partRow(u"1736150400000-2-2"_s));
 }
 
 TEST_F(SchedulePage, WithoutASignedInTeacherNothingLoadsOrSaves)
