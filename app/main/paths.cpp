@@ -47,6 +47,10 @@ QString myLessonPlans(const QString &uid) { return userCollection(uid, QStringLi
 
 QString userLessonEdits(const QString &uid) { return userCollection(uid, QStringLiteral("user_lesson_edits")); }
 
+QString uploadedLessons(const QString &uid) { return userCollection(uid, QStringLiteral("uploaded_lessons")); }
+
+QString lessonActivities(const QString &uid) { return userCollection(uid, QStringLiteral("lesson_activities")); }
+
 QString dailyLog(const QString &uid, const QString &dayKey)
 {
     return userCollection(uid, QStringLiteral("daily_logs")) + QLatin1Char('/') + dayKey;

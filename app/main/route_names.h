@@ -37,6 +37,8 @@ inline const QString kGettingStartedGuide = QStringLiteral("accounts.getting_sta
 // ---- planning ----
 inline const QString kMyUserPlans = QStringLiteral("planning.my_user_plans");
 inline const QString kMyLessonPlans = QStringLiteral("planning.my_lesson_plans");
+// The term plan read from a CSV file; no args, no result.
+inline const QString kBulkLessonUpload = QStringLiteral("planning.bulk_lesson_upload");
 
 // ---- scheduling ----
 // args "termPlan" UserTermPlan, "timetable" Timetable, "existingSchedule"
@@ -46,6 +48,10 @@ inline const QString kMySchedulesList = QStringLiteral("scheduling.my_schedules_
 inline const QString kAllLessons = QStringLiteral("scheduling.all_lessons");
 inline const QString kFutureLessons = QStringLiteral("scheduling.future_lessons");
 inline const QString kSavedCustomActivities = QStringLiteral("scheduling.saved_custom_activities");
+// args "lessonTitle", "subjectName", "gradeName" QString; "competency",
+// "learningOutcomes", "teachingTechniques" QString (absent: none);
+// "periodDuration" qint64 or int (minutes). No result.
+inline const QString kLessonActivities = QStringLiteral("scheduling.lesson_activities");
 
 // ---- reports ----
 // args "date" QDate (absent: today).

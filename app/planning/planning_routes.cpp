@@ -1,5 +1,6 @@
 // The planning area's screens in the route registry.
 #include "main/routes.h"
+#include "planning/bulk_lesson_upload_page.h"
 #include "planning/my_lesson_plans_page.h"
 
 namespace korvane::planning {
@@ -7,6 +8,7 @@ namespace korvane::planning {
 void registerRoutes()
 {
     routes::registerScreen(routes::kMyLessonPlans, [](const routes::Args &) { return new MyLessonPlansPage; });
+    routes::registerScreen(routes::kBulkLessonUpload, [](const routes::Args &) { return new BulkLessonUploadPage; });
 }
 
 }  // namespace korvane::planning

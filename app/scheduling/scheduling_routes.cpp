@@ -1,8 +1,27 @@
 // The scheduling area's screens in the route registry.
 #include "main/routes.h"
+#include "scheduling/lesson_activities_page.h"
 #include "scheduling/schedule_manual_plan_page.h"
 
 namespace korvane::scheduling {
+
+namespace {
+
+LessonActivitiesInputs activitiesInputs(const routes::Args &args)
+{
+    LessonActivitiesInputs in;
+    in.lessonTitle = args.value<QString>(QStringLiteral("lessonTitle"));
+    in.subjectName = args.value<QString>(QStringLiteral("subjectName"));
+    in.gradeName = args.value<QString>(QStringLiteral("gradeName"));
+    in.competency = args.get<QString>(QStringLiteral("competency"));
+    in.learningOutcomes = args.get<QString>(QStringLiteral("learningOutcomes"));
+    in.teachingTechniques = args.get<QString>(QStringLiteral("teachingTechniques"));
+    const QString duration = QStringLiteral("periodDuration");
+    in.periodDuration = args.get<qint64>(duration).value_or(args.value<int>(duration));
+    return in;
+}
+
+}  // namespace
 
 void registerRoutes()
 {
@@ -12,6 +31,8 @@ void registerRoutes()
                                           args.value<Timetable>(QStringLiteral("timetable")),
                                           args.value<std::optional<UserSchedule>>(QStringLiteral("existingSchedule")));
     });
+    routes::registerScreen(routes::kLessonActivities,
+                           [](const Args &args) { return new LessonActivitiesPage(activitiesInputs(args)); });
 }
 
 }  // namespace korvane::scheduling

@@ -15,6 +15,8 @@
 #include <QProcess>
 #include <QTcpSocket>
 
+#include <limits>
+
 using namespace korvane::test;
 using cloud::Auth;
 using cloud::Value;
@@ -230,11 +232,17 @@ TEST_F(ProjectFaults, EveryProbeGetsTheSoundAnswer)
         {"sign-in to an unknown address against a known one (wrong password)", "0 ms against 95 ms", "as long",
          [&] {
              runTask(Auth::instance().signOut());
-             const qint64 known = msToSignIn("b@school.lk", "wrong-1") + msToSignIn("b@school.lk", "wrong-2");
-             const qint64 unknown = msToSignIn("x1@school.lk", "wrong-1") + msToSignIn("x2@school.lk", "wrong-2");
+             // The fastest of a few interleaved tries, so a busy machine does not decide.
+             qint64 known = std::numeric_limits<qint64>::max();
+             qint64 unknown = known;
+             for (int i = 0; i < 4; ++i) {
+                 const QString password = QStringLiteral("wrong-%1").arg(i);
+                 known = std::min(known, msToSignIn("b@school.lk", password));
+                 unknown = std::min(unknown, msToSignIn(QStringLiteral("x%1@school.lk").arg(i), password));
+             }
              runTask(Auth::instance().signInWithEmailAndPassword("a@school.lk", kTeacherPassword));
              return unknown * 2 >= known ? QString("as long")
-                                         : QStringLiteral("%1 ms against %2 ms").arg(unknown / 2).arg(known / 2);
+                                         : QStringLiteral("%1 ms against %2 ms").arg(unknown).arg(known);
          }},
         {"a newer reset token applied, then the older one", "the older one applies too", "refused",
          [&] {
