@@ -1,6 +1,7 @@
 #include "accounts/account_widgets.h"
 
 #include "services/assets.h"
+#include "toolkit/elided_label.h"
 #include "toolkit/icons.h"
 #include "services/network_image.h"
 #include "toolkit/guard.h"
@@ -50,7 +51,7 @@ QWidget *infoTile(const QString &glyph, const QColor &glyphColour, const QString
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(textLabel(label, toolkit::colors::label, TextRole::BodySmall));
-    auto *valueLabel = textLabel(value, toolkit::colors::text, TextRole::BodyLarge);
+    auto *valueLabel = toolkit::clampedLabel(value, 3, TextRole::BodyLarge);
     valueLabel->setObjectName(QStringLiteral("tileValue"));
     texts->addWidget(valueLabel);
     row->addLayout(texts, 1);
@@ -176,11 +177,11 @@ TapRow *listRow(const QString &title, const QString &subtitle, QWidget *trailing
         layout->addWidget(leading);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    auto *titleLabel = textLabel(title, titleColour, TextRole::BodyLarge);
+    auto *titleLabel = toolkit::clampedLabel(title, 2, TextRole::BodyLarge, titleColour);
     titleLabel->setObjectName(QStringLiteral("rowTitle"));
     texts->addWidget(titleLabel);
     if (!subtitle.isEmpty()) {
-        auto *sub = textLabel(subtitle, toolkit::colors::label, TextRole::BodySmall);
+        auto *sub = toolkit::clampedLabel(subtitle, 3, TextRole::BodySmall, toolkit::colors::label);
         sub->setObjectName(QStringLiteral("rowSubtitle"));
         texts->addWidget(sub);
     }
@@ -188,13 +189,6 @@ TapRow *listRow(const QString &title, const QString &subtitle, QWidget *trailing
     if (trailing)
         layout->addWidget(trailing);
     return row;
-}
-
-QString switchStyle()
-{
-    return toolkit::withPalette(
-        QStringLiteral("QCheckBox::indicator { width: 44px; height: 24px; border-radius: 12px; background: @outline; }"
-                       "QCheckBox::indicator:checked { background: @primary; }"));
 }
 
 SwitchRow::SwitchRow(const QString &title, const QString &subtitle, QWidget *parent) : TapRow(parent)
@@ -209,11 +203,10 @@ SwitchRow::SwitchRow(const QString &title, const QString &subtitle, QWidget *par
     if (!subtitle.isEmpty())
         texts->addWidget(textLabel(subtitle, toolkit::colors::label, TextRole::BodySmall));
     layout->addLayout(texts, 1);
-    toggle_ = new QCheckBox;
+    toggle_ = new toolkit::Switch;
     toggle_->setObjectName(QStringLiteral("switch"));
-    toggle_->setStyleSheet(switchStyle());
     layout->addWidget(toggle_);
-    connect(toggle_, &QCheckBox::clicked, this, &SwitchRow::switched);
+    connect(toggle_, &toolkit::Switch::clicked, this, &SwitchRow::switched);
     onTap = [this] { toggle_->click(); };
 }
 

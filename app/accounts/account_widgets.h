@@ -3,9 +3,9 @@
 // tappable rows and switch rows.
 
 #include "toolkit/labels.h"
+#include "toolkit/switch.h"
 #include "toolkit/theme.h"
 
-#include <QCheckBox>
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
@@ -80,7 +80,7 @@ class SwitchRow : public TapRow {
     Q_OBJECT
 public:
     SwitchRow(const QString &title, const QString &subtitle, QWidget *parent = nullptr);
-    QCheckBox *toggle() const { return toggle_; }
+    toolkit::Switch *toggle() const { return toggle_; }
     bool isOn() const { return toggle_->isChecked(); }
     // Sets the position without reporting it.
     void setOn(bool on);
@@ -90,11 +90,8 @@ signals:
     void switched(bool on);
 
 private:
-    QCheckBox *toggle_;
+    toolkit::Switch *toggle_;
 };
-
-// The style sheet of a switch-like check box.
-QString switchStyle();
 
 // A chevron glyph for the end of a navigation row.
 QLabel *chevron();

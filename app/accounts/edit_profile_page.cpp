@@ -470,6 +470,7 @@ QCoro::Task<> EditProfilePage::saveProfile()
     if (loadFailed_)
         co_return;
     if (!validate()) {
+        toolkit::revealFirstError(this);
         qDebug().noquote() << "පෝරමය වලංගු නොවේ.";
         co_return;
     }

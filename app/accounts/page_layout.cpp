@@ -1,4 +1,5 @@
 #include "accounts/page_layout.h"
+#include "toolkit/labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -35,7 +36,7 @@ ScrollingColumn scrollingColumn(int maxWidth, bool centreVertically)
 
 QLabel *textLabel(const QString &text, toolkit::TextRole role, bool bold)
 {
-    auto *label = new QLabel(text);
+    auto *label = toolkit::plainLabel(text);
     label->setFont(toolkit::font(role, bold));
     label->setWordWrap(true);
     return label;

@@ -4,6 +4,7 @@
 #include "accounts/account_widgets.h"
 #include "accounts/view_profile_page.h"
 #include "accounts/push_token.h"
+#include "toolkit/elided_label.h"
 #include "toolkit/icons.h"
 #include "toolkit/layouts.h"
 #include "toolkit/placeholder.h"
@@ -68,10 +69,11 @@ QLabel *heading(const QString &title)
 
 QRadioButton *radio(const QString &title, const QString &value, bool checked)
 {
-    auto *button = new QRadioButton(title);
+    auto *button = new QRadioButton;
     button->setProperty("value", value);
     button->setChecked(checked);
     button->setFont(toolkit::font(TextRole::BodyLarge));
+    toolkit::setElidedText(button, title);  // a timetable's name, as long as it may be
     button->setContentsMargins(8, 4, 8, 4);
     return button;
 }

@@ -347,8 +347,10 @@ SignUpForm SignUpPage::SignUpPageState::form() const
 QCoro::Task<> SignUpPage::SignUpPageState::signUp()
 {
     toolkit::Guard guard(page_);
-    if (!validate())
+    if (!validate()) {
+        toolkit::revealFirstError(page_);
         co_return;
+    }
     if (text(Field::Password) != text(Field::Confirmation)) {
         showMessage(page_, QStringLiteral("මුරපද නොගැලපේ, නැවත උත්සාහ කරන්න!"));
         co_return;

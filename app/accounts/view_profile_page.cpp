@@ -2,6 +2,7 @@
 
 #include "accounts/account_widgets.h"
 #include "accounts/edit_profile_page.h"
+#include "toolkit/elided_label.h"
 #include "toolkit/icons.h"
 #include "toolkit/layouts.h"
 #include "toolkit/placeholder.h"
@@ -148,12 +149,12 @@ QWidget *ViewProfilePage::buildProfileView()
     avatar->showAddress(profile_->photoUrl.value_or(QString()));
     layout->addWidget(avatar, 0, Qt::AlignHCenter);
     layout->addSpacing(8);
-    auto *name =
-        textLabel(profile_->fullName.value_or(QStringLiteral("N/A")), toolkit::colors::text, TextRole::HeadlineSmall);
+    auto *name = toolkit::clampedLabel(profile_->fullName.value_or(QStringLiteral("N/A")), 3, TextRole::HeadlineSmall);
     name->setObjectName(QStringLiteral("fullName"));
     name->setAlignment(Qt::AlignCenter);
     layout->addWidget(name);
-    auto *email = textLabel(profile_->email.value_or(QStringLiteral("N/A")), toolkit::colors::label);
+    auto *email =
+        toolkit::clampedLabel(profile_->email.value_or(QStringLiteral("N/A")), 1, TextRole::BodyMedium, toolkit::colors::label);
     email->setObjectName(QStringLiteral("email"));
     email->setAlignment(Qt::AlignCenter);
     layout->addWidget(email);

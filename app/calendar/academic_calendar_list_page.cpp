@@ -9,6 +9,7 @@
 #include "toolkit/guard.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/theme.h"
+#include "toolkit/elided_label.h"
 #include "toolkit/labels.h"
 #include "toolkit/layouts.h"
 #include "toolkit/spinner.h"
@@ -96,9 +97,9 @@ QWidget *AcademicCalendarListPage::calendarCard(const SchoolCalendar &calendar)
         l->setSpacing(6);
         auto *icon = new QLabel;
         icon->setPixmap(toolkit::icon(toolkit::Icon::Table, toolkit::colors::primary).pixmap(16, 16));
-        auto *name = new QLabel(calendar.timetableName);
+        auto *name = toolkit::clampedLabel(calendar.timetableName, 1, toolkit::TextRole::BodyMedium,
+                                           toolkit::colors::primary);
         name->setObjectName(u"calendarTimetable"_s);
-        name->setStyleSheet(u"color: %1;"_s.arg(toolkit::colors::primary.name()));
         l->addWidget(icon);
         l->addWidget(name, 1);
         row->lines()->addWidget(line);

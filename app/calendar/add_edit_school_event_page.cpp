@@ -40,7 +40,7 @@ cloud::CollectionReference eventsOf(const QString &uid) { return userCollection(
 
 QLabel *coloured(const QString &text, const QColor &color, QFont font)
 {
-    auto *l = new QLabel(text);
+    auto *l = toolkit::plainLabel(text);
     l->setFont(font);
     l->setStyleSheet(u"color: %1;"_s.arg(color.name()));
     return l;
@@ -64,7 +64,7 @@ AddEditSchoolEventPage::AddEditSchoolEventPage(std::optional<SchoolEvent> event,
     form_ = area;
 
     auto *info = new toolkit::Card;
-    auto *infoText = new QLabel(u"විශේෂ පාසල් සිදුවීම් සටහන් කර මෙම දිනවල ඉගෙන්වීමට පුළුවන්ද යන්න සටහන් කරන්න."_s);
+    auto *infoText = toolkit::plainLabel(u"විශේෂ පාසල් සිදුවීම් සටහන් කර මෙම දිනවල ඉගෙන්වීමට පුළුවන්ද යන්න සටහන් කරන්න."_s);
     infoText->setWordWrap(true);
     info->content()->setContentsMargins(16, 12, 16, 12);
     info->content()->addWidget(infoText);
@@ -96,7 +96,7 @@ AddEditSchoolEventPage::AddEditSchoolEventPage(std::optional<SchoolEvent> event,
     teachCard_ = teach;
     auto *teachColumn = new QVBoxLayout(teach);
     teachColumn->setContentsMargins(16, 12, 16, 12);
-    auto *question = new QLabel(u"මෙම දිනය ඉගෙන්වීමට පුළුවන්ද?"_s);
+    auto *question = toolkit::plainLabel(u"මෙම දිනය ඉගෙන්වීමට පුළුවන්ද?"_s);
     question->setFont(toolkit::font(toolkit::TextRole::TitleMedium, true));
     teachColumn->addWidget(question);
     auto *group = new QButtonGroup(teach);

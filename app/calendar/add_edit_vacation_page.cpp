@@ -61,7 +61,7 @@ AddEditVacationPage::AddEditVacationPage(int year, std::optional<VacationPeriod>
     QVBoxLayout *column = nullptr;
     QScrollArea *area = toolkit::scrollColumn(column);
     column->setSpacing(14);
-    auto *label = new QLabel(u"කාලසටහන / Timetable *"_s);
+    auto *label = toolkit::plainLabel(u"කාලසටහන / Timetable *"_s);
     label->setFont(toolkit::font(toolkit::TextRole::TitleMedium));
     column->addWidget(label);
 
@@ -83,7 +83,7 @@ AddEditVacationPage::AddEditVacationPage(int year, std::optional<VacationPeriod>
     });
     // The field's label stands in the empty field as its hint.
     timetableField_ = new toolkit::FieldBox(u"කාලසටහනක් තෝරන්න..."_s, timetableDropDown_);
-    auto *noTimetables = new QLabel(u"කාලසටහනක් සකස් කර නොමැත. පළමුව කාලසටහනක් සාදන්න."_s);
+    auto *noTimetables = toolkit::plainLabel(u"කාලසටහනක් සකස් කර නොමැත. පළමුව කාලසටහනක් සාදන්න."_s);
     noTimetables->setObjectName(u"noTimetables"_s);
     noTimetables->setWordWrap(true);
     noTimetables->setStyleSheet(u"QLabel { color: %1; border: 1px solid %1; border-radius: 8px; padding: 12px; }"_s.arg(
@@ -111,7 +111,7 @@ AddEditVacationPage::AddEditVacationPage(int year, std::optional<VacationPeriod>
     dates->content()->addWidget(startRow_);
     dates->content()->addWidget(endRow_);
     column->addWidget(dates);
-    dayCount_ = new QLabel;
+    dayCount_ = toolkit::plainLabel(QString());
     dayCount_->setFont(toolkit::font(toolkit::TextRole::BodyLarge, true));
     column->addWidget(dayCount_);
     column->addWidget(controls_->bottom());

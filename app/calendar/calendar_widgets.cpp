@@ -1,5 +1,6 @@
 #include "calendar/calendar_widgets.h"
 
+#include "toolkit/elided_label.h"
 #include "toolkit/error.h"
 #include "toolkit/labels.h"
 #include "toolkit/modal.h"
@@ -59,21 +60,19 @@ ListRow::ListRow(const QString &title, QWidget *parent) : QFrame(parent)
     row_->setSpacing(12);
     lines_ = new QVBoxLayout;
     lines_->setSpacing(2);
-    auto *t = toolkit::plainLabel(title);
+    auto *t = toolkit::clampedLabel(title, 2, toolkit::TextRole::TitleMedium);
     t->setObjectName(u"rowTitle"_s);
-    t->setFont(toolkit::font(toolkit::TextRole::TitleMedium));
     lines_->addWidget(t);
     row_->addLayout(lines_, 1);
 }
 
 QLabel *ListRow::addLine(const QString &text, const QColor &color, int pixelSize)
 {
-    auto *l = toolkit::plainLabel(text);
-    QFont f = toolkit::font(toolkit::TextRole::BodyMedium);
+    auto *l = toolkit::clampedLabel(text, 2, toolkit::TextRole::BodyMedium,
+                                    color.isValid() ? color : toolkit::colors::label);
+    QFont f = l->font();
     f.setPixelSize(pixelSize);
     l->setFont(f);
-    const QColor c = color.isValid() ? color : toolkit::colors::label;
-    l->setStyleSheet(u"color: %1;"_s.arg(c.name()));
     lines_->addWidget(l);
     return l;
 }
@@ -101,9 +100,9 @@ DateRow::DateRow(const QString &title, std::function<void()> onTap, QWidget *par
     row->setContentsMargins(16, 10, 16, 10);
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
-    title_ = new QLabel(title);
+    title_ = toolkit::plainLabel(title);
     title_->setFont(toolkit::font(toolkit::TextRole::TitleMedium));
-    value_ = new QLabel;
+    value_ = toolkit::plainLabel(QString());
     value_->setFont(toolkit::font(toolkit::TextRole::BodyMedium));
     column->addWidget(title_);
     column->addWidget(value_);

@@ -6,6 +6,7 @@
 #include "calendar/working_day_inputs.h"
 #include "main/records/default_timetable.h"
 #include "main/records/keys.h"
+#include "toolkit/labels.h"
 #include "toolkit/drop_down.h"
 #include "toolkit/error.h"
 #include "toolkit/fields.h"
@@ -140,7 +141,7 @@ EditAcademicCalendarPage::EditAcademicCalendarPage(std::optional<SchoolCalendar>
     divider->setFrameShape(QFrame::HLine);
     divider->setStyleSheet(u"color: %1;"_s.arg(toolkit::colors::outline.name()));
     column->addWidget(divider);
-    auto *heading = new QLabel(u"වාර"_s);
+    auto *heading = toolkit::plainLabel(u"වාර"_s);
     heading->setFont(toolkit::font(toolkit::TextRole::TitleLarge, true));
     column->addWidget(heading);
     auto *terms = new QWidget;
@@ -237,7 +238,7 @@ void EditAcademicCalendarPage::rebuildTerms()
         delete item;
     }
     if (terms_.isEmpty()) {
-        auto *none = new QLabel(u"තවම වාර එකතු කර නැත. අතින් එකතු කරන්න හෝ පොදු වාර ආයාත කරන්න."_s);
+        auto *none = toolkit::plainLabel(u"තවම වාර එකතු කර නැත. අතින් එකතු කරන්න හෝ පොදු වාර ආයාත කරන්න."_s);
         none->setWordWrap(true);
         none->setStyleSheet(u"color: %1;"_s.arg(toolkit::colors::label.name()));
         termsColumn_->addWidget(none);

@@ -66,10 +66,7 @@ QWidget *ManageVacationsPage::buildRow(const VacationPeriod &vacation)
     row->setObjectName(u"vacationRow"_s);
     row->addLine(formatDate(vacation.startDate, u"yMd"_s) + u" - "_s + formatDate(vacation.endDate, u"yMd"_s));
     if (!vacation.timetableName.isEmpty()) {
-        QLabel *line = row->addLine(QString::fromUcs4(U"\U0001F4CB") + u" "_s + vacation.timetableName, {}, 12);
-        QFont f = line->font();
-        f.setFamilies({toolkit::interfaceFontFamily, u"Noto Color Emoji"_s});
-        line->setFont(f);
+        row->addLine(QString::fromUcs4(U"\U0001F4CB") + u" "_s + vacation.timetableName, {}, 12);
     }
     row->addTrailing(iconButton(toolkit::Icon::Edit, toolkit::colors::text, u"නිවාඩු සංස්කරණය කරන්න"_s,
                                 [this, vacation] { openEditor(vacation); }));

@@ -12,6 +12,7 @@
 #include "toolkit/pickers.h"
 #include "toolkit/spinner.h"
 #include "toolkit/theme.h"
+#include "toolkit/elided_label.h"
 #include "toolkit/labels.h"
 #include "toolkit/layouts.h"
 #include "toolkit/live_list.h"
@@ -56,7 +57,7 @@ toolkit::Icon iconOf(EventIcon icon)
 
 QLabel *coloured(const QString &text, const QColor &color, QFont font)
 {
-    auto *l = new QLabel(text);
+    auto *l = toolkit::plainLabel(text);
     l->setFont(font);
     l->setStyleSheet(u"color: %1;"_s.arg(color.name()));
     return l;
@@ -78,7 +79,7 @@ public:
         header_ = header;
         auto *row = new QHBoxLayout(header);
         row->setContentsMargins(0, 0, 0, 0);
-        auto *count = new QLabel(QString::number(group.events.size()));
+        auto *count = toolkit::plainLabel(QString::number(group.events.size()));
         count->setObjectName(u"monthCount"_s);
         count->setAlignment(Qt::AlignCenter);
         count->setFixedSize(36, 36);
@@ -87,7 +88,7 @@ public:
                 .arg(toolkit::colors::primary.name()));
         auto *texts = new QVBoxLayout;
         texts->setSpacing(0);
-        auto *title = new QLabel(formatDate(utcDate(QDate(group.year, group.month, 1)), u"MMMM"_s));
+        auto *title = toolkit::plainLabel(formatDate(utcDate(QDate(group.year, group.month, 1)), u"MMMM"_s));
         title->setObjectName(u"monthTitle"_s);
         title->setFont(toolkit::font(toolkit::TextRole::TitleMedium, true));
         texts->addWidget(title);
@@ -249,15 +250,17 @@ QWidget *SchoolCalendarEventsPage::eventRow(const SchoolEvent &event)
     tag->setStyleSheet(tag->styleSheet() +
                        u" border: 1px solid %1; border-radius: 6px; padding: 1px 6px;"_s.arg(teach.name()));
     tagRow->addWidget(tag);
-    tagRow->addWidget(coloured(event.eventType, toolkit::colors::label, toolkit::font(toolkit::TextRole::BodySmall)));
-    tagRow->addStretch(1);
+    auto *type = toolkit::clampedLabel(event.eventType, 1, toolkit::TextRole::BodySmall, toolkit::colors::label);
+    type->setObjectName(u"eventType"_s);
+    tagRow->addWidget(type, 1);
     row->lines()->addWidget(tags);
     if (event.description && !event.description->isEmpty()) {
-        QFont italic = toolkit::font(toolkit::TextRole::BodySmall);
+        auto *description = toolkit::clampedLabel(*event.description, 4, toolkit::TextRole::BodySmall,
+                                                  toolkit::colors::label);
+        QFont italic = description->font();
         italic.setItalic(true);
-        auto *description = coloured(*event.description, toolkit::colors::label, italic);
+        description->setFont(italic);
         description->setObjectName(u"eventDescription"_s);
-        description->setWordWrap(true);
         row->lines()->addWidget(description);
     }
     row->addTrailing(iconButton(toolkit::Icon::Edit, kEditBlue, {}, [this, event] { openEditor(event); }));

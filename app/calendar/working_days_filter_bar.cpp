@@ -1,6 +1,7 @@
 #include "calendar/working_days_filter_bar.h"
 
 #include "calendar/working_days_state.h"
+#include "toolkit/labels.h"
 #include "toolkit/drop_down.h"
 #include "toolkit/theme.h"
 
@@ -13,7 +14,7 @@ namespace {
 
 QLabel *label(const QString &text)
 {
-    auto *l = new QLabel(text);
+    auto *l = toolkit::plainLabel(text);
     l->setFont(toolkit::font(toolkit::TextRole::BodyMedium, true));
     return l;
 }
@@ -31,7 +32,7 @@ QWidget *buildWorkingDaysFilterBar(WorkingDaysState *state)
 
     grid->addWidget(label(QStringLiteral("අධ්යයන වර්ෂය:")), 0, 0);
     if (state->calendars().isEmpty()) {
-        auto *year = new QLabel(QString::number(state->year()));
+        auto *year = toolkit::plainLabel(QString::number(state->year()));
         year->setObjectName(QStringLiteral("yearText"));
         grid->addWidget(year, 0, 1);
     } else {
@@ -50,7 +51,7 @@ QWidget *buildWorkingDaysFilterBar(WorkingDaysState *state)
 
     grid->addWidget(label(QStringLiteral("කාලසටහන:")), 1, 0);
     if (state->timetables().isEmpty()) {
-        grid->addWidget(new QLabel(QStringLiteral("කාලසටහනක් නැත")), 1, 1);
+        grid->addWidget(toolkit::plainLabel(QStringLiteral("කාලසටහනක් නැත")), 1, 1);
     } else {
         auto *timetables = new toolkit::DropDown;
         timetables->setObjectName(QStringLiteral("timetableSelector"));

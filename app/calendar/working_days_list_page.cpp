@@ -2,6 +2,7 @@
 
 #include "calendar/working_days_filter_bar.h"
 #include "services/dates.h"
+#include "toolkit/labels.h"
 #include "toolkit/spinner.h"
 #include "toolkit/theme.h"
 
@@ -21,14 +22,14 @@ QWidget *dayRow(int position, DayNumber day)
     auto *h = new QHBoxLayout(row);
     h->setContentsMargins(16, 8, 16, 8);
     h->setSpacing(16);
-    auto *number = new QLabel(QString::number(position));
+    auto *number = toolkit::plainLabel(QString::number(position));
     number->setAlignment(Qt::AlignCenter);
     number->setFixedSize(30, 30);
     number->setFont(toolkit::font(toolkit::TextRole::BodySmall, true));
     number->setStyleSheet(
         toolkit::withPalette(QStringLiteral("background: @primaryTrack; color: @primaryLight; border-radius: 15px;")));
     h->addWidget(number);
-    auto *date = new QLabel(dates::format(dateOf(day), QStringLiteral("EEEE, MMMM d, yyyy")));
+    auto *date = toolkit::plainLabel(dates::format(dateOf(day), QStringLiteral("EEEE, MMMM d, yyyy")));
     date->setObjectName(QStringLiteral("workingDayDate"));
     date->setFont(toolkit::font(toolkit::TextRole::BodyLarge));
     h->addWidget(date, 1);
@@ -71,7 +72,7 @@ void WorkingDaysListPage::rebuild()
         v->addWidget(new toolkit::Spinner, 0, Qt::AlignCenter);
         v->addStretch();
     } else if (s->workingDays().empty()) {
-        auto *empty = new QLabel(QString::number(s->year()) + QStringLiteral(" සඳහා නිර්ණායක මත වැඩකරන දින හමු නොවිය."));
+        auto *empty = toolkit::plainLabel(QString::number(s->year()) + QStringLiteral(" සඳහා නිර්ණායක මත වැඩකරන දින හමු නොවිය."));
         empty->setObjectName(QStringLiteral("emptyText"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setWordWrap(true);

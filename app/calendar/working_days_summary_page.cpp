@@ -1,5 +1,7 @@
 #include "calendar/working_days_summary_page.h"
 
+#include "toolkit/elided_label.h"
+#include "toolkit/labels.h"
 #include "toolkit/icons.h"
 #include "toolkit/layouts.h"
 #include "toolkit/placeholder.h"
@@ -61,7 +63,7 @@ private:
 
 QLabel *text(const QString &s, toolkit::TextRole role, bool bold = false, const QColor &colour = toolkit::colors::text)
 {
-    auto *l = new QLabel(s);
+    auto *l = toolkit::plainLabel(s);
     l->setFont(toolkit::font(role, bold));
     l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
     return l;
@@ -164,9 +166,9 @@ QWidget *WorkingDaysSummaryPage::buildTotalCard() const
     auto *label = text(QStringLiteral("සම්පූර්ණ වැඩකරන දින"), toolkit::TextRole::BodyLarge);
     label->setAlignment(Qt::AlignCenter);
     card->content()->addWidget(label);
-    auto *name = text(s->ruleCalendar() ? s->ruleCalendar()->name
-                                        : QString::number(s->year()) + QStringLiteral(" Academic Year"),
-                      toolkit::TextRole::BodyMedium, false, toolkit::colors::label);
+    auto *name = toolkit::clampedLabel(s->ruleCalendar() ? s->ruleCalendar()->name
+                                                         : QString::number(s->year()) + QStringLiteral(" Academic Year"),
+                                       2, toolkit::TextRole::BodyMedium, toolkit::colors::label);
     name->setObjectName(QStringLiteral("calendarName"));
     name->setAlignment(Qt::AlignCenter);
     card->content()->addWidget(name);

@@ -1,6 +1,7 @@
 #include "calendar/year_calendar_day_sheet.h"
 
 #include "main/routes.h"
+#include "toolkit/labels.h"
 #include "toolkit/icons.h"
 #include "services/dates.h"
 #include "toolkit/theme.h"
@@ -30,11 +31,11 @@ YearCalendarDaySheet::YearCalendarDaySheet(DayNumber day, const QString &descrip
 
     auto *row = new QHBoxLayout;
     auto *texts = new QVBoxLayout;
-    auto *date = new QLabel(dates::format(dateOf(day), QStringLiteral("yMMMMEEEEd")));
+    auto *date = toolkit::plainLabel(dates::format(dateOf(day), QStringLiteral("yMMMMEEEEd")));
     date->setObjectName(QStringLiteral("sheetDate"));
     date->setFont(toolkit::font(toolkit::TextRole::TitleLarge, true));
     texts->addWidget(date);
-    auto *desc = new QLabel(description);
+    auto *desc = toolkit::plainLabel(description);
     desc->setObjectName(QStringLiteral("sheetDescription"));
     QFont small = toolkit::font(toolkit::TextRole::BodySmall);
     small.setPixelSize(13);

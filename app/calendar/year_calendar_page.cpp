@@ -3,6 +3,7 @@
 #include "calendar/school_calendar_events_page.h"
 #include "calendar/manage_vacations_page.h"
 
+#include "toolkit/labels.h"
 #include "toolkit/icons.h"
 #include "main/routes.h"
 #include "toolkit/layouts.h"
@@ -27,7 +28,7 @@ namespace {
 
 QLabel *label(const QString &text, bool bold = false)
 {
-    auto *l = new QLabel(text);
+    auto *l = toolkit::plainLabel(text);
     l->setFont(toolkit::font(toolkit::TextRole::BodyMedium, bold));
     return l;
 }
@@ -193,7 +194,7 @@ QWidget *YearCalendarPage::buildLegend()
         swatch->setStyleSheet(
             QStringLiteral("background: %1; border-radius: 3px;").arg(QColor::fromRgba(entries[i].first).name()));
         h->addWidget(swatch);
-        auto *text = new QLabel(QString::fromUtf8(entries[i].second));
+        auto *text = toolkit::plainLabel(QString::fromUtf8(entries[i].second));
         text->setFont(toolkit::font(toolkit::TextRole::BodySmall));
         h->addWidget(text);
         h->addStretch();

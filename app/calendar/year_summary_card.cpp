@@ -1,5 +1,7 @@
 #include "calendar/year_summary_card.h"
 
+#include "toolkit/elided_label.h"
+#include "toolkit/labels.h"
 #include "toolkit/icons.h"
 #include "toolkit/palette.h"
 
@@ -22,7 +24,7 @@ const QColor &kDimText = toolkit::colors::label;
 
 QLabel *text(const QString &s, const QColor &colour, int pixelSize, bool bold = false)
 {
-    auto *l = new QLabel(s);
+    auto *l = toolkit::plainLabel(s);
     QFont f = l->font();
     f.setPixelSize(pixelSize);
     f.setBold(bold);
@@ -33,9 +35,19 @@ QLabel *text(const QString &s, const QColor &colour, int pixelSize, bool bold = 
 
 }  // namespace
 
+// A stored name: wraps onto a few lines and cuts the rest, so that it never widens the card.
+QLabel *nameText(const QString &s, const QColor &colour, int pixelSize, int maxLines)
+{
+    auto *l = toolkit::clampedLabel(s, maxLines, toolkit::TextRole::BodyMedium, colour);
+    QFont f = l->font();
+    f.setPixelSize(pixelSize);
+    l->setFont(f);
+    return l;
+}
+
 QWidget *dayCountBadge(int count, const QColor &colour, QWidget *parent)
 {
-    auto *l = new QLabel(QString::number(count) + QStringLiteral(" දින"), parent);
+    auto *l = toolkit::plainLabel(QString::number(count) + QStringLiteral(" දින"), parent);
     l->setObjectName(QStringLiteral("dayCountBadge"));
     l->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     QFont f = l->font();
@@ -75,10 +87,9 @@ YearSummaryCard::YearSummaryCard(const YearSummaryCardInputs &in, QWidget *paren
         QStringList days;
         for (const QString &d : in.timetable->second)
             days << shortSchoolDaySi(d);
-        auto *line = text(QStringLiteral("කාලසටහන: ") + in.timetable->first + QStringLiteral("  |  වැඩ දින: ") +
-                              days.join(QStringLiteral(", ")),
-                          kDimText, 13);
-        line->setWordWrap(true);
+        auto *line = nameText(QStringLiteral("කාලසටහන: ") + in.timetable->first + QStringLiteral("  |  වැඩ දින: ") +
+                                  days.join(QStringLiteral(", ")),
+                              kDimText, 13, 3);
         line->setObjectName(QStringLiteral("timetableLine"));
         layout_->addWidget(line);
     }
@@ -159,8 +170,7 @@ QWidget *YearSummaryCard::expandableRow(const QString &label, int count, const Q
     h->setContentsMargins(4, 2, 4, 2);
     auto *chevron = text(QStringLiteral("\u25B8"), kDimText, 14);
     h->addWidget(chevron);
-    h->addWidget(text(label, kLightText, 14));
-    h->addStretch();
+    h->addWidget(nameText(label, kLightText, 14, 2), 1);
     h->addWidget(dayCountBadge(count, colour));
     header->setMinimumHeight(34);
     v->addWidget(header);

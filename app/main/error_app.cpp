@@ -1,5 +1,6 @@
 #include "main/error_app.h"
 
+#include "toolkit/labels.h"
 #include "toolkit/icons.h"
 #include "toolkit/texts.h"
 #include "toolkit/palette.h"
@@ -17,7 +18,7 @@ const QColor &grey = toolkit::colors::grey;
 
 QLabel *centredLabel(const QString &text, const QColor &color, int pixelSize, bool bold)
 {
-    auto *label = new QLabel(text);
+    auto *label = toolkit::plainLabel(text);
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
     label->setTextInteractionFlags(Qt::NoTextInteraction);

@@ -4,6 +4,7 @@
 #include "timetable/form_body.h"
 #include "timetable/period_entry.h"
 #include "timetable/timetable_store.h"
+#include "toolkit/labels.h"
 #include "toolkit/drop_down.h"
 #include "toolkit/fields.h"
 #include "toolkit/guard.h"
@@ -95,7 +96,7 @@ AddEditPeriodPage::AddEditPeriodPage(QList<Timetable> timetables, std::optional<
     column->addWidget(subject_);
     column->addWidget(grade_);
 
-    auto *help = new QLabel(
+    auto *help = toolkit::plainLabel(
         QStringLiteral("Subject must start with a capital letter and use Roman characters. Symbols like &, -, ( ) are "
                        "allowed.\nGrade examples: 1, 02, G3, Grade 04, Prarmba, Prarmba -A, 5 -A, 6 -B, 13-A, "
                        "Pracheena 01, Pracheena 02, Pracheena 03, Privert **. Not allowed: A1, 12.A, 1_c, 1.1."));

@@ -2,6 +2,7 @@
 
 #include "timetable/slot_kind_style.h"
 #include "timetable/timetable_store.h"
+#include "toolkit/labels.h"
 #include "toolkit/guard.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/spinner.h"
@@ -38,7 +39,7 @@ CalculateTimesDialog::CalculateTimesDialog(Timetable timetable, QWidget *parent)
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
-    auto *heading = new QLabel(QStringLiteral("පෙරදසුන"));
+    auto *heading = toolkit::plainLabel(QStringLiteral("පෙරදසුන"));
     heading->setFont(toolkit::font(TextRole::TitleMedium, true));
     column->addWidget(heading);
     auto *scroll = new QScrollArea;
@@ -70,7 +71,7 @@ void CalculateTimesDialog::buildPreview()
         previewError_ = QStringLiteral("දෝෂයක්: ") + QString::fromUtf8(e.what());
     }
     if (!previewError_.isEmpty()) {
-        auto *error = new QLabel(previewError_);
+        auto *error = toolkit::plainLabel(previewError_);
         error->setObjectName(QStringLiteral("previewError"));
         error->setWordWrap(true);
         error->setStyleSheet(QStringLiteral("color: %1;").arg(toolkit::colors::error.name()));
@@ -86,16 +87,16 @@ void CalculateTimesDialog::buildPreview()
         auto *icon = new QLabel;
         icon->setPixmap(toolkit::iconPixmap(slotKindGlyph(kind), slotKindColor(kind), 20));
         line->addWidget(icon);
-        auto *number = new QLabel(slot + QStringLiteral("."));
+        auto *number = toolkit::plainLabel(slot + QStringLiteral("."));
         number->setFont(toolkit::font(TextRole::BodyLarge, true));
         line->addWidget(number);
-        auto *tag = new QLabel(slotLabel(timetable_, n));
+        auto *tag = toolkit::plainLabel(slotLabel(timetable_, n));
         tag->setStyleSheet(QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 1px 8px;")
                                .arg(slotKindColor(kind).darker(250).name(), slotKindColor(kind).lighter(130).name()));
         tag->setFont(toolkit::font(TextRole::BodySmall));
         line->addWidget(tag);
         line->addStretch(1);
-        auto *time = new QLabel(text);
+        auto *time = toolkit::plainLabel(text);
         time->setObjectName(QStringLiteral("previewTime"));
         line->addWidget(time);
         rows_->addWidget(row);

@@ -75,35 +75,47 @@ ReminderItem tipReminder(const QDate &today)
 
 }  // namespace
 
-QCoro::Task<QList<ReminderItem>> gatherReminders(ReminderSwitches switches, ReminderProbes probes, QDate today)
+namespace {
+
+// Whether the step is still to do; a failing check is logged and shows no reminder.
+QCoro::Task<bool> stillToDo(std::function<QCoro::Task<bool>()> probe)
 {
-    QList<ReminderItem> items;
     try {
-        if (switches.timetable) {
-            const bool done = co_await probes.hasTimetable();
-            if (!done)
-                items.append(timetableReminder());
-        }
-        if (switches.calendar) {
-            const bool done = co_await probes.hasCalendar();
-            if (!done)
-                items.append(calendarReminder());
-        }
-        if (switches.termPlan) {
-            const bool done = co_await probes.hasTermPlan();
-            if (!done)
-                items.append(termPlanReminder());
-        }
-        if (switches.marketplace) {
-            const bool done = co_await probes.hasMaterial();
-            if (!done)
-                items.append(marketplaceReminder());
-        }
-        if (switches.tip)
-            items.append(tipReminder(today));
+        const bool done = co_await probe();
+        co_return !done;
     } catch (...) {
         qDebug().noquote() << QStringLiteral("Reminder check error: ") + toolkit::errorText(std::current_exception());
     }
+    co_return false;
+}
+
+}  // namespace
+
+QCoro::Task<QList<ReminderItem>> gatherReminders(ReminderSwitches switches, ReminderProbes probes, QDate today)
+{
+    QList<ReminderItem> items;
+    if (switches.timetable) {
+        const bool due = co_await stillToDo(probes.hasTimetable);
+        if (due)
+            items.append(timetableReminder());
+    }
+    if (switches.calendar) {
+        const bool due = co_await stillToDo(probes.hasCalendar);
+        if (due)
+            items.append(calendarReminder());
+    }
+    if (switches.termPlan) {
+        const bool due = co_await stillToDo(probes.hasTermPlan);
+        if (due)
+            items.append(termPlanReminder());
+    }
+    if (switches.marketplace) {
+        const bool due = co_await stillToDo(probes.hasMaterial);
+        if (due)
+            items.append(marketplaceReminder());
+    }
+    if (switches.tip)
+        items.append(tipReminder(today));
     co_return items;
 }
 

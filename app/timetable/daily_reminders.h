@@ -39,7 +39,7 @@ struct ReminderSwitches {
 };
 
 // Whether each set-up step is done; each is asked only when its switch is on,
-// one after another. A throw ends the list there.
+// one after another. A check that throws shows no reminder of its own.
 struct ReminderProbes {
     std::function<QCoro::Task<bool>()> hasTimetable;
     std::function<QCoro::Task<bool>()> hasCalendar;
@@ -47,8 +47,8 @@ struct ReminderProbes {
     std::function<QCoro::Task<bool>()> hasMaterial;
 };
 
-// The items in table order for the day. A failing probe is logged ("Reminder
-// check error: ") and keeps the items gathered before it.
+// The items in table order for the day. A failing check is logged ("Reminder
+// check error: ") and leaves out its own item only: the others and the tip stay.
 QCoro::Task<QList<ReminderItem>> gatherReminders(ReminderSwitches switches, ReminderProbes probes, QDate today);
 
 // The tip for a day of the month (index day % 5).

@@ -1,6 +1,8 @@
 #include "timetable/daily_reminders_sheet.h"
 
 #include "services/dates.h"
+#include "toolkit/elided_label.h"
+#include "toolkit/labels.h"
 #include "toolkit/theme.h"
 #include "toolkit/icons.h"
 
@@ -42,7 +44,7 @@ DailyRemindersSheet::DailyRemindersSheet(QList<ReminderItem> items, const std::o
     column->setSpacing(10);
 
     auto *head = new QHBoxLayout;
-    auto *emoji = new QLabel(dayGreetingEmoji(now.time().hour()));
+    auto *emoji = toolkit::plainLabel(dayGreetingEmoji(now.time().hour()));
     emoji->setObjectName(QStringLiteral("greetingEmoji"));
     emoji->setAlignment(Qt::AlignCenter);
     emoji->setFixedSize(44, 44);
@@ -51,10 +53,9 @@ DailyRemindersSheet::DailyRemindersSheet(QList<ReminderItem> items, const std::o
     head->addWidget(emoji);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(0);
-    auto *greeting = new QLabel(greeting_);
+    auto *greeting = toolkit::clampedLabel(greeting_, 2, toolkit::TextRole::TitleMedium, toolkit::colors::text, true);
     greeting->setObjectName(QStringLiteral("greeting"));
-    greeting->setFont(toolkit::font(toolkit::TextRole::TitleMedium, true));
-    auto *date = new QLabel(dates::format(now, QStringLiteral("EEEE, MMMM d")));
+    auto *date = toolkit::plainLabel(dates::format(now, QStringLiteral("EEEE, MMMM d")));
     date->setObjectName(QStringLiteral("greetingDate"));
     date->setFont(toolkit::font(toolkit::TextRole::BodySmall));
     date->setStyleSheet(QStringLiteral("color: %1;").arg(toolkit::colors::label.name()));
@@ -108,12 +109,12 @@ QWidget *DailyRemindersSheet::buildCard(const ReminderItem &item)
 
     auto *texts = new QVBoxLayout;
     texts->setSpacing(4);
-    auto *title = new QLabel(item.title);
+    auto *title = toolkit::plainLabel(item.title);
     title->setObjectName(QStringLiteral("reminderTitle"));
     title->setWordWrap(true);
     title->setFont(toolkit::font(toolkit::TextRole::TitleMedium, true));
     title->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(item.color.name()));
-    auto *message = new QLabel(item.message);
+    auto *message = toolkit::plainLabel(item.message);
     message->setObjectName(QStringLiteral("reminderMessage"));
     message->setWordWrap(true);
     message->setFont(toolkit::font(toolkit::TextRole::BodyMedium));

@@ -8,7 +8,9 @@
 #include "cloud/firestore.h"
 #include "plugins/printing_client.h"
 #include "reports/pdf_generator.h"
+#include "toolkit/labels.h"
 #include "toolkit/drop_down.h"
+#include "toolkit/elided_label.h"
 #include "toolkit/guard.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/modal.h"
@@ -43,18 +45,31 @@ const QColor &kBorder = toolkit::colors::surfaceHighest;
 const QColor &kTextStrong = toolkit::colors::text;
 const QColor &kGradeColor = toolkit::colors::secondary;
 
-// A fixed-size cell with a background and thin borders, painted without a
-// style sheet (the grid holds many); clickable when given a handler.
+// A cell of fixed height with a background and thin borders, painted without
+// a style sheet (the grid holds many); clickable when given a handler. A
+// stretching cell is at least `width` wide and shares the grid's width.
 class GridCell : public QWidget {
 public:
-    GridCell(int width, int height, const QColor &background, QWidget *parent = nullptr)
+    GridCell(int width, int height, const QColor &background, bool stretches = false, QWidget *parent = nullptr)
         : QWidget(parent),
           background_(background)
     {
-        setFixedSize(width, height);
+        setFixedHeight(height);
+        if (stretches) {
+            setMinimumWidth(width);
+            setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        } else {
+            setFixedWidth(width);
+        }
         setObjectName(QStringLiteral("gridCell"));
     }
     std::function<void()> onTap;
+    // A small widget kept at the top right corner.
+    void setCornerWidget(QWidget *widget)
+    {
+        corner_ = widget;
+        placeCorner();
+    }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -72,9 +87,16 @@ protected:
         else
             QWidget::mouseReleaseEvent(event);
     }
+    void resizeEvent(QResizeEvent *) override { placeCorner(); }
 
 private:
+    void placeCorner()
+    {
+        if (corner_)
+            corner_->move(width() - corner_->width() - 2, 2);
+    }
     QColor background_;
+    QWidget *corner_ = nullptr;
 };
 
 // The status bar: filled / total on a light grey track.
@@ -103,7 +125,19 @@ private:
 
 QLabel *label(const QString &text, const QFont &font, const QColor &color = kTextStrong)
 {
-    auto *l = new QLabel(text);
+    auto *l = toolkit::plainLabel(text);
+    l->setFont(font);
+    QPalette palette = l->palette();
+    palette.setColor(QPalette::WindowText, color);
+    l->setPalette(palette);
+    return l;
+}
+
+// One line cut with an ellipsis at the cell's width (coloured by the palette:
+// the grid holds many).
+QLabel *cutLabel(const QString &text, const QFont &font, const QColor &color)
+{
+    auto *l = new toolkit::ElidedLabel(text);
     l->setFont(font);
     QPalette palette = l->palette();
     palette.setColor(QPalette::WindowText, color);
@@ -376,7 +410,7 @@ void FullTimetableViewPage::rebuild()
     if (loading_) {
         view = toolkit::centredSpinner();
     } else if (!shown_) {
-        auto *text = new QLabel(QStringLiteral("කාලසටහන තෝරාගෙන නැත."));
+        auto *text = toolkit::plainLabel(QStringLiteral("කාලසටහන තෝරාගෙන නැත."));
         text->setObjectName(QStringLiteral("noTimetable"));
         text->setAlignment(Qt::AlignCenter);
         view = text;
@@ -389,6 +423,7 @@ void FullTimetableViewPage::rebuild()
         auto *scroll = new QScrollArea;
         scroll->setObjectName(QStringLiteral("gridScroll"));
         scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);  // the day columns share the width; narrower, it scrolls
         scroll->setWidget(buildGrid());
         l->addWidget(scroll, 1);
     }
@@ -495,7 +530,7 @@ QWidget *FullTimetableViewPage::buildTimetableCell(const QString &day, int slot)
                                                    {int(CellKind::Assembly), QColor(0x2D, 0x1B, 0x4E)},
                                                    {int(CellKind::Filled), toolkit::colors::lessonCard},
                                                    {int(CellKind::Empty), toolkit::colors::surface}};
-    auto *cell = new GridCell(kDayColumnWidth, kRowHeight, backgrounds.value(int(kind)));
+    auto *cell = new GridCell(kDayColumnWidth, kRowHeight, backgrounds.value(int(kind)), true);
     cell->setProperty("cellKind", int(kind));
     auto *l = new QVBoxLayout(cell);
     l->setContentsMargins(6, 4, 6, 4);
@@ -528,19 +563,16 @@ QWidget *FullTimetableViewPage::buildTimetableCell(const QString &day, int slot)
         bin->setIconSize(QSize(16, 16));
         bin->setFixedSize(22, 22);
         bin->setStyleSheet(QStringLiteral("QToolButton { padding: 0; border-radius: 11px; }"));
-        bin->move(kDayColumnWidth - 24, 2);
+        cell->setCornerWidget(bin);
         const QString id = entry.id;
         connect(bin, &QToolButton::clicked, this,
                 [this, id] { toolkit::launch(this, [this, id] { return deleteTimetableEntry(id); }); });
         l->addStretch(1);
-        const QFont subjectFont = toolkit::font(TextRole::BodyMedium, true);
-        auto *subject = label(QFontMetrics(subjectFont).elidedText(entry.subject, Qt::ElideRight, kDayColumnWidth - 14),
-                              subjectFont, kTextStrong);
+        // Cut to the column's width, which follows the window's.
+        auto *subject = cutLabel(entry.subject, toolkit::font(TextRole::BodyMedium, true), kTextStrong);
         subject->setObjectName(QStringLiteral("cellSubject"));
         l->addWidget(subject);
-        const QFont gradeFont = toolkit::font(TextRole::BodySmall);
-        auto *grade = label(QFontMetrics(gradeFont).elidedText(entry.grade, Qt::ElideRight, kDayColumnWidth - 14),
-                            gradeFont, kGradeColor);
+        auto *grade = cutLabel(entry.grade, toolkit::font(TextRole::BodySmall), kGradeColor);
         grade->setObjectName(QStringLiteral("cellGrade"));
         l->addWidget(grade);
         l->addStretch(1);
@@ -572,24 +604,26 @@ QWidget *FullTimetableViewPage::buildGrid()
     auto *layout = new QGridLayout(grid);
     layout->setSpacing(0);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
-    auto header = [](const QString &text, int width) {
-        auto *cell = new GridCell(width, kHeaderHeight, toolkit::colors::surface);
+    auto header = [](const QString &text, int width, bool stretches) {
+        auto *cell = new GridCell(width, kHeaderHeight, toolkit::colors::surface, stretches);
         auto *l = new QVBoxLayout(cell);
         l->setContentsMargins(4, 0, 4, 0);
-        auto *caption = label(text, toolkit::font(TextRole::BodyMedium, true));
+        auto *caption = cutLabel(text, toolkit::font(TextRole::BodyMedium, true), kTextStrong);
         caption->setAlignment(Qt::AlignCenter);
         l->addWidget(caption);
         return cell;
     };
-    layout->addWidget(header(QStringLiteral("කාලය"), kTimeColumnWidth), 0, 0);
+    layout->addWidget(header(QStringLiteral("කාලය"), kTimeColumnWidth, false), 0, 0);
     for (int n = 1; n <= t.periodsPerDay; ++n)
         layout->addWidget(buildTimeCell(n), n, 0);
     for (int d = 0; d < t.schoolDays.size(); ++d) {
-        layout->addWidget(header(t.schoolDays[d], kDayColumnWidth), 0, d + 1);
+        layout->addWidget(header(t.schoolDays[d], kDayColumnWidth, true), 0, d + 1);
+        layout->setColumnStretch(d + 1, 1);
         for (int n = 1; n <= t.periodsPerDay; ++n)
             layout->addWidget(buildTimetableCell(t.schoolDays[d], n), n, d + 1);
     }
+    // Rows keep their height when the page is taller than the grid.
+    layout->setRowStretch(t.periodsPerDay + 1, 1);
     return grid;
 }
 

@@ -4,6 +4,8 @@
 #include "services/network_image.h"
 #include "timetable/home_navigation.h"
 #include "timetable/live_clock.h"
+#include "toolkit/elided_label.h"
+#include "toolkit/labels.h"
 #include "toolkit/guard.h"
 #include "toolkit/icons.h"
 #include "toolkit/palette.h"
@@ -65,19 +67,23 @@ QToolButton *headerButton(toolkit::Icon icon, const QString &tooltip, const char
 }
 
 // A label that reports a click.
-class TapLabel : public QLabel {
+template <typename Label>
+class Tappable : public Label {
 public:
-    using QLabel::QLabel;
+    using Label::Label;
     std::function<void()> onTap;
 
 protected:
     void mouseReleaseEvent(QMouseEvent *event) override
     {
-        QLabel::mouseReleaseEvent(event);
+        Label::mouseReleaseEvent(event);
         if (onTap)
             onTap();
     }
 };
+using TapLabel = Tappable<QLabel>;
+// The name: one line, cut at the header's width.
+using TapName = Tappable<toolkit::ElidedLabel>;
 
 }  // namespace
 
@@ -103,9 +109,8 @@ HomeHeader::HomeHeader(QWidget *parent) : QWidget(parent)
     auto *texts = new QVBoxLayout(block);
     texts->setContentsMargins(6, 0, 0, 0);
     texts->setSpacing(0);
-    auto *name = new TapLabel;
+    auto *name = new TapName;
     name->setObjectName(QStringLiteral("headerName"));
-    name->setTextFormat(Qt::PlainText);
     QFont nameFont = toolkit::font(TextRole::BodyLarge, true);
     nameFont.setPixelSize(18);
     name->setFont(nameFont);
@@ -121,7 +126,7 @@ HomeHeader::HomeHeader(QWidget *parent) : QWidget(parent)
     row->addWidget(refresh_);
 
     inbox_ = headerButton(toolkit::Icon::Inbox, QStringLiteral("Inbox"), "inboxButton");
-    badge_ = new QLabel(inbox_);
+    badge_ = toolkit::plainLabel(QString(), inbox_);
     badge_->setObjectName(QStringLiteral("unreadBadge"));
     badge_->setAlignment(Qt::AlignCenter);
     badge_->setFont(toolkit::font(TextRole::BodySmall, true));
@@ -137,7 +142,7 @@ HomeHeader::HomeHeader(QWidget *parent) : QWidget(parent)
     row->addWidget(menu_);
 }
 
-void HomeHeader::setName(const QString &name) { name_->setText(name); }
+void HomeHeader::setName(const QString &name) { static_cast<toolkit::ElidedLabel *>(name_)->setFullText(name); }
 
 void HomeHeader::setRefreshEnabled(bool enabled) { refresh_->setEnabled(enabled); }
 
@@ -191,7 +196,7 @@ VerificationBanner::VerificationBanner(QWidget *parent) : QFrame(parent)
     icon->setPixmap(toolkit::iconPixmap(toolkit::Icon::Warning, toolkit::colors::ink, 22));
     row->addWidget(icon);
     auto *text =
-        new QLabel(QStringLiteral("ඔබේ ඊමේල් ලිපිනය තහවුරු කර නොමැත. කරුණාකර ඔබගේ ඉන්බොක්ස් හෝ ස්පාම් ෆෝල්ඩරය පරීක්ෂා කරන්න."));
+        toolkit::plainLabel(QStringLiteral("ඔබේ ඊමේල් ලිපිනය තහවුරු කර නොමැත. කරුණාකර ඔබගේ ඉන්බොක්ස් හෝ ස්පාම් ෆෝල්ඩරය පරීක්ෂා කරන්න."));
     text->setWordWrap(true);
     text->setStyleSheet(toolkit::withPalette(QStringLiteral("color: @ink;")));
     text->setFont(toolkit::font(TextRole::BodyMedium));
@@ -214,11 +219,11 @@ OfflineView::OfflineView(QWidget *parent) : QWidget(parent)
     icon->setPixmap(toolkit::iconPixmap(toolkit::Icon::WifiOff, toolkit::colors::orange, 80));
     icon->setAlignment(Qt::AlignCenter);
     column->addWidget(icon);
-    auto *title = new QLabel(QStringLiteral("සම්බන්ධතාව ස්ථාපිත කළ නොහැකි විය"));
+    auto *title = toolkit::plainLabel(QStringLiteral("සම්බන්ධතාව ස්ථාපිත කළ නොහැකි විය"));
     title->setAlignment(Qt::AlignCenter);
     title->setFont(toolkit::font(TextRole::TitleLarge, true));
     column->addWidget(title);
-    auto *hint = new QLabel(QStringLiteral("ජාල සම්බන්ධතාව පරීක්ෂා කර නැවත උත්සාහ කරන්න."));
+    auto *hint = toolkit::plainLabel(QStringLiteral("ජාල සම්බන්ධතාව පරීක්ෂා කර නැවත උත්සාහ කරන්න."));
     hint->setAlignment(Qt::AlignCenter);
     hint->setFont(toolkit::font(TextRole::BodyMedium));
     hint->setStyleSheet(QStringLiteral("color: %1;").arg(toolkit::colors::label.name()));

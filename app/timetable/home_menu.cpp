@@ -1,5 +1,6 @@
 #include "timetable/home_menu.h"
 
+#include "toolkit/labels.h"
 #include "toolkit/theme.h"
 #include "toolkit/icons.h"
 
@@ -117,7 +118,7 @@ HomeToolBar::HomeToolBar(QWidget *parent) : QWidget(parent), strip_(new QWidget(
         icon->setPixmap(toolkit::iconPixmap(items[i].icon, items[i].color, 28));
         icon->setAlignment(Qt::AlignCenter);
         icon->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto *label = new QLabel(items[i].label);
+        auto *label = toolkit::plainLabel(items[i].label);
         label->setObjectName(QStringLiteral("barLabel"));
         label->setAlignment(Qt::AlignCenter);
         label->setFont(toolkit::font(toolkit::TextRole::BodySmall));

@@ -239,11 +239,11 @@ QWidget *HomePage::buildDashboard()
     connect(header_->menuButton(), &QToolButton::clicked, this,
             [this] { toolkit::launch(this, [this] { return openMenu(); }); });
     column->addWidget(header_);
-    title_ = new QLabel;
+    title_ = toolkit::plainLabel(QString());
     title_->setObjectName(QStringLiteral("todayTitle"));
     QFont titleFont = toolkit::font(TextRole::HeadlineSmall, true);
     if (const QString family = abhayaFamily(); !family.isEmpty())
-        titleFont.setFamilies({family, toolkit::interfaceFontFamily});
+        titleFont.setFamilies(QStringList{family} + toolkit::interfaceFontFamilies());
     title_->setFont(titleFont);
     title_->setContentsMargins(16, 10, 16, 8);
     column->addWidget(title_);

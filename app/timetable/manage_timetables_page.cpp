@@ -5,6 +5,8 @@
 #include "timetable/slot_kind_style.h"
 #include "timetable/timetable_settings_page.h"
 #include "timetable/timetable_store.h"
+#include "toolkit/elided_label.h"
+#include "toolkit/labels.h"
 #include "toolkit/guard.h"
 #include "toolkit/modal.h"
 #include "toolkit/message_bar.h"
@@ -29,7 +31,7 @@ namespace {
 
 QLabel *centred(const QString &text)
 {
-    auto *label = new QLabel(text);
+    auto *label = toolkit::plainLabel(text);
     label->setObjectName(QStringLiteral("centredText"));
     label->setAlignment(Qt::AlignCenter);
     label->setWordWrap(true);
@@ -125,10 +127,9 @@ QWidget *ManageTimetablesPage::buildRow(const Timetable &timetable)
     auto *row = new QHBoxLayout;
     card->content()->addLayout(row);
     auto *text = new QVBoxLayout;
-    auto *title = new QLabel(timetable.name);
+    auto *title = toolkit::clampedLabel(timetable.name, 2, TextRole::TitleMedium, toolkit::colors::text, true);
     title->setObjectName(QStringLiteral("rowTitle"));
-    title->setFont(toolkit::font(TextRole::TitleMedium, true));
-    auto *subtitle = new QLabel(QStringLiteral("කාලච්ඡේද එකතු/සංස්කරණය කිරීමට ටැප් කරන්න"));
+    auto *subtitle = toolkit::plainLabel(QStringLiteral("කාලච්ඡේද එකතු/සංස්කරණය කිරීමට ටැප් කරන්න"));
     subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(toolkit::colors::label.name()));
     subtitle->setWordWrap(true);
     text->addWidget(title);

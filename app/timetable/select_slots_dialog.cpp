@@ -34,7 +34,7 @@ SelectSlotsDialog::SelectSlotsDialog(QList<TimetableEntry> entries, const QList<
             auto *tile = new toolkit::Card;
             auto *header = new QToolButton;
             header->setObjectName(QStringLiteral("dayTile"));
-            header->setText(day.day);
+            header->setText(toolkit::buttonText(day.day));
             header->setFont(toolkit::font(toolkit::TextRole::TitleMedium, true));
             header->setCheckable(true);
             header->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -50,8 +50,9 @@ SelectSlotsDialog::SelectSlotsDialog(QList<TimetableEntry> entries, const QList<
                 for (int index : slot.entries) {
                     const TimetableEntry &e = entries_[index];
                     const QString key = slotSelectionKey(e);
-                    auto *row = new QCheckBox(QStringLiteral("Period ") + slot.periodNumber + QStringLiteral(": ") +
-                                              e.subject + QStringLiteral("\nGrade: ") + e.grade);
+                    auto *row = new QCheckBox(toolkit::buttonText(QStringLiteral("Period ") + slot.periodNumber +
+                                                                  QStringLiteral(": ") + e.subject +
+                                                                  QStringLiteral("\nGrade: ") + e.grade));
                     row->setChecked(selectedKeys_.contains(key));
                     connect(row, &QCheckBox::toggled, this, [this, key](bool on) { setSelected(key, on); });
                     rows_.insert(key, row);

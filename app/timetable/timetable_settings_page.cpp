@@ -3,6 +3,7 @@
 #include "timetable/form_body.h"
 #include "timetable/slot_kind_style.h"
 #include "timetable/timetable_store.h"
+#include "toolkit/labels.h"
 #include "toolkit/fields.h"
 #include "toolkit/guard.h"
 #include "toolkit/message_bar.h"
@@ -56,7 +57,7 @@ int kindIndex(SlotKind kind) { return int(kind); }
 
 QLabel *heading(const QString &text)
 {
-    auto *label = new QLabel(text);
+    auto *label = toolkit::plainLabel(text);
     label->setFont(toolkit::font(TextRole::TitleMedium, true));
     label->setWordWrap(true);
     return label;
@@ -107,9 +108,9 @@ TimetableLayoutEditor::TimetableLayoutEditor(const Texts &texts, std::optional<T
     startIcon->setPixmap(toolkit::iconPixmap(toolkit::Icon::Clock, toolkit::colors::secondary));
     startLayout->addWidget(startIcon);
     auto *startText = new QVBoxLayout;
-    auto *startTitle = new QLabel(QStringLiteral("පාසල් ආරම්භ කරන වේලාව"));
+    auto *startTitle = toolkit::plainLabel(QStringLiteral("පාසල් ආරම්භ කරන වේලාව"));
     startTitle->setFont(toolkit::font(TextRole::BodyLarge));
-    startValue_ = new QLabel;
+    startValue_ = toolkit::plainLabel(QString());
     startValue_->setObjectName(QStringLiteral("startTimeValue"));
     startText->addWidget(startTitle);
     startText->addWidget(startValue_);
@@ -120,12 +121,12 @@ TimetableLayoutEditor::TimetableLayoutEditor(const Texts &texts, std::optional<T
 
     auto *slotsHeading = new QHBoxLayout;
     slotsHeading->addWidget(heading(QStringLiteral("දිනයේ කාලච්ඡේද අනු පිළිවෙල")), 1);
-    countLabel_ = new QLabel;
+    countLabel_ = toolkit::plainLabel(QString());
     countLabel_->setObjectName(QStringLiteral("periodCount"));
     slotsHeading->addWidget(countLabel_);
     column->addLayout(slotsHeading);
 
-    auto *help = new QLabel(texts_.help);
+    auto *help = toolkit::plainLabel(texts_.help);
     help->setWordWrap(true);
     help->setStyleSheet(QStringLiteral("color: %1;").arg(toolkit::colors::label.name()));
     column->addWidget(help);
@@ -269,8 +270,10 @@ QCoro::Task<> TimetableLayoutEditor::save()
 {
     if (saving_)
         co_return;
-    if (!validateFields())
+    if (!validateFields()) {
+        toolkit::revealFirstError(this);
         co_return;
+    }
     if (!form_.startTime) {
         toolkit::showMessage(this, QStringLiteral("කරුණාකර ආරම්භක වේලාව තෝරන්න."));
         co_return;
@@ -355,12 +358,12 @@ QWidget *TimetableLayoutEditor::buildCard(int index)
     auto *text = new QVBoxLayout;
     auto *titleRow = new QHBoxLayout;
     auto *title =
-        new QLabel(QString::number(index + 1) + QStringLiteral(". ") + texts_.cardLabels[kindIndex(slot.type)]);
+        toolkit::plainLabel(QString::number(index + 1) + QStringLiteral(". ") + texts_.cardLabels[kindIndex(slot.type)]);
     title->setObjectName(QStringLiteral("slotTitle"));
     title->setFont(toolkit::font(TextRole::BodyLarge, true));
     titleRow->addWidget(title);
     auto *tag =
-        new QLabel(QString::number(form_.layout.lengthOf(index, defaultDurationValue())) + QStringLiteral(" මි."));
+        toolkit::plainLabel(QString::number(form_.layout.lengthOf(index, defaultDurationValue())) + QStringLiteral(" මි."));
     tag->setObjectName(QStringLiteral("slotLength"));
     tag->setStyleSheet(
         QStringLiteral("background: %1; color: %2; border-radius: 8px; padding: 1px 8px;")
@@ -370,7 +373,7 @@ QWidget *TimetableLayoutEditor::buildCard(int index)
     text->addLayout(titleRow);
     const QString preview = previewTime(index);
     if (!preview.isEmpty()) {
-        auto *time = new QLabel(preview);
+        auto *time = toolkit::plainLabel(preview);
         time->setObjectName(QStringLiteral("slotPreview"));
         time->setStyleSheet(QStringLiteral("color: %1;").arg(toolkit::colors::label.name()));
         text->addWidget(time);

@@ -1,5 +1,7 @@
 #include "timetable/today_periods.h"
 
+#include "toolkit/elided_label.h"
+#include "toolkit/labels.h"
 #include "toolkit/icons.h"
 #include "timetable/home_navigation.h"
 #include "toolkit/theme.h"
@@ -21,25 +23,12 @@ const QColor &kLessonCard = toolkit::colors::lessonCard;
 const QColor &kEmptyCard = toolkit::colors::surface;
 const QColor &kTimeText = toolkit::colors::label;
 
-// One line, cut with an ellipsis when it does not fit.
-class ElidedLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setPen(palette().color(QPalette::WindowText));
-        p.setFont(font());
-        const QRect r = contentsRect();
-        p.drawText(r, Qt::AlignLeft | Qt::AlignVCenter, fontMetrics().elidedText(text(), Qt::ElideRight, r.width()));
-    }
-};
-
 QLabel *chip(const QString &text, const QColor &background)
 {
-    auto *label = new QLabel(text);
+    // One line as long as the text, up to a third of a wide row; cut beyond that.
+    auto *label = new toolkit::ElidedLabel(text);
+    label->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    label->setMaximumWidth(320);
     label->setObjectName(QStringLiteral("periodChip"));
     label->setFont(toolkit::font(toolkit::TextRole::BodySmall, true));
     static const QString style =
@@ -122,7 +111,7 @@ PeriodCard::PeriodCard(PeriodCardModel model, QWidget *parent) : QFrame(parent),
     row->setSpacing(14);
     outer->addLayout(row);
 
-    auto *badge = new QLabel;
+    auto *badge = toolkit::plainLabel(QString());
     badge->setObjectName(QStringLiteral("slotBadge"));
     badge->setFixedSize(40, 40);
     badge->setAlignment(Qt::AlignCenter);
@@ -142,13 +131,13 @@ PeriodCard::PeriodCard(PeriodCardModel model, QWidget *parent) : QFrame(parent),
     texts->setSpacing(2);
     auto *timeRow = new QHBoxLayout;
     timeRow->setSpacing(8);
-    auto *time = new QLabel(m.timeText);
+    auto *time = toolkit::plainLabel(m.timeText);
     time->setObjectName(QStringLiteral("slotTime"));
     time->setFont(toolkit::font(toolkit::TextRole::BodySmall));
     time->setStyleSheet(QStringLiteral("color: %1; border: none;").arg(kTimeText.name()));
     timeRow->addWidget(time);
     if (m.running) {
-        auto *running = new QLabel(m.runningLabel);
+        auto *running = toolkit::plainLabel(m.runningLabel);
         running->setObjectName(QStringLiteral("runningLabel"));
         running->setFont(toolkit::font(toolkit::TextRole::BodySmall, true));
         static const QString runningStyle = toolkit::withPalette(
@@ -159,14 +148,10 @@ PeriodCard::PeriodCard(PeriodCardModel model, QWidget *parent) : QFrame(parent),
     timeRow->addStretch(1);
     texts->addLayout(timeRow);
 
-    auto *title = new ElidedLabel;
+    auto *title = new toolkit::ElidedLabel(m.title);
     title->setObjectName(QStringLiteral("slotTitle"));
     title->setFont(toolkit::font(toolkit::TextRole::TitleMedium, true));
     title->setStyleSheet(QStringLiteral("border: none;"));
-    title->setText(m.title);
-    title->setMinimumWidth(1);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    title->setToolTip(m.title);
     texts->addWidget(title);
 
     if (m.subjectChip || m.gradeChip) {
@@ -180,15 +165,12 @@ PeriodCard::PeriodCard(PeriodCardModel model, QWidget *parent) : QFrame(parent),
         texts->addLayout(chips);
     }
     if (m.description) {
-        auto *description = new QLabel(*m.description);
+        auto *description = toolkit::clampedLabel(*m.description, 2, toolkit::TextRole::BodyMedium,
+                                                  toolkit::colors::slate300);
         description->setObjectName(QStringLiteral("slotDescription"));
-        QFont italic = toolkit::font(toolkit::TextRole::BodyMedium);
+        QFont italic = description->font();
         italic.setItalic(true);
         description->setFont(italic);
-        description->setWordWrap(true);
-        description->setMaximumHeight(description->fontMetrics().lineSpacing() * 2 + 2);
-        static const QString descriptionStyle = toolkit::withPalette(QStringLiteral("color: @slate300; border: none;"));
-        description->setStyleSheet(descriptionStyle);
         texts->addWidget(description);
     }
     row->addLayout(texts, 1);

@@ -32,6 +32,9 @@ protected:
         h.seed("syllabuses/s1/subjects/m", {{"name", "Maths"}});
         h.seed("public_holidays/LK/years/2025/holidays/h1", {{"name", "Poya"}});
         h.seed("public_user_profiles/u2", {{"userName", "two"}});
+        h.seed("conversations/c12", {{"participants", cloud::ValueList{"u1", "u2"}}, {"unreadCount_u1", 2}});
+        h.seed("conversations/c23", {{"participants", cloud::ValueList{"u2", "u3"}}});
+        h.seed("marketplace_items/m1", {{"uploaderId", "u2"}, {"title", "Notes"}});
     }
 
     QString run(const Attempt &a)
@@ -151,6 +154,31 @@ TEST_F(DocumentsPolicy, CrossAccountAttemptsAreRefused)
              b.set(db.doc("users/u2/timetables/t9"), {{"name", "x"}});
              return b.commit();
          }},
+        {"read a conversation of others", "u1", [](Firestore &db) { return get(db, "conversations/c23"); }},
+        {"read a conversation that does not exist", "u1", [](Firestore &db) { return get(db, "conversations/none"); }},
+        {"list every conversation", "u1", [](Firestore &db) { return list(db, "conversations"); }},
+        {"ask for another teacher's conversations", "u1",
+         [](Firestore &db) -> QCoro::Task<> {
+             co_await db.collection("conversations").where("participants", "array-contains", "u2").get();
+         }},
+        {"filter conversations by another field", "u1",
+         [](Firestore &db) -> QCoro::Task<> {
+             co_await db.collection("conversations").where("unreadCount_u1", "==", 2).get();
+         }},
+        {"write into a conversation", "u1",
+         [](Firestore &db) {
+             return db.doc("conversations/c12").update({{"unreadCount_u1", 0}});
+         }},
+        {"start a conversation", "u1",
+         [](Firestore &db) {
+             return db.doc("conversations/c13").set({{"participants", cloud::ValueList{"u1", "u3"}}});
+         }},
+        {"offer an item in the marketplace", "u1",
+         [](Firestore &db) {
+             return db.doc("marketplace_items/m2").set({{"uploaderId", "u1"}});
+         }},
+        {"delete a marketplace item", "u2", [](Firestore &db) { return db.doc("marketplace_items/m1").remove(); }},
+        {"signed out: read the marketplace", "", [](Firestore &db) { return list(db, "marketplace_items"); }},
         {"signed out: read the catalogue", "", [](Firestore &db) { return get(db, "syllabuses/s1"); }},
         {"signed out: read a user document", "", [](Firestore &db) { return get(db, "users/u1"); }},
         {"signed out: write one's collection", "",
@@ -208,6 +236,21 @@ TEST_F(DocumentsPolicy, OwnDocumentsAndSharedReadsAreAllowed)
              co_await db.collection("users/u2/notifications").add(data);
          }},
         {"read one's own notifications", "u2", [](Firestore &db) { return list(db, "users/u2/notifications"); }},
+        {"read a conversation of hers", "u1", [](Firestore &db) { return get(db, "conversations/c12"); }},
+        {"ask for her own conversations", "u1",
+         [](Firestore &db) -> QCoro::Task<> {
+             co_await db.collection("conversations").where("participants", "array-contains", "u1").get();
+         }},
+        {"count her own conversations", "u2",
+         [](Firestore &db) -> QCoro::Task<> {
+             co_await db.collection("conversations").where("participants", "array-contains", "u2").count();
+         }},
+        {"read a marketplace item", "u1", [](Firestore &db) { return get(db, "marketplace_items/m1"); }},
+        {"ask for a teacher's marketplace items", "u1",
+         [](Firestore &db) -> QCoro::Task<> {
+             co_await db.collection("marketplace_items").where("uploaderId", "==", "u2").limit(1).get();
+         }},
+        {"list the marketplace", "u3", [](Firestore &db) { return list(db, "marketplace_items"); }},
         {"an administrator writes the catalogue", "boss",
          [](Firestore &db) {
              return db.doc("syllabuses/s2").set({{"name", "New"}});

@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -148,6 +149,30 @@ TEST_F(ModalFixture, DatePickerOffersOnlySelectableDays)
     EXPECT_EQ(picker.selected(), QDate(2024, 3, 18));
     picker.showMonth(QDate(2026, 5, 1));
     EXPECT_EQ(picker.shownMonth(), QDate(2024, 12, 1));
+}
+
+TEST_F(ModalFixture, DatePickerKeepsOneSizeForEveryMonth)
+{
+    // Months of four, five and six week rows; long and short month names.
+    hooks::handleNext([](Modal *m) {
+        auto *picker = static_cast<DatePicker *>(m);
+        QToolButton *next = nullptr;
+        for (QToolButton *b : m->panel()->findChildren<QToolButton *>())
+            if (b->toolTip() == text(Text::NextMonth))
+                next = b;
+        ASSERT_TRUE(next);
+        korvane::test::spin(20);
+        const QRect panel = m->panel()->geometry();
+        const QPoint arrow = next->mapTo(m, QPoint(0, 0));
+        for (int i = 0; i < 14; ++i) {
+            next->click();
+            korvane::test::spin(10);
+            EXPECT_EQ(m->panel()->geometry(), panel) << picker->shownMonth().toString().toStdString();
+            EXPECT_EQ(next->mapTo(m, QPoint(0, 0)), arrow) << picker->shownMonth().toString().toStdString();
+        }
+        m->dismiss();
+    });
+    runTask(pickDate(screen, {.first = QDate(2026, 1, 1), .last = QDate(2027, 12, 31), .initial = QDate(2026, 2, 1)}));
 }
 
 TEST_F(ModalFixture, TimePickerReturnsTheChosenTime)

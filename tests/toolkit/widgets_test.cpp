@@ -1,14 +1,34 @@
 #include "toolkit/drop_down.h"
 #include "toolkit/elided_label.h"
-#include "toolkit/text_area.h"
 #include "toolkit/fields.h"
+#include "toolkit/labels.h"
+#include "toolkit/switch.h"
+#include "toolkit/text_area.h"
 #include "toolkit/texts.h"
+#include "toolkit/theme.h"
+#include "toolkit/wheel.h"
 
+#include "shown_text.h"
+#include "test_loop.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QSpontaneKeyEvent>
 #include <QTest>
-#include <QWheelEvent>
 #include <QTextEdit>
+#include <QTimeEdit>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <QWheelEvent>
 #include <gtest/gtest.h>
+
+using korvane::test::kMarkup;
+using korvane::test::tooltipText;
 
 using namespace korvane::toolkit;
 
@@ -87,6 +107,192 @@ TEST(DropDown, TheWheelOverAClosedDropDownIsLeftToThePage)
     EXPECT_TRUE(chosen.isNull());
 }
 
+// A wheel turned by the mouse over the widget, handed on as the window system would.
+bool turnWheel(QWidget *widget, int delta)
+{
+    const QPointF at = QRectF(widget->rect()).center();
+    QWheelEvent wheel(at, widget->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(widget, &wheel);
+    return wheel.isAccepted();
+}
+
+TEST(Wheel, FieldsInAScrollingPageLeaveTheWheelToThePage)
+{
+    guardWheel(*qApp);
+    struct Kind {
+        const char *name;
+        std::function<QWidget *()> make;
+        std::function<QString(QWidget *)> value;
+        bool takesTheWheelWithFocus;
+    };
+    const Kind kinds[] = {
+        {"drop-down",
+         [] {
+             auto *box = new DropDown;
+             box->setItems(genders());
+             box->setValue(QStringLiteral("Female"));
+             return box;
+         },
+         [](QWidget *w) { return static_cast<DropDown *>(w)->value().toString(); }, false},
+        {"spin field",
+         [] {
+             auto *spin = new QSpinBox;
+             spin->setRange(0, 100);
+             spin->setValue(50);
+             return spin;
+         },
+         [](QWidget *w) { return QString::number(static_cast<QSpinBox *>(w)->value()); }, true},
+        {"time field",
+         [] { return new QTimeEdit(QTime(8, 30)); },
+         [](QWidget *w) { return static_cast<QTimeEdit *>(w)->time().toString(); }, true},
+    };
+    for (const Kind &kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        QScrollArea page;
+        page.setWidgetResizable(true);
+        auto *form = new QWidget;
+        auto *column = new QVBoxLayout(form);
+        column->addSpacing(300);
+        QWidget *field = kind.make();
+        column->addWidget(new FieldBox(QStringLiteral("ක්ෂේත්රය"), field));
+        column->addSpacing(2000);
+        page.setWidget(form);
+        page.resize(400, 600);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QCoreApplication::processEvents();
+        field->clearFocus();  // the window hands its first field the focus
+        const QString before = kind.value(field);
+        QScrollBar *bar = page.verticalScrollBar();
+        // Over the field, and over the text inside a spin or time field.
+        QWidget *text = field->findChild<QLineEdit *>();
+        for (QWidget *target : {field, text ? text : field}) {
+            const int scrolled = bar->value();
+            turnWheel(target, -120);
+            EXPECT_EQ(kind.value(field), before);
+            EXPECT_GT(bar->value(), scrolled) << "the page did not scroll";
+            EXPECT_FALSE(field->hasFocus()) << "the wheel gave the field the focus";
+        }
+        // Chosen with the keyboard focus, a spin or time field steps by the wheel.
+        field->setFocus();
+        turnWheel(field, 120);
+        EXPECT_EQ(kind.value(field) != before, kind.takesTheWheelWithFocus);
+    }
+}
+
+TEST(FieldBox, FocusKeepsTheFieldsSize)
+{
+    applyDarkTheme(*qApp);
+    struct Case {
+        const char *name;
+        std::function<FieldBox *()> make;
+    } cases[] = {
+        {"empty text field", [] { return new TextField(QStringLiteral("ඊමේල්")); }},
+        {"filled text field",
+         [] {
+             auto *f = new TextField(QStringLiteral("නම"));
+             f->setText(QStringLiteral("Nimali"));
+             return f;
+         }},
+        {"field in error",
+         [] {
+             auto *f = new TextField(QStringLiteral("නම"));
+             f->setErrorText(QStringLiteral("කරුණාකර නම ඇතුළත් කරන්න"));
+             return f;
+         }},
+        {"password", [] { return new PasswordField(QStringLiteral("මුරපදය")); }},
+        {"text area", [] { return new TextArea(QStringLiteral("සටහන්")); }},
+        {"drop-down", [] {
+             auto *box = new DropDown;
+             box->setItems(genders());
+             return new FieldBox(QStringLiteral("ස්ත්රී පුරුෂ භාවය"), box);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget form;
+        auto *column = new QVBoxLayout(&form);
+        FieldBox *field = c.make();
+        auto *below = new TextField(QStringLiteral("පහළ"));
+        column->addWidget(field);
+        column->addWidget(below);
+        column->addStretch(1);
+        form.resize(400, 400);
+        form.show();
+        QApplication::setActiveWindow(&form);
+        QCoreApplication::processEvents();
+        const QRect fieldBefore = field->geometry();
+        const QRect editorBefore = field->editor()->geometry();
+        const QRect belowBefore = below->geometry();
+        field->editor()->setFocus();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(field->editor()->hasFocus());
+        EXPECT_EQ(field->geometry(), fieldBefore);
+        EXPECT_EQ(field->editor()->geometry(), editorBefore);
+        EXPECT_EQ(below->geometry(), belowBefore);
+        below->setFocus();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(field->geometry(), fieldBefore);
+    }
+}
+
+TEST(FieldBox, RevealFirstErrorScrollsToTheTopmostFieldInError)
+{
+    QScrollArea page;
+    page.setWidgetResizable(true);
+    auto *form = new QWidget;
+    auto *column = new QVBoxLayout(form);
+    QList<TextField *> fields;
+    for (int i = 0; i < 30; ++i) {
+        fields.append(new TextField(QStringLiteral("ක්ෂේත්රය %1").arg(i)));
+        column->addWidget(fields.last());
+    }
+    page.setWidget(form);
+    page.resize(400, 300);
+    page.show();
+    QApplication::setActiveWindow(&page);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(revealFirstError(form));
+    fields[27]->setErrorText(QStringLiteral("දෝෂය"));
+    fields[22]->setErrorText(QStringLiteral("දෝෂය"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(firstFieldInError(form), fields[22]);
+    EXPECT_TRUE(revealFirstError(form));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(fields[22]->lineEdit()->hasFocus());
+    const QRect shown(fields[22]->mapTo(page.viewport(), QPoint(0, 0)), fields[22]->size());
+    EXPECT_TRUE(page.viewport()->rect().contains(shown)) << shown.y();
+}
+
+TEST(Switch, TheKnobSlidesToTheStatesEnd)
+{
+    QWidget page;
+    auto *layout = new QHBoxLayout(&page);
+    auto *toggle = new Switch;
+    layout->addWidget(toggle);
+    page.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_EQ(toggle->knobPosition(), 0);
+    const QRectF off = toggle->knobRect();
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    EXPECT_TRUE(toggle->isChecked());
+    ASSERT_TRUE(korvane::test::waitFor([&] { return toggle->knobPosition() == 1; }, 1000));
+    const QRectF on = toggle->knobRect();
+    EXPECT_GT(on.center().x(), off.center().x() + 10);
+    EXPECT_GT(on.width(), off.width());  // the knob grows when on
+    EXPECT_TRUE(QRectF(toggle->rect()).contains(on));
+    // Set without its signals, as a screen shows a stored value: the knob follows.
+    {
+        const QSignalBlocker quiet(toggle);
+        toggle->setChecked(false);
+    }
+    ASSERT_TRUE(korvane::test::waitFor([&] { return toggle->knobPosition() == 0; }, 1000));
+    EXPECT_EQ(toggle->knobRect(), off);
+}
+
 TEST(PasswordField, TextShowsOnlyWhileTheEyeIsHeld)
 {
     PasswordField field(QStringLiteral("මුරපදය"));
@@ -153,9 +359,100 @@ TEST(ElidedLabel, CutsALongTextAndNeverWidensItsRow)
     EXPECT_TRUE(label.isElided());
     EXPECT_TRUE(label.text().endsWith(QChar(0x2026)));
     EXPECT_LE(label.fontMetrics().horizontalAdvance(label.text()), 400);
-    EXPECT_EQ(label.toolTip(), longText);
+    EXPECT_EQ(tooltipText(label.toolTip()), longText);
     EXPECT_EQ(label.minimumSizeHint().width(), 0);
     EXPECT_EQ(label.fullText(), longText);
+
+    // A cut markup text keeps its tooltip as characters too.
+    label.setFullText(kMarkup + longText);
+    EXPECT_EQ(tooltipText(label.toolTip()), kMarkup + longText);
+}
+
+TEST(ElidedLabel, ASizeHintLeavesRoomForThePadding)
+{
+    // A chip: padded by its style sheet, as wide as its text allows.
+    QWidget row;
+    auto *layout = new QHBoxLayout(&row);
+    auto *chip = new ElidedLabel(QStringLiteral("Mathematics"));
+    chip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    chip->setStyleSheet(QStringLiteral("border: 1px solid red; padding: 1px 8px;"));
+    layout->addWidget(chip);
+    layout->addStretch(1);
+    row.resize(600, 60);
+    row.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(chip->isElided()) << chip->text().toStdString();
+    EXPECT_EQ(chip->text(), QStringLiteral("Mathematics"));
+}
+
+TEST(ElidedLabel, WrapsOntoItsLinesThenCuts)
+{
+    const QString words = QStringLiteral("වාර්ෂික ක්රීඩා දිනය ").repeated(200);
+    const QString run = QString(2000, QLatin1Char('w'));
+    struct Case {
+        QString text;
+        int maxLines;
+        int lines;
+        bool cut;
+    } cases[] = {
+        {QStringLiteral("Short"), 3, 1, false},
+        {words, 3, 3, true},
+        {run, 2, 2, true},  // a word longer than the line breaks anywhere
+        {QStringLiteral("one\ntwo"), 3, 2, false},
+        {QStringLiteral("one\ntwo\nthree\nfour"), 2, 2, true},  // the last line takes the rest, its breaks as blanks
+        {QStringLiteral("one\n") + words, 2, 2, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.left(30).toStdString());
+        QWidget row;
+        auto *layout = new QVBoxLayout(&row);
+        auto *label = new ElidedLabel;
+        label->setMaxLines(c.maxLines);
+        label->setFullText(c.text);
+        layout->addWidget(label);
+        layout->addStretch(1);
+        row.resize(300, 400);
+        row.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(label->text().count(QLatin1Char('\n')) + 1, c.lines);
+        EXPECT_EQ(label->isElided(), c.cut);
+        EXPECT_EQ(label->height(), label->heightForWidth(label->width()));
+        EXPECT_LE(row.minimumSizeHint().width(), 300);
+        for (const QString &line : label->text().split(QLatin1Char('\n')))
+            EXPECT_LE(label->fontMetrics().horizontalAdvance(line), label->contentsRect().width());
+        EXPECT_EQ(label->toolTip().isEmpty(), !c.cut);
+    }
+}
+
+TEST(PlainToolTip, ShowsMarkupAsCharacters)
+{
+    for (const QString &text : {kMarkup, QStringLiteral("a & b < c"), QStringLiteral("line\nbreak")}) {
+        const QString tip = plainToolTip(text);
+        EXPECT_EQ(tooltipText(tip), text) << tip.toStdString();
+        EXPECT_FALSE(tip.contains(QStringLiteral("<img")));
+    }
+    EXPECT_TRUE(plainToolTip({}).isEmpty());
+}
+
+TEST(ElidedButtonText, ALongLabelNeverWidensItsPage)
+{
+    QWidget page;
+    auto *layout = new QVBoxLayout(&page);
+    auto *radio = new QRadioButton;
+    setElidedText(radio, QString(2000, QLatin1Char('w')) + QStringLiteral(" & co"));
+    auto *plain = new QRadioButton;
+    setElidedText(plain, QStringLiteral("Maths & Science"));
+    layout->addWidget(radio);
+    layout->addWidget(plain);
+    page.resize(400, 200);
+    page.show();
+    QCoreApplication::processEvents();
+    EXPECT_LE(page.minimumSizeHint().width(), 400);
+    EXPECT_TRUE(radio->text().endsWith(QChar(0x2026)));
+    EXPECT_LE(radio->sizeHint().width(), 400 + 40);
+    EXPECT_FALSE(radio->toolTip().isEmpty());
+    EXPECT_EQ(plain->text(), QStringLiteral("Maths && Science"));  // "&" shows, no shortcut
+    EXPECT_TRUE(plain->toolTip().isEmpty());
 }
 
 TEST(Texts, FollowTheInterfaceLocale)

@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
@@ -63,12 +64,15 @@ TEST(WrappingText, NeverAsksForMoreWidthThanGivenAndElidesAtItsLimit)
     EXPECT_LE(text->width(), 320);
     EXPECT_GT(text->heightForWidth(text->width()), QFontMetrics(testFont()).lineSpacing() * 10);
 
-    WrappingText limited(QString(2000, QLatin1Char('y')), testFont(), Qt::white, 2);
+    WrappingText limited(QStringLiteral("<b>x</b>") + QString(2000, QLatin1Char('y')), testFont(), Qt::white, 2);
     limited.resize(200, 100);
     EXPECT_EQ(limited.shownLines().size(), 2);
     EXPECT_TRUE(limited.shownLines().last().endsWith(QChar(0x2026)));
     EXPECT_TRUE(limited.isElided());
-    EXPECT_EQ(limited.toolTip(), limited.text());
+    // The tooltip shows the whole text as characters, never as markup.
+    QTextDocument tip;
+    tip.setHtml(limited.toolTip());
+    EXPECT_EQ(tip.toPlainText().remove(QChar(0x200B)), limited.text());
 
     WrappingText shortText(QStringLiteral("<b>x</b>"), testFont(), Qt::white, 2);
     shortText.resize(200, 100);

@@ -1,6 +1,7 @@
 #include "planning/ai/ai_plan_ui.h"
 
 #include "main/ai_functions.h"
+#include "toolkit/labels.h"
 #include "toolkit/elided_label.h"
 #include "toolkit/error.h"
 #include "toolkit/message_bar.h"
@@ -113,7 +114,7 @@ QWidget *detailRow(toolkit::Icon icon, const QColor &iconColor, const QString &l
     line->setContentsMargins(0, 0, 0, 0);
     line->setSpacing(6);
     line->addWidget(toolkit::iconLabel(icon, iconColor, 16));
-    auto *name = new QLabel(label + QStringLiteral(": "));
+    auto *name = toolkit::plainLabel(label + QStringLiteral(": "));
     name->setTextFormat(Qt::PlainText);
     name->setFont(toolkit::font(toolkit::TextRole::BodyMedium));
     name->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(toolkit::colors::label.name()));

@@ -16,6 +16,26 @@ QString variableName(const QString &segment)
     return isRest(segment) ? n.left(n.size() - 3) : n;
 }
 
+const QString kParticipants = QStringLiteral("participants");
+
+bool holdsCaller(const ValueMap &conversation, const QString &uid)
+{
+    const Value participants = conversation.value(kParticipants);
+    return participants.isList() && participants.list().contains(Value(uid));
+}
+
+// Every document the query can return lists the caller among its participants.
+bool asksForOwnConversations(const wire::QuerySpec *query, const QString &uid)
+{
+    if (!query)
+        return false;
+    for (const wire::Filter &f : query->filters) {
+        if (f.field == kParticipants && f.op == QLatin1String("array-contains") && f.value == Value(uid))
+            return true;
+    }
+    return false;
+}
+
 QList<Rule> standardRules()
 {
     QList<Rule> rules{
@@ -30,6 +50,13 @@ QList<Rule> standardRules()
          [](const RuleContext &c) {
              return c.signedIn() && c.request && c.request->value(QStringLiteral("senderId")) == Value(c.uid);
          }},
+        // A conversation is read by its participants, a list only by asking for her own.
+        {QStringLiteral("conversations/{id}"), Get,
+         [](const RuleContext &c) { return c.signedIn() && c.resource && holdsCaller(*c.resource, c.uid); }},
+        {QStringLiteral("conversations/{id}"), List,
+         [](const RuleContext &c) { return c.signedIn() && asksForOwnConversations(c.query, c.uid); }},
+        // The marketplace's items are read by every teacher; nobody writes them here yet.
+        {QStringLiteral("marketplace_items/{id}"), Read, [](const RuleContext &c) { return c.signedIn(); }},
         {QStringLiteral("public_user_profiles/{uid}"), Read, [](const RuleContext &c) { return c.signedIn(); }},
         {QStringLiteral("public_user_profiles/{uid}"), Write, [](const RuleContext &c) { return c.isOwner(); }},
     };

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTextEdit>
 #include <QToolButton>
@@ -51,6 +52,10 @@ FieldBox::FieldBox(const QString &label, QWidget *editor, QWidget *parent)
     stack->setSpacing(0);
     floating_ = new QLabel(label, frame_);
     floating_->setProperty("toolkitRole", QStringLiteral("fieldLabel"));
+    floating_->setTextFormat(Qt::PlainText);
+    // The label's row stays while the label sits inside the field (see
+    // refresh()), so that the field keeps its size when it gets the focus.
+    floating_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     stack->addWidget(floating_);
     editor->setParent(frame_);
     editor->installEventFilter(this);
@@ -61,6 +66,7 @@ FieldBox::FieldBox(const QString &label, QWidget *editor, QWidget *parent)
     column->addWidget(frame_);
     error_ = new QLabel(this);
     error_->setProperty("toolkitRole", QStringLiteral("fieldError"));
+    error_->setTextFormat(Qt::PlainText);
     error_->setWordWrap(true);
     error_->hide();
     column->addWidget(error_);
@@ -133,6 +139,10 @@ void FieldBox::refresh()
 {
     const bool floats = labelFloats();
     floating_->setVisible(floats && !label_.isEmpty());
+    if (QSizePolicy policy = floating_->sizePolicy(); policy.retainSizeWhenHidden() == label_.isEmpty()) {
+        policy.setRetainSizeWhenHidden(!label_.isEmpty());
+        floating_->setSizePolicy(policy);
+    }
     setPlaceholder(editor_, floats ? hint_ : label_);
     frame_->setProperty("focused", editor_->hasFocus());
     frame_->style()->unpolish(frame_);
@@ -146,6 +156,52 @@ bool FieldBox::eventFilter(QObject *watched, QEvent *event)
     if (watched == editor_ && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         refresh();
     return QWidget::eventFilter(watched, event);
+}
+
+namespace {
+
+QScrollArea *enclosingScrollArea(QWidget *widget)
+{
+    for (QWidget *w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto *area = qobject_cast<QScrollArea *>(w))
+            return area;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void revealField(QWidget *field)
+{
+    if (!field)
+        return;
+    if (QScrollArea *area = enclosingScrollArea(field))
+        area->ensureWidgetVisible(field, 16, 24);
+    QWidget *target = field->focusProxy() ? field->focusProxy() : field;
+    target->setFocus(Qt::OtherFocusReason);
+}
+
+FieldBox *firstFieldInError(QWidget *form)
+{
+    FieldBox *first = nullptr;
+    QPoint firstAt;
+    for (FieldBox *field : form->findChildren<FieldBox *>()) {
+        if (field->errorText().isEmpty() || !field->isVisibleTo(form))
+            continue;
+        const QPoint at = field->mapTo(form, QPoint(0, 0));
+        if (!first || at.y() < firstAt.y() || (at.y() == firstAt.y() && at.x() < firstAt.x())) {
+            first = field;
+            firstAt = at;
+        }
+    }
+    return first;
+}
+
+bool revealFirstError(QWidget *form)
+{
+    FieldBox *field = firstFieldInError(form);
+    revealField(field);
+    return field != nullptr;
 }
 
 TextField::TextField(const QString &label, QWidget *parent) : FieldBox(label, new QLineEdit, parent)

@@ -1,6 +1,9 @@
 #include "toolkit/labels.h"
 
+#include "toolkit/elided_label.h"
+
 #include <QTextBoundaryFinder>
+#include <QTextDocument>
 
 namespace korvane::toolkit {
 
@@ -57,6 +60,23 @@ QLabel *plainTextLabel(const QString &text, TextRole role, const QColor &color, 
     label->setText(breakableText(text));
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Minimum);
     return label;
+}
+
+ElidedLabel *clampedLabel(const QString &text, int maxLines, TextRole role, const QColor &color, bool bold)
+{
+    auto *label = new ElidedLabel;
+    label->setFont(font(role, bold));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color.name()));
+    label->setMaxLines(maxLines);
+    label->setFullText(text);
+    return label;
+}
+
+QString plainToolTip(const QString &text)
+{
+    if (text.isEmpty())
+        return {};
+    return Qt::convertFromPlainText(breakableText(text), Qt::WhiteSpaceNormal);
 }
 
 QLabel *centredText(const QString &text, QWidget *parent)

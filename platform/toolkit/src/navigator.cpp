@@ -1,6 +1,7 @@
 #include "toolkit/navigator.h"
 
 #include "result_state.h"
+#include "toolkit/elided_label.h"
 #include "toolkit/enclosing.h"
 #include "toolkit/guard.h"
 #include "toolkit/icons.h"
@@ -60,7 +61,7 @@ Screen::Screen(QWidget *parent) : QWidget(parent)
     bar->addWidget(backButton_);
     titleRow_ = new QHBoxLayout;
     titleRow_->setContentsMargins(12, 0, 0, 0);
-    titleLabel_ = new QLabel(appBar_);
+    titleLabel_ = new ElidedLabel(QString(), appBar_);
     titleLabel_->setObjectName(QStringLiteral("toolkitAppBarTitle"));
     titleRow_->addWidget(titleLabel_);
     bar->addLayout(titleRow_, 1);
@@ -86,9 +87,9 @@ Screen::~Screen()
     }
 }
 
-void Screen::setTitle(const QString &title) { titleLabel_->setText(title); }
+void Screen::setTitle(const QString &title) { titleLabel_->setFullText(title); }
 
-QString Screen::title() const { return titleLabel_->text(); }
+QString Screen::title() const { return titleLabel_->fullText(); }
 
 void Screen::setTitleWidget(QWidget *widget)
 {

@@ -21,9 +21,9 @@ namespace {
 
 const QString pickerStyle = withPalette(QStringLiteral(R"(
 QToolButton[toolkitRole="day"] { min-width: 36px; min-height: 36px; max-width: 36px; max-height: 36px;
-    border-radius: 18px; padding: 0; color: @text; font-size: 13px; }
+    border-radius: 18px; padding: 0; color: @text; font-size: 13px; border: 1px solid transparent; }
 QToolButton[toolkitRole="day"][today="true"] { border: 1px solid @primary; color: @primary; }
-QToolButton[toolkitRole="day"][chosen="true"] { background: @primary; color: @black; border: none; }
+QToolButton[toolkitRole="day"][chosen="true"] { background: @primary; color: @black; border: 1px solid @primary; }
 QToolButton[toolkitRole="day"]:disabled { color: rgba(241, 245, 249, 97); }
 QLabel[toolkitRole="weekday"] { color: @label; font-size: 13px; }
 QLabel[toolkitRole="pickerHelp"] { color: @label; font-size: 12px; }
@@ -88,7 +88,8 @@ DatePicker::DatePicker(DatePickerOptions options, QWidget *parent)
     options_.initial = clampedInitialDate(options_.initial, options_.first, options_.last);
 
     panel()->setStyleSheet(pickerStyle);
-    setPanelWidthRange(328, 360);
+    // One size for every month, so that the month arrows stay where they are.
+    setPanelWidthRange(360, 360);
     QVBoxLayout *column = nullptr;
     QWidget *body =
         pickerBody(options_.helpText.isEmpty() ? toolkit::text(Text::SelectDate) : options_.helpText, column);
@@ -99,6 +100,7 @@ DatePicker::DatePicker(DatePickerOptions options, QWidget *parent)
     auto *monthRow = new QHBoxLayout;
     monthLabel_ = new QLabel(body);
     monthLabel_->setFont(toolkit::font(TextRole::LabelLarge, true));
+    monthLabel_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     previous_ = new QToolButton(body);
     previous_->setIcon(icon(Icon::ChevronLeft, colors::text));
     previous_->setToolTip(toolkit::text(Text::PreviousMonth));
@@ -126,6 +128,9 @@ DatePicker::DatePicker(DatePickerOptions options, QWidget *parent)
     for (int i = 0; i < 42; ++i) {
         auto *day = new QToolButton(body);
         day->setProperty("toolkitRole", QStringLiteral("day"));
+        QSizePolicy keep = day->sizePolicy();
+        keep.setRetainSizeWhenHidden(true);  // six rows of weeks in every month
+        day->setSizePolicy(keep);
         connect(day, &QToolButton::clicked, this, [this, day] { select(day->property("date").toDate()); });
         grid_->addWidget(day, 1 + i / 7, i % 7, Qt::AlignCenter);
         days_ << day;

@@ -1,5 +1,7 @@
 #include "toolkit/theme.h"
 
+#include "toolkit/wheel.h"
+
 #include <QApplication>
 #include <QGraphicsDropShadowEffect>
 #include <QPalette>
@@ -9,9 +11,15 @@
 
 namespace korvane::toolkit {
 
+QStringList interfaceFontFamilies()
+{
+    return {interfaceFontFamily, QStringLiteral("Noto Sans"), QStringLiteral("Noto Color Emoji")};
+}
+
 QFont font(TextRole role, bool bold)
 {
     QFont f(interfaceFontFamily);
+    f.setFamilies(interfaceFontFamilies());
     int size = 14;
     switch (role) {
     case TextRole::DisplaySmall: size = 36; break;
@@ -46,11 +54,11 @@ QPushButton[variant="outlined"] { background: transparent; color: @primary; bord
 QPushButton[variant="outlined"]:hover { background: rgba(59, 130, 246, 20); }
 QAbstractButton[variant="fab"] { background: @primary; color: @text; border: none; border-radius: 16px;
     min-width: 56px; min-height: 56px; max-width: 56px; max-height: 56px; padding: 0; font-size: 28px; }
-QFrame[toolkitRole="field"] { background: @surface; border: 1px solid @surfaceHighest; border-radius: 8px; }
-QFrame[toolkitRole="field"][focused="true"] { border: 2px solid @secondary; }
-QFrame[toolkitRole="field"][invalid="true"] { border: 1px solid @error; }
-QFrame[toolkitRole="field"][invalid="true"][focused="true"] { border: 2px solid @error; }
-QFrame[toolkitRole="field"]:disabled { border: 1px solid rgba(241, 245, 249, 31); }
+QFrame[toolkitRole="field"] { background: @surface; border: 1px solid @surfaceHighest; border-radius: 8px; padding: 1px; }
+QFrame[toolkitRole="field"][focused="true"] { border: 2px solid @secondary; padding: 0; }
+QFrame[toolkitRole="field"][invalid="true"] { border: 1px solid @error; padding: 1px; }
+QFrame[toolkitRole="field"][invalid="true"][focused="true"] { border: 2px solid @error; padding: 0; }
+QFrame[toolkitRole="field"]:disabled { border: 1px solid rgba(241, 245, 249, 31); padding: 1px; }
 QLabel[toolkitRole="fieldLabel"] { color: @label; font-size: 12px; background: transparent; border: none; }
 QFrame[toolkitRole="field"][focused="true"] QLabel[toolkitRole="fieldLabel"] { color: @secondary; }
 QLabel[toolkitRole="fieldError"] { color: @error; font-size: 12px; }
@@ -113,6 +121,7 @@ void applyDarkTheme(QApplication &app)
     app.setPalette(p);
     app.setFont(font(TextRole::BodyMedium));
     app.setStyleSheet(styleSheet());
+    guardWheel(app);
 }
 
 void applyElevation(QWidget *widget, int elevation)

@@ -1,5 +1,7 @@
 #include "toolkit/wrapping_text.h"
 
+#include "toolkit/labels.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -74,7 +76,7 @@ void WrappingText::setText(const QString &text)
 {
     text_ = text;
     cachedWidth_ = -1;
-    setToolTip(isElided() ? text_ : QString());
+    setToolTip(isElided() ? plainToolTip(text_) : QString());
     updateGeometry();
     update();
 }
@@ -139,7 +141,7 @@ void WrappingText::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // An elided text shows whole in its tooltip.
-    setToolTip(isElided() ? text_ : QString());
+    setToolTip(isElided() ? plainToolTip(text_) : QString());
 }
 
 void WrappingText::changeEvent(QEvent *event)

@@ -124,6 +124,7 @@ TEST_F(SignUpPageTest, PasswordLengthAndMismatchStopBeforeAnythingIsSent)
     page->createAccountButton()->click();
     EXPECT_FALSE(page->field(Field::Password)->errorText().isEmpty());
     EXPECT_TRUE(page->field(Field::UserName)->errorText().isEmpty());
+    EXPECT_TRUE(page->field(Field::Password)->editor()->hasFocus());  // the field in error, in view
 
     fillAccount(page, QStringLiteral("Nimal"), QStringLiteral("n@school.lk"), QStringLiteral("123456"),
                 QStringLiteral("123457"));

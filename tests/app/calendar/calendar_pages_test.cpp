@@ -1,3 +1,5 @@
+#include "shown_text.h"
+#include "cloud/firestore.h"
 #include "calendar/working_days_list_page.h"
 #include "calendar/working_days_summary_page.h"
 #include "calendar/year_calendar_day_sheet.h"
@@ -111,6 +113,27 @@ TEST_F(CalendarPages, YearCalendarWithTheSummaryCard)
     shot(QStringLiteral("year_calendar"));
     shot(QStringLiteral("year_summary_card"), named<QWidget>(page, "yearSummaryCard").value(0));
     EXPECT_EQ(named<QWidget>(page, "expandableRow").size(), 4);  // three terms and the weekdays without school
+}
+
+TEST_F(CalendarPages, TheSummaryCardShowsAStoredNameAsItIsWithinTheWindow)
+{
+    for (const QString &name : {test::kMarkup, QStringLiteral("Grade ") + QString(2000, QLatin1Char('w'))}) {
+        SCOPED_TRACE(name.left(20).toStdString());
+        // Renamed as the teacher would, signed in.
+        test::runTask(cloud::Firestore::instance().doc(user("timetables/tt1")).update({{"name", name}}));
+        auto *page = open(new YearCalendarPage(uid));
+        ASSERT_TRUE(test::waitFor([&] { return !page->state()->loading(); }));
+        page->state()->chooseYear(2025);
+        ASSERT_TRUE(test::waitFor([&] { return !page->state()->loading() && page->calendarView(); }));
+        QWidget *card = named<QWidget>(page, "yearSummaryCard").value(0);
+        ASSERT_TRUE(card);
+        if (name == test::kMarkup)
+            test::expectMarkupShownAsText(card);
+        else
+            test::expectFitsWindow(nav_.window());
+        nav_.pop();
+        test::spin(20);
+    }
 }
 
 TEST_F(CalendarPages, SummaryShowsTotalTermsAndWeekdays)

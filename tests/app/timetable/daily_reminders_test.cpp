@@ -17,7 +17,6 @@ protected:
         if (HasFatalFailure())
             return;
         storeProfile();
-        intercepted->answer(QStringLiteral("marketplace_items"), {});
     }
 
     // Runs the check; the titles of the sheet's cards, or none when no sheet opened.
@@ -68,10 +67,7 @@ TEST_F(DailyReminders, NothingStoredWhenOffOrEmpty)
     storeTimetable(QStringLiteral("T1"), 6);
     set(userPath() + QStringLiteral("/academic_calendars/c1"), {{QStringLiteral("year"), qint64(2025)}});
     set(userPath() + QStringLiteral("/user_term_plans/p1"), {{QStringLiteral("name"), QStringLiteral("Plan")}});
-    cloud::DocumentSnapshot material;
-    material.id = QStringLiteral("m1");
-    material.exists = true;
-    intercepted->answer(QStringLiteral("marketplace_items"), {material});
+    documents->seed(QStringLiteral("marketplace_items/m1"), {{QStringLiteral("uploaderId"), uid}});
     runTask(home->fetchMasterTimetables());
     EXPECT_FALSE(check(home));
     EXPECT_FALSE(storedDate());
@@ -89,11 +85,46 @@ TEST_F(DailyReminders, TimetablesStillLoadingAreReadOnce)
     EXPECT_TRUE(titles->contains(QStringLiteral("දිනේ ආශ්රාව")));
 }
 
-TEST_F(DailyReminders, AFailingQueryKeepsTheItemsBefore)
+TEST_F(DailyReminders, AFailingCheckLeavesTheOthersAndTheTip)
 {
-    intercepted->refuse(userPath() + QStringLiteral("/academic_calendars"));
+    // Each check on its own: the sheet keeps every other reminder and the tip.
+    const struct {
+        QString refused;
+        QString missing;
+    } cases[] = {
+        {userPath() + QStringLiteral("/academic_calendars"), QStringLiteral("අධ්යයන වර්ෂය සකසා නැත")},
+        {userPath() + QStringLiteral("/user_term_plans"), QStringLiteral("කාර්ය සැලසුම් සාදා නැත")},
+        {QStringLiteral("marketplace_items"), QStringLiteral("ඉගෙනුම් ද්රව්ය සාදා ආදායම් ලබා ගන්න")},
+    };
     auto *home = openHome();
-    EXPECT_EQ(check(home), (QStringList{"කාල සටහන සකසා නැත"}));
+    for (const auto &c : cases) {
+        intercepted->refuse(c.refused);
+        runTask(Preferences::instance().remove(reminderDateKey(uid)));
+        const auto titles = check(home);
+        ASSERT_TRUE(titles) << c.refused.toStdString();
+        QStringList expected{"කාල සටහන සකසා නැත", "අධ්යයන වර්ෂය සකසා නැත", "කාර්ය සැලසුම් සාදා නැත",
+                             "ඉගෙනුම් ද්රව්ය සාදා ආදායම් ලබා ගන්න", "දිනේ ආශ්රාව"};
+        expected.removeOne(c.missing);
+        EXPECT_EQ(*titles, expected) << c.refused.toStdString();
+        intercepted->refuse({});
+    }
+}
+
+TEST_F(DailyReminders, TheLocalProjectAnswersTheMarketplaceCheck)
+{
+    // No query of the sheet is refused on a local project: a teacher's own
+    // material in the marketplace leaves its reminder out.
+    documents->seed(QStringLiteral("marketplace_items/m1"), {{QStringLiteral("uploaderId"), QStringLiteral("other")}});
+    auto *home = openHome();
+    auto titles = check(home);
+    ASSERT_TRUE(titles);
+    EXPECT_TRUE(titles->contains(QStringLiteral("ඉගෙනුම් ද්රව්ය සාදා ආදායම් ලබා ගන්න")));
+    documents->seed(QStringLiteral("marketplace_items/m2"), {{QStringLiteral("uploaderId"), uid}});
+    runTask(Preferences::instance().remove(reminderDateKey(uid)));
+    titles = check(home);
+    ASSERT_TRUE(titles);
+    EXPECT_FALSE(titles->contains(QStringLiteral("ඉගෙනුම් ද්රව්ය සාදා ආදායම් ලබා ගන්න")));
+    EXPECT_TRUE(titles->contains(QStringLiteral("දිනේ ආශ්රාව")));
 }
 
 TEST(DailyRemindersSheetView, GreetingAndTipAt1659And1700)

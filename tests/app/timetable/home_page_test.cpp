@@ -1,4 +1,5 @@
 #include "dashboard_fixture.h"
+#include "shown_text.h"
 #include "planning/my_lesson_plans_page.h"
 #include "timetable/full_timetable_view_page.h"
 #include "timetable/home_menu.h"
@@ -261,30 +262,37 @@ TEST_F(Dashboard, DayChangeComparesTheWholeDate)
     EXPECT_EQ(home->currentDay(), "Monday");
 }
 
-TEST_F(Dashboard, UnreadBadge)
+TEST_F(Dashboard, UnreadBadgeCountsTheStoredConversations)
 {
+    // On the local project: her conversations are read by the poll's query,
+    // another teacher's are not.
     storeProfile();
-    auto conversation = [&](const char *id, qint64 count) {
-        cloud::DocumentSnapshot d;
-        d.id = QString::fromLatin1(id);
-        d.exists = true;
-        d.data.insert(QStringLiteral("unreadCount_") + uid, count);
-        return d;
+    auto store = [&](const char *id, qint64 count, const QString &with = QStringLiteral("other")) {
+        cloud::ValueList participants{uid, with};
+        documents->seed(QStringLiteral("conversations/") + QString::fromLatin1(id),
+                        {{QStringLiteral("participants"), participants},
+                         {QStringLiteral("unreadCount_") + uid, count},
+                         {QStringLiteral("unreadCount_") + with, qint64(5)}});
     };
-    cloud::DocumentSnapshot other;
-    other.exists = true;
-    other.data.insert(QStringLiteral("unreadCount_someone"), qint64(40));
-    intercepted->answer(QStringLiteral("conversations"), {conversation("a", 3), conversation("b", 4), other});
+    documents->seed(QStringLiteral("conversations/theirs"),
+                    {{QStringLiteral("participants"), cloud::ValueList{QStringLiteral("a"), QStringLiteral("b")}},
+                     {QStringLiteral("unreadCount_") + uid, qint64(40)}});
     auto *home = openHome();
-    ASSERT_TRUE(waitFor([&] { return home->unreadCount() == 7; }));
+    runTask(home->pollUnreadMessages(uid));
+    EXPECT_EQ(home->unreadCount(), 0);
+    EXPECT_FALSE(home->unreadBadge()->isVisible());
+
+    store("a", 3);
+    store("b", 4, QStringLiteral("third"));
+    runTask(home->pollUnreadMessages(uid));
+    EXPECT_EQ(home->unreadCount(), 7);
     EXPECT_TRUE(home->unreadBadge()->isVisible());
     EXPECT_EQ(home->unreadBadge()->text(), "7");
-    intercepted->answer(QStringLiteral("conversations"), {conversation("a", 100)});
+
+    store("a", 96);
     runTask(home->pollUnreadMessages(uid));
+    EXPECT_EQ(home->unreadCount(), 100);
     EXPECT_EQ(home->unreadBadge()->text(), "99+");
-    intercepted->answer(QStringLiteral("conversations"), {});
-    runTask(home->pollUnreadMessages(uid));
-    EXPECT_FALSE(home->unreadBadge()->isVisible());
 }
 
 TEST_F(Dashboard, MenuBarAndHeaderOpenTheirScreens)
@@ -345,6 +353,47 @@ TEST_F(Dashboard, AVerifiedAddressShowsNoBanner)
     EXPECT_TRUE(home->emailVerified());
     EXPECT_FALSE(home->verificationBanner()->isVisible());
     EXPECT_EQ(toolkit::testing::currentMessage(), QString());
+}
+
+// A name, a subject, a class and a lesson as a teacher may have typed them.
+TEST_F(Dashboard, StoredTextsShowAsTheyAreAndNeverWidenThePage)
+{
+    const QString longText = QStringLiteral("සිංහල ") + QString(2000, QLatin1Char('w'));
+    for (const QString &text : {kMarkup, longText}) {
+        SCOPED_TRACE(text.left(40).toStdString());
+        cloud::ValueMap profile;
+        profile.insert(QStringLiteral("fullName"), text);
+        profile.insert(QStringLiteral("userName"), text);
+        profile.insert(QStringLiteral("onboardingCompleted"), true);
+        set(userPath(), profile);
+        storeTimetable(QStringLiteral("T1"), 3);
+        storeTimes(QStringLiteral("T1"), schoolTimes(3));
+        storeEntry(QStringLiteral("1"), text, text);
+        ValueMap lesson;
+        lesson.insert(QStringLiteral("title"), text);
+        lesson.insert(QStringLiteral("description"), text);
+        documents->seed(QStringLiteral("lessons/fractions"), lesson);
+        storeScheduleOn(now, 2);
+        auto *home = openHome();
+        ASSERT_TRUE(waitFor([&] { return home->cards().size() == 3 && !home->todaysSchedule().isEmpty(); }));
+        spin(50);
+        QWidget *window = navigator->window();
+        if (text == kMarkup) {
+            expectMarkupShownAsText(window);
+            EXPECT_EQ(home->nameLabel()->text(), kMarkup);
+            const QString shots = qEnvironmentVariable("KORVANE_SHOT_DIR");
+            if (!shots.isEmpty()) {
+                toolkit::applyDarkTheme(*qApp);
+                spin(300);
+                window->grab().save(shots + QStringLiteral("/dashboard_markup.png"));
+            }
+        } else {
+            expectFitsWindow(window);
+            EXPECT_LE(home->nameLabel()->width(), window->width());
+        }
+        navigator->pop();
+        spin(20);
+    }
 }
 
 // Pictures for a person to look at: KORVANE_SHOT_DIR=<folder>.

@@ -1,5 +1,6 @@
 #include "timetable_documents.h"
 #include "teacher_fixture.h"
+#include "shown_text.h"
 
 #include "main/records/timetable_records.h"
 #include "main/paths.h"
@@ -22,6 +23,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 
 using namespace korvane;
 using namespace korvane::test;
@@ -113,6 +116,8 @@ TEST_F(TimetableScreens, SaveAsksForStartTimeAndNameFirst)
     page->defaultDurationField()->setText("0");
     runTask(page->save());
     EXPECT_EQ(page->defaultDurationField()->errorText(), "වලංගු අංකයක් ඇතුළත් කරන්න");
+    // The field in error is brought into view with the focus, so that the tap is seen to do something.
+    EXPECT_TRUE(page->defaultDurationField()->editor()->hasFocus());
     EXPECT_EQ(findNamed<QLabel>(page->slotCard(3), "slotLength")->text(), "0 මි.");
     page->defaultDurationField()->setText("40");
     runTask(page->save());
@@ -502,4 +507,41 @@ TEST_F(TimetableScreens, Screenshots)
     auto *list = open(new ManageTimetablesPage);
     ASSERT_TRUE(waitFor([&] { return list->timetables().size() == 1; }));
     shot("timetable_list");
+}
+
+TEST_F(TimetableScreens, StoredNamesShowAsTheyAreAndTheGridSharesTheWidth)
+{
+    const QString longText = QStringLiteral("ගණිතය ") + QString(2000, QLatin1Char('w'));
+    for (const QString &text : {kMarkup, longText}) {
+        SCOPED_TRACE(text.left(20).toStdString());
+        ValueMap doc = defaultDocument();
+        doc.insert("name", text);
+        const Timetable t = storeTimetable("T1", doc);
+        storeCell("T1", "Monday", "3", text);
+        auto *list = open(new ManageTimetablesPage);
+        ASSERT_TRUE(waitFor([&] { return list->timetables().size() == 1; }));
+        spin(50);
+        if (text == kMarkup)
+            expectMarkupShownAsText(navigator->window());
+        else
+            expectFitsWindow(navigator->window());
+        navigator->pop();
+
+        auto *grid = open(new FullTimetableViewPage(t, {t}));
+        ASSERT_TRUE(waitFor([&] { return !grid->loading(); }));
+        spin(50);
+        if (text == kMarkup) {
+            expectMarkupShownAsText(grid->cell("Monday", 3));
+        } else {
+            expectFitsWindow(navigator->window(), {"gridScroll"});
+            // The five day columns fill the window's width instead of half of it.
+            auto *scroll = findNamed<QScrollArea>(grid, "gridScroll");
+            ASSERT_TRUE(scroll);
+            EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+            EXPECT_GE(grid->cell("Friday", 3)->mapTo(scroll->viewport(), QPoint(grid->cell("Friday", 3)->width(), 0)).x(),
+                      scroll->viewport()->width() - 2);
+        }
+        navigator->pop();
+        spin(20);
+    }
 }

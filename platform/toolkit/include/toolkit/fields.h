@@ -47,6 +47,14 @@ private:
     QString hint_;
 };
 
+// Scrolls the field into view in the scrolling page around it and gives it
+// the focus.
+void revealField(QWidget *field);
+// The topmost field below `form` that shows an error (leftmost of a row).
+FieldBox *firstFieldInError(QWidget *form);
+// Reveals that field; false when no field shows an error.
+bool revealFirstError(QWidget *form);
+
 class TextField : public FieldBox {
     Q_OBJECT
 public:

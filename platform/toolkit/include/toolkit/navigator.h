@@ -27,6 +27,7 @@ class QToolButton;
 
 namespace korvane::toolkit {
 
+class ElidedLabel;
 class Navigator;
 
 namespace detail {
@@ -86,7 +87,7 @@ private:
 
     QWidget *appBar_ = nullptr;
     QToolButton *backButton_ = nullptr;
-    QLabel *titleLabel_ = nullptr;
+    ElidedLabel *titleLabel_ = nullptr;
     QWidget *titleWidget_ = nullptr;
     QHBoxLayout *titleRow_ = nullptr;
     QHBoxLayout *actionsRow_ = nullptr;

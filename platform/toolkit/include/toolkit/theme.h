@@ -15,6 +15,9 @@ class QVBoxLayout;
 namespace korvane::toolkit {
 
 inline const QString interfaceFontFamily = QStringLiteral("Noto Serif Sinhala");
+// The interface font, then the fonts for what it has no glyphs of: Latin
+// letters, then emoji in colour.
+QStringList interfaceFontFamilies();
 
 enum class TextRole {
     DisplaySmall,
