@@ -51,9 +51,7 @@ AutoScheduleDateRangeDialog::AutoScheduleDateRangeDialog(AutoScheduleOptions opt
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
     const auto line = [column](const QString &text, toolkit::TextRole role, bool bold) {
-        scheduling::PlainTextLabel *label = plainText(text, role, toolkit::colors::text, bold);
-        label->setMaximumLines(2);
-        column->addWidget(label);
+        column->addWidget(plainText(text, role, toolkit::colors::text, bold, 2));
     };
     line(u"Plan: "_s + quoted(options_.planName), toolkit::TextRole::BodyLarge, true);
     line(u"Subject: "_s + quoted(options_.subjectName), toolkit::TextRole::BodyMedium, false);
@@ -132,10 +130,8 @@ void AutoScheduleDateRangeDialog::refresh()
     if (shown.isEmpty())
         slotLines_->addWidget(plainText(u"No slots selected"_s, toolkit::TextRole::BodyMedium, toolkit::colors::label));
     for (const TimetableEntry &e : shown) {
-        scheduling::PlainTextLabel *label =
-            plainText(u"• "_s + e.day + u" (Period "_s + e.periodNumber + u")"_s, toolkit::TextRole::BodyMedium);
-        label->setMaximumLines(1);
-        slotLines_->addWidget(label);
+        slotLines_->addWidget(plainText(u"• "_s + e.day + u" (Period "_s + e.periodNumber + u")"_s,
+                                        toolkit::TextRole::BodyMedium, toolkit::colors::text, false, 1));
     }
     startRow_->setSubtitle(rangeText(startDate_));
     endRow_->setSubtitle(rangeText(endDate_));

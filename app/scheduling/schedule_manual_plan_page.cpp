@@ -9,6 +9,7 @@
 #include "scheduling/schedule_lesson_dialog.h"
 #include "scheduling/schedule_page_data.h"
 #include "scheduling/schedule_widgets.h"
+#include "toolkit/elided_label.h"
 #include "toolkit/error.h"
 #include "toolkit/guard.h"
 #include "toolkit/icons.h"
@@ -27,7 +28,6 @@ namespace korvane {
 
 using namespace Qt::StringLiterals;
 using scheduling::plainText;
-using scheduling::PlainTextLabel;
 using scheduling::TapRow;
 
 namespace {
@@ -47,9 +47,7 @@ QWidget *lessonHeader(int position, const UserLesson &lesson)
     row->addWidget(new scheduling::NumberBadge(position), 0, Qt::AlignTop);
     auto *lines = new QVBoxLayout;
     lines->setSpacing(2);
-    PlainTextLabel *title = plainText(lesson.title, toolkit::TextRole::TitleMedium, toolkit::colors::text, true);
-    title->setMaximumLines(3);
-    lines->addWidget(title);
+    lines->addWidget(plainText(lesson.title, toolkit::TextRole::TitleMedium, toolkit::colors::text, true, 3));
     lines->addWidget(plainText(u"අවශ්ය පිරියඩ "_s + QString::number(lesson.requiredPeriods) + u"ක්"_s,
                                toolkit::TextRole::BodyMedium, toolkit::colors::label));
     row->addLayout(lines, 1);
@@ -70,12 +68,11 @@ ScheduleManualPlanPage::ScheduleManualPlanPage(UserTermPlan termPlan, Timetable 
     const QString title = isEditing() ? u"කාලසටහන සංස්කරණය"_s : u"\""_s + termPlan_.name + u"\" කාලසටහන"_s;
     setTitle(title);
     // The plan's name as typed, on one line.
-    auto *titleLabel = new scheduling::PlainTextLabel(title);
+    auto *titleLabel = new toolkit::ElidedLabel(title);
     titleLabel->setObjectName(u"scheduleTitle"_s);
     QFont titleFont = toolkit::font(toolkit::TextRole::TitleLarge);
     titleFont.setPixelSize(22);
     titleLabel->setFont(titleFont);
-    titleLabel->setMaximumLines(1);
     setTitleWidget(titleLabel);
     if (existingSchedule_)
         scheduleMap_ = existingSchedule_->scheduledLessons;

@@ -1,12 +1,12 @@
 #pragma once
-// Pieces the scheduling screen and its dialogs share: a plain-text label that
-// wraps anywhere, and a tappable row with a title, a subtitle and an icon.
+// Pieces the scheduling screen and its dialogs share: plain text in the
+// toolkit's wrapping text, and a tappable row with a title, a subtitle and an icon.
 
 #include "toolkit/icons.h"
 #include "toolkit/theme.h"
+#include "toolkit/wrapping_text.h"
 
 #include <QPixmap>
-#include <QTextLayout>
 #include <QWidget>
 
 #include <functional>
@@ -14,45 +14,9 @@
 
 namespace korvane::scheduling {
 
-// Text shown as typed: never markup, wrapped at word ends and, for a word wider
-// than the line, anywhere, so it never asks for more width than it is given.
-// "\n" starts a new line. With a line limit the last line ends in an ellipsis
-// and the whole text becomes the tooltip.
-class PlainTextLabel : public QWidget {
-    Q_OBJECT
-public:
-    explicit PlainTextLabel(const QString &text = {}, QWidget *parent = nullptr);
-    void setText(const QString &text);
-    QString text() const { return text_; }
-    void setColor(const QColor &color);
-    QColor color() const { return color_; }
-    // 0: no limit.
-    void setMaximumLines(int lines);
-    bool isElided() const;
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void changeEvent(QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    int layoutFor(QTextLayout &layout, int width) const;
-    int layoutText(QTextLayout &layout, const QString &text, int width, bool *overflow) const;
-    void invalidate();
-    QString text_;
-    QColor color_ = toolkit::colors::text;
-    int maxLines_ = 0;
-    mutable QList<std::pair<int, int>> heights_;  // width -> height, the last few asked
-    mutable int naturalWidth_ = -1;
-};
-
-PlainTextLabel *plainText(const QString &text, toolkit::TextRole role, const QColor &color = toolkit::colors::text,
-                          bool bold = false);
+// Text shown as typed, wrapped anywhere; with maxLines > 0 cut with an ellipsis.
+toolkit::WrappingText *plainText(const QString &text, toolkit::TextRole role,
+                                 const QColor &color = toolkit::colors::text, bool bold = false, int maxLines = 0);
 
 // A row with a title and a subtitle and an icon at its end, painted as one
 // widget (a long list holds many); tapping it anywhere runs onTap. Texts that

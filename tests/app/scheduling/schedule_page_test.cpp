@@ -4,6 +4,8 @@
 #include "scheduling/schedule_lesson_dialog.h"
 #include "scheduling_fixture.h"
 #include "toolkit/drop_down.h"
+#include "toolkit/elided_label.h"
+#include "toolkit/labels.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/pickers.h"
 
@@ -418,15 +420,15 @@ TEST_F(SchedulePage, LongAndMarkedUpTextsStayPlainAndNarrow)
     EXPECT_LE(scroll->widget()->width(), scroll->viewport()->width());
     EXPECT_TRUE(texts(page).contains(u"<b>x</b><img src=https://example.org/a.png>"_s));
     // The long title ends after three lines, the whole of it in the tooltip.
-    scheduling::PlainTextLabel *longTitle = nullptr;
-    for (auto *l : page->findChildren<scheduling::PlainTextLabel *>())
+    toolkit::WrappingText *longTitle = nullptr;
+    for (auto *l : page->findChildren<toolkit::WrappingText *>())
         if (l->text().size() == 2000 && l->objectName().isEmpty())
             longTitle = l;
     ASSERT_TRUE(longTitle);
     EXPECT_TRUE(longTitle->isElided());
-    EXPECT_EQ(longTitle->toolTip(), QString(2000, u'ම'));
+    EXPECT_EQ(longTitle->toolTip(), toolkit::plainToolTip(QString(2000, u'ම')));
     EXPECT_LE(longTitle->height(), longTitle->fontMetrics().lineSpacing() * 3 + 8);
-    auto *title = page->findChild<scheduling::PlainTextLabel *>(u"scheduleTitle"_s);
+    auto *title = page->findChild<toolkit::ElidedLabel *>(u"scheduleTitle"_s);
     ASSERT_TRUE(title);
     EXPECT_TRUE(title->isElided());
     EXPECT_LT(title->width(), 1280);

@@ -160,7 +160,7 @@ protected:
     static QStringList texts(QWidget *root)
     {
         QStringList out;
-        for (auto *l : root->findChildren<scheduling::PlainTextLabel *>())
+        for (auto *l : root->findChildren<toolkit::WrappingText *>())
             if (l->isVisible())
                 out << l->text();
         return out;
