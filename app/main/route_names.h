@@ -37,17 +37,19 @@ inline const QString kGettingStartedGuide = QStringLiteral("accounts.getting_sta
 // ---- planning ----
 inline const QString kMyUserPlans = QStringLiteral("planning.my_user_plans");
 inline const QString kMyLessonPlans = QStringLiteral("planning.my_lesson_plans");
+// Widget: the catalogue browser, the body of the plans screen's bank tab.
+inline const QString kBrowseSyllabuses = QStringLiteral("planning.browse_syllabuses");
 // The term plan read from a CSV file; no args, no result.
 inline const QString kBulkLessonUpload = QStringLiteral("planning.bulk_lesson_upload");
 
 // ---- scheduling ----
-// args "termPlan" UserTermPlan, "timetable" Timetable, "existingSchedule"
-// std::optional<UserSchedule> (the plan's schedule on that timetable); no result.
-inline const QString kScheduleManualPlan = QStringLiteral("scheduling.manual_plan");
 inline const QString kMySchedulesList = QStringLiteral("scheduling.my_schedules_list");
 inline const QString kAllLessons = QStringLiteral("scheduling.all_lessons");
 inline const QString kFutureLessons = QStringLiteral("scheduling.future_lessons");
 inline const QString kSavedCustomActivities = QStringLiteral("scheduling.saved_custom_activities");
+// args "termPlan" UserTermPlan, "timetable" Timetable, "existingSchedule" std::optional<UserSchedule>
+// (the plan's schedule on that timetable, none for a new one). No result.
+inline const QString kScheduleManualPlan = QStringLiteral("scheduling.schedule_manual_plan");
 // args "lessonTitle", "subjectName", "gradeName" QString; "competency",
 // "learningOutcomes", "teachingTechniques" QString (absent: none);
 // "periodDuration" qint64 or int (minutes). No result.

@@ -28,7 +28,6 @@ Registry &registry()
 QString placeholderTitle(const QString &name, const Args &args)
 {
     static const QHash<QString, QString> titles{
-        {kMyUserPlans, QStringLiteral("වාර සැලසුම් කළමණාකරනය")},
         {kMySchedulesList, QStringLiteral("මගේ වාර සැලැස්ම්")},
         {kAllLessons, QStringLiteral("සියලුම නියමිත පාඩම්")},
         {kFutureLessons, QStringLiteral("ඉදිරියට ඉගැන්වීමට නියමිත පාඩම්")},

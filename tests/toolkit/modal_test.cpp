@@ -90,6 +90,24 @@ TEST_F(ModalFixture, MessageBarShowsForFourSecondsThenHides)
     EXPECT_TRUE(hooks::currentMessage().isEmpty());
 }
 
+TEST_F(ModalFixture, MessageBarStaysAboveTheScreensAsTheyChange)
+{
+    auto *next = new Screen;
+    auto pushed = nav.push(next);
+    showMessage(next, QStringLiteral("Saved!"));
+    QWidget *bar = nav.findChild<QWidget *>(QStringLiteral("toolkitMessageBar"));
+    ASSERT_TRUE(bar);
+    const auto onTop = [&] {
+        QWidget *hit = nav.childAt(bar->geometry().center());
+        return hit && (hit == bar || bar->isAncestorOf(hit));
+    };
+    EXPECT_TRUE(onTop());
+    nav.pop();  // the screen below is raised
+    EXPECT_TRUE(onTop());
+    auto again = nav.push(new Screen);
+    EXPECT_TRUE(onTop());
+}
+
 TEST_F(ModalFixture, MessageBarAndDialogShowMarkupAsText)
 {
     const QString markup = QStringLiteral("<b>x</b><img src=https://example.org/a.png>");

@@ -23,6 +23,15 @@ FieldReader::FieldReader(const char *record, const ValueMap &data, QString prefi
       prefix_(std::move(prefix))
 {}
 
+FieldReader::FieldReader(const char *record, const ValueMap &data, QString prefix, const QString *listKey,
+                         qsizetype index)
+    : record_(record),
+      data_(data),
+      prefix_(std::move(prefix)),
+      listKey_(listKey),
+      index_(index)
+{}
+
 FieldReader FieldReader::document(const char *record, const cloud::DocumentSnapshot &doc)
 {
     if (!doc.exists)
@@ -31,7 +40,12 @@ FieldReader FieldReader::document(const char *record, const cloud::DocumentSnaps
     return FieldReader(record, doc.data);
 }
 
-QString FieldReader::path(const QString &key) const { return prefix_ + key; }
+QString FieldReader::path(const QString &key) const
+{
+    if (!listKey_)
+        return prefix_ + key;
+    return prefix_ + *listKey_ + QLatin1Char('[') + QString::number(index_) + QStringLiteral("].") + key;
+}
 
 void FieldReader::fail(const QString &key, const QString &problem) const
 {
@@ -79,11 +93,13 @@ bool FieldReader::truth(const QString &key, bool def) const
 
 void FieldReader::checkTruth(const QString &key) const { (void)truth(key, false); }
 
-qint64 FieldReader::integer(const QString &key, qint64 def) const
+qint64 FieldReader::integer(const QString &key, qint64 def) const { return optInteger(key).value_or(def); }
+
+std::optional<qint64> FieldReader::optInteger(const QString &key) const
 {
     const Value *v = present(key);
     if (!v)
-        return def;
+        return std::nullopt;
     if (!v->isInt())
         wrongType(key, "an integer", *v);
     return v->toInt();
@@ -216,10 +232,10 @@ void FieldReader::forEachMapInList(const QString &key, const std::function<void(
 {
     const ValueList items = list(key);
     for (qsizetype i = 0; i < items.size(); ++i) {
-        const QString where = QStringLiteral("%1[%2]").arg(key).arg(i);
         if (!items[i].isMap())
-            fail(where, QStringLiteral("must be a map, found %1").arg(typeOf(items[i])));
-        f(FieldReader(record_, items[i].map(), path(where) + QLatin1Char('.')));
+            fail(QStringLiteral("%1[%2]").arg(key).arg(i),
+                 QStringLiteral("must be a map, found %1").arg(typeOf(items[i])));
+        f(FieldReader(record_, items[i].map(), listKey_ ? path({}) : prefix_, &key, i));
     }
 }
 

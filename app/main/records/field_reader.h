@@ -38,6 +38,7 @@ public:
     bool requiredTruth(const QString &key) const;
     // A stored integer; a real number fails.
     qint64 integer(const QString &key, qint64 def) const;
+    std::optional<qint64> optInteger(const QString &key) const;
     // A stored integer, required.
     qint64 requiredInteger(const QString &key) const;
     // Any stored number as a real number.
@@ -73,9 +74,14 @@ private:
     [[noreturn]] void wrongType(const QString &key, const char *expected, const Value &found) const;
     cloud::Timestamp timestamp(const QString &key, const Value &v) const;
 
+    // An element of the list at *listKey: its path is spelt only when a fault names it.
+    FieldReader(const char *record, const ValueMap &data, QString prefix, const QString *listKey, qsizetype index);
+
     const char *record_;
     const ValueMap &data_;
     QString prefix_;
+    const QString *listKey_ = nullptr;
+    qsizetype index_ = -1;
 };
 
 }  // namespace korvane::records

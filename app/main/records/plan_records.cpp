@@ -43,7 +43,9 @@ UserTermPlan UserTermPlan::fromFirestore(const cloud::DocumentSnapshot &doc)
     UserTermPlan p;
     p.id = doc.id;
     p.name = r.text(u"name"_s, {});
-    p.year = r.integer(u"year"_s, QDate::currentDate().year());
+    // The clock is read only for a plan without a year.
+    const std::optional<qint64> year = r.optInteger(u"year"_s);
+    p.year = year ? *year : QDate::currentDate().year();
     p.term = r.integer(u"term"_s, 1);
     p.subjectName = r.text(u"subjectName"_s, {});
     p.gradeName = r.text(u"gradeName"_s, {});

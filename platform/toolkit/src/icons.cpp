@@ -636,6 +636,19 @@ void draw(QPainter &p, Icon icon, const QColor &color)
         p.drawPolyline(QPolygonF({P(10, 25), P(20, 35), P(39, 14)}));
         break;
     }
+    case Icon::Upload:
+        p.drawLine(P(12, 4), P(12, 16));
+        p.drawPolyline(QPolygonF({P(7, 9), P(12, 4), P(17, 9)}));
+        p.drawPolyline(QPolygonF({P(4, 16), P(4, 20), P(20, 20), P(20, 16)}));
+        break;
+    case Icon::Forward:
+        p.drawLine(P(4, 12), P(19, 12));
+        p.drawPolyline(QPolygonF({P(13, 6), P(19, 12), P(13, 18)}));
+        break;
+    case Icon::Chat:
+        p.drawRoundedRect(QRectF(3, 4, 18, 13), 3, 3);
+        p.drawPolyline(QPolygonF({P(7, 17), P(6, 21), P(11, 17)}));
+        break;
     }
 }
 

@@ -32,6 +32,12 @@ public:
     explicit MessageBarHost(QWidget *host) : QObject(host), host_(host)
     {
         host->installEventFilter(this);
+        // A screen pushed or popped is raised by the navigator; the bar stays on top of it.
+        if (auto *nav = qobject_cast<Navigator *>(host))
+            connect(nav, &Navigator::changed, this, [this] {
+                if (bar_)
+                    stackBelowModals();
+            });
         timer_.setSingleShot(true);
         connect(&timer_, &QTimer::timeout, this, &MessageBarHost::hideCurrent);
     }

@@ -1,5 +1,6 @@
 #include "accounts/getting_started_guide_page.h"
 #include "accounts_fixture.h"
+#include "planning/my_user_plans_page.h"
 #include "toolkit/guard.h"
 
 using namespace korvane;
@@ -76,6 +77,11 @@ TEST_F(GuideTest, ExpansionSurvivesARefreshAndAStepsScreenRechecksOnReturn)
     navigator->pop();
     ASSERT_TRUE(waitFor([&] { return completed(page, 4); }));
     EXPECT_TRUE(showsText(page->body(), QStringLiteral("පියවර 1/9 සම්පූර්ණයි")));
+
+    // The term-plan step opens the plans screen.
+    toolkit::launch(page, [page] { return page->runStep(6); });
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<MyUserPlansPage *>(navigator->top()) != nullptr; }));
+    navigator->pop();
 
     // The last step's button goes back to the screen below.
     QPointer<GettingStartedGuidePage> alive(page);

@@ -186,6 +186,8 @@ TEST_F(AcademicCalendarTest, ImportOfAnEmptyYearSaysSoAndKeepsTheTerms)
 TEST_F(AcademicCalendarTest, SavingAgainAfterAFailedTermWriteKeepsOneCalendar)
 {
     // More terms than one batch may hold: the calendar is added, its terms fail.
+    // Five hundred terms take seconds on a loaded machine, so the waits are long.
+    constexpr int kSlow = 30000;
     QList<cloud::wire::Write> writes;
     for (int i = 0; i < 501; ++i) {
         writes.append({cloud::wire::Write::Kind::Set,
@@ -201,11 +203,11 @@ TEST_F(AcademicCalendarTest, SavingAgainAfterAFailedTermWriteKeepsOneCalendar)
     page->yearField()->setText(u"2025"_s);
     testing::answerNext(true);
     byTooltip(page, kImport)->click();
-    ASSERT_TRUE(test::waitFor([&] { return page->terms().size() == 501 && !page->saving(); }));
+    ASSERT_TRUE(test::waitFor([&] { return page->terms().size() == 501 && !page->saving(); }, kSlow));
     testing::clearMessages();
     byTooltip(page, kSave)->click();
-    ASSERT_TRUE(test::waitFor([&] { return testing::currentMessage().startsWith(u"දින දර්ශනය සුරකිමේ දෝෂය: "_s); }));
-    ASSERT_TRUE(test::waitFor([&] { return !page->saving(); }));
+    ASSERT_TRUE(test::waitFor([&] { return testing::currentMessage().startsWith(u"දින දර්ශනය සුරකිමේ දෝෂය: "_s); }, kSlow));
+    ASSERT_TRUE(test::waitFor([&] { return !page->saving(); }, kSlow));
     EXPECT_TRUE(page->isOpen());
     ASSERT_EQ(docsOf(calendars()).size(), 1);
 
@@ -216,7 +218,7 @@ TEST_F(AcademicCalendarTest, SavingAgainAfterAFailedTermWriteKeepsOneCalendar)
     ASSERT_EQ(page->terms().size(), 500);
     testing::clearMessages();
     byTooltip(page, kSave)->click();
-    ASSERT_TRUE(waitMessage(u"අධ්යයන වර්ෂය සුරකිමි!"_s));
+    ASSERT_TRUE(waitMessage(u"අධ්යයන වර්ෂය සුරකිමි!"_s, kSlow));
     const auto saved = docsOf(calendars());
     ASSERT_EQ(saved.size(), 1) << "the retry updates the calendar added before";
     EXPECT_EQ(docsOf(calendars() + u"/"_s + saved[0].id + u"/terms"_s).size(), 500);

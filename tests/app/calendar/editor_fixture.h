@@ -99,9 +99,9 @@ protected:
         return waitFor(
             [&] { return find<QLabel>(root, [&](QLabel *l) { return l->text() == text && l->isVisible(); }); });
     }
-    static bool waitMessage(const QString &text)
+    static bool waitMessage(const QString &text, int timeoutMs = 5000)
     {
-        return waitFor([&] { return toolkit::testing::currentMessage() == text; });
+        return waitFor([&] { return toolkit::testing::currentMessage() == text; }, timeoutMs);
     }
 
     ScreenHarness harness;

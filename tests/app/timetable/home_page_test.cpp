@@ -1,6 +1,7 @@
 #include "dashboard_fixture.h"
 #include "shown_text.h"
 #include "planning/my_lesson_plans_page.h"
+#include "planning/my_user_plans_page.h"
 #include "timetable/full_timetable_view_page.h"
 #include "timetable/home_menu.h"
 #include "toolkit/placeholder.h"
@@ -315,6 +316,13 @@ TEST_F(Dashboard, MenuBarAndHeaderOpenTheirScreens)
                 return true;
         return false;
     }));
+
+    // The menu's term plans open the plans screen.
+    toolkit::testing::handleNext(
+        [](toolkit::Modal *m) { static_cast<HomeMenu *>(m)->entryButton(QStringLiteral("term_plans"))->click(); });
+    home->menuButton()->click();
+    ASSERT_TRUE(waitFor([&] { return qobject_cast<MyUserPlansPage *>(top()) != nullptr; }));
+    navigator->pop();
 
     // The menu's own lesson plans.
     toolkit::testing::handleNext(

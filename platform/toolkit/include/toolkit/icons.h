@@ -38,6 +38,8 @@ enum class Icon {
     Print,
     Handle,
     Tune,
+    Upload,
+    Forward,
     // Time and the calendar.
     Clock,
     Timer,
@@ -78,6 +80,7 @@ enum class Icon {
     Robot,
     Bell,
     Inbox,
+    Chat,
     Download,
     ShoppingBag,
     Store,
