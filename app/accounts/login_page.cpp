@@ -17,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -71,7 +72,11 @@ void LoginPage::LoginPageState::build()
     // Decoded off the UI thread; the first frame need not wait for it.
     QThreadPool::globalInstance()->start(
         [target = QPointer<QLabel>(image), path = assets::path(QString::fromLatin1(assets::kAboutAppImage))] {
-            QImage picture(path, "PNG");
+            // The format is known: without this the reader would load every
+            // image plug-in to ask whether it reads the file.
+            QImageReader reader(path, "png");
+            reader.setAutoDetectImageFormat(false);
+            QImage picture = reader.read();
             if (picture.isNull())
                 return;
             picture = picture.scaledToHeight(kImageHeight, Qt::SmoothTransformation);

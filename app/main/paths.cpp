@@ -45,6 +45,8 @@ QString userSchedule(const QString &uid) { return userCollection(uid, QStringLit
 
 QString myLessonPlans(const QString &uid) { return userCollection(uid, QStringLiteral("my_lesson_plans")); }
 
+QString customActivities(const QString &uid) { return userCollection(uid, QStringLiteral("custom_activities")); }
+
 QString userLessonEdits(const QString &uid) { return userCollection(uid, QStringLiteral("user_lesson_edits")); }
 
 QString uploadedLessons(const QString &uid) { return userCollection(uid, QStringLiteral("uploaded_lessons")); }

@@ -30,6 +30,7 @@ QString userTermPlan(const QString &uid, const QString &termPlanId);
 QString userSchedule(const QString &uid);
 QString myLessonPlans(const QString &uid);
 QString userLessonEdits(const QString &uid);
+QString customActivities(const QString &uid);
 QString uploadedLessons(const QString &uid);
 QString lessonActivities(const QString &uid);
 // users/{uid}/daily_logs/{dayKey}: the log of one day ("yyyy-MM-dd").

@@ -37,6 +37,13 @@ inline const QString kGettingStartedGuide = QStringLiteral("accounts.getting_sta
 // ---- planning ----
 inline const QString kMyUserPlans = QStringLiteral("planning.my_user_plans");
 inline const QString kMyLessonPlans = QStringLiteral("planning.my_lesson_plans");
+// The teacher's own version of a lesson's plan. Args "lesson" Lesson; "subjectName", "gradeName",
+// "competencyText", "competencyLevelText", "dateText", "subjectId", "gradeId", "syllabusId" QString;
+// "periodDuration" qint64. Result true after a save.
+inline const QString kEditLessonPlan = QStringLiteral("planning.edit_lesson_plan");
+// An own lesson plan: args "existingPlan" Lesson to edit, or "initialData" QMap<QString, QString>
+// for a new plan prefilled; neither for an empty new plan.
+inline const QString kEditMyCustomLessonPlan = QStringLiteral("planning.edit_my_custom_lesson_plan");
 // Widget: the catalogue browser, the body of the plans screen's bank tab.
 inline const QString kBrowseSyllabuses = QStringLiteral("planning.browse_syllabuses");
 // The term plan read from a CSV file; no args, no result.
@@ -47,6 +54,8 @@ inline const QString kMySchedulesList = QStringLiteral("scheduling.my_schedules_
 inline const QString kAllLessons = QStringLiteral("scheduling.all_lessons");
 inline const QString kFutureLessons = QStringLiteral("scheduling.future_lessons");
 inline const QString kSavedCustomActivities = QStringLiteral("scheduling.saved_custom_activities");
+// The editor of a new activity set; result true once the set is stored.
+inline const QString kCustomActivityEditor = QStringLiteral("scheduling.custom_activity_editor");
 // args "termPlan" UserTermPlan, "timetable" Timetable, "existingSchedule" std::optional<UserSchedule>
 // (the plan's schedule on that timetable, none for a new one). No result.
 inline const QString kScheduleManualPlan = QStringLiteral("scheduling.schedule_manual_plan");
@@ -56,9 +65,11 @@ inline const QString kScheduleManualPlan = QStringLiteral("scheduling.schedule_m
 inline const QString kLessonActivities = QStringLiteral("scheduling.lesson_activities");
 
 // ---- reports ----
-// args "date" QDate (absent: today).
+// args "date" QDate (absent: today), "userProfile" std::optional<UserProfile>.
 inline const QString kDailyReport = QStringLiteral("reports.daily_report");
-// args "slot" QString (the period's number).
+// args "date" QDateTime (only its own calendar date counts), "slot" QString (the period's number),
+// "displayLesson" std::optional<DisplayLesson>, "timetableEntry" std::optional<TimetableEntry>,
+// "termPlanId" and "timetableId" std::optional<QString>, "userProfile" std::optional<UserProfile>.
 inline const QString kPeriodLog = QStringLiteral("reports.period_log");
 // Widget; args "date" QDate, "timetableId" std::optional<QString>.
 inline const QString kDailyReportPreview = QStringLiteral("reports.daily_report_preview");

@@ -31,8 +31,6 @@ QString placeholderTitle(const QString &name, const Args &args)
         {kMySchedulesList, QStringLiteral("මගේ වාර සැලැස්ම්")},
         {kAllLessons, QStringLiteral("සියලුම නියමිත පාඩම්")},
         {kFutureLessons, QStringLiteral("ඉදිරියට ඉගැන්වීමට නියමිත පාඩම්")},
-        {kSavedCustomActivities, QStringLiteral("සුරකින ලද ක්රියාකාරකම්")},
-        {kDailyReport, QStringLiteral("දින සටහන")},
         {kPerformanceAnalytics, QStringLiteral("ස්වයං කාර්යය දර්ශකය")},
         {kTeachingSummary, QStringLiteral("ඉගැන්වීම් සාරාංශය")},
         {kLeaveReport, QStringLiteral("නිවාඩු වාර්තාව")},
@@ -45,9 +43,6 @@ QString placeholderTitle(const QString &name, const Args &args)
         {kMarketplace, QStringLiteral("වෙලඳපොළ")},
         {kMyDownloads, QStringLiteral("My Downloads")},
     };
-    if (name == kPeriodLog)
-        return QStringLiteral("කාලච්ඡේදය ") + args.value<QString>(QStringLiteral("slot")) +
-               QStringLiteral(" අදාළ විස්තරය");
     if (name == kMaterialDetail)
         return args.value<MarketplaceItem>(QStringLiteral("item")).title;
     return titles.value(name, name);

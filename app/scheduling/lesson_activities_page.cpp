@@ -1,12 +1,13 @@
 #include "scheduling/lesson_activities_page.h"
 
+#include "main/route_names.h"
+#include "main/routes.h"
 #include "main/signed_in_user.h"
 #include "toolkit/fields.h"
 #include "toolkit/guard.h"
 #include "toolkit/icons.h"
 #include "toolkit/labels.h"
 #include "toolkit/palette.h"
-#include "toolkit/placeholder.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/spinner.h"
 #include "toolkit/text_area.h"
@@ -492,14 +493,8 @@ void LessonActivitiesPage::removeActivity(int index)
 
 void LessonActivitiesPage::openCustomActivityEditor()
 {
-    // Stands in for the custom activity editor until it is built.
-    auto *editor = new toolkit::PlaceholderPage(QStringLiteral("අභිරුචි ක්රියාකාරකම් සාදන්න"));
-    if (toolkit::Navigator *nav = navigator()) {
-        auto task = nav->push(editor);
-        Q_UNUSED(task);
-    } else {
-        delete editor;
-    }
+    // The editor's result is not needed here.
+    routes::show(this, routes::kCustomActivityEditor);
 }
 
 }  // namespace korvane::scheduling

@@ -1,5 +1,6 @@
 // The scheduling area's screens in the route registry.
 #include "main/routes.h"
+#include "scheduling/create_custom_activity_page.h"
 #include "scheduling/lesson_activities_page.h"
 #include "scheduling/schedule_manual_plan_page.h"
 
@@ -33,6 +34,10 @@ void registerRoutes()
     });
     routes::registerScreen(routes::kLessonActivities,
                            [](const Args &args) { return new LessonActivitiesPage(activitiesInputs(args)); });
+    routes::registerScreen(routes::kSavedCustomActivities,
+                           [](const Args &) { return new SavedCustomActivitiesPage; });
+    routes::registerScreen(routes::kCustomActivityEditor,
+                           [](const Args &) { return new CreateCustomActivityPage; });
 }
 
 }  // namespace korvane::scheduling

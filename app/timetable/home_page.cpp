@@ -166,6 +166,8 @@ void HomePage::onMenuSelected(const QString &value)
                 {QStringLiteral("timetables"), state_->timetables()}};
     else if (entry->route == routes::kTeachersCommunity)
         args = {{QStringLiteral("initialTab"), 0}};
+    else if (entry->route == routes::kDailyReport)
+        args = {{QStringLiteral("userProfile"), state_->profile()}};
     const bool reload = value == QLatin1String("full_timetable") || value == QLatin1String("settings");
     open(entry->route, args, reload ? AfterClose::Initialize : AfterClose::Nothing);
 }
@@ -359,9 +361,18 @@ void HomePage::showCards()
         auto *card = new PeriodCard(periodCardModel(today, n));
         const PeriodCardModel &m = card->model();
         if (!m.isBreak) {
-            const QString key = m.key;
-            card->onTap = [this, key] {
-                open(routes::kPeriodLog, {{QStringLiteral("slot"), key}}, AfterClose::LogStatus);
+            card->onTap = [this, m] {
+                // The period log gets the moment of the tap as its date.
+                routes::Args args{{QStringLiteral("date"), homeclock::now()},
+                                  {QStringLiteral("slot"), m.key},
+                                  {QStringLiteral("displayLesson"), m.lesson},
+                                  {QStringLiteral("timetableEntry"), m.entry},
+                                  {QStringLiteral("termPlanId"), m.termPlanId},
+                                  {QStringLiteral("timetableId"), defaultTimetable()
+                                                                      ? std::optional<QString>(defaultTimetable()->id)
+                                                                      : std::nullopt},
+                                  {QStringLiteral("userProfile"), profile()}};
+                open(routes::kPeriodLog, args, AfterClose::LogStatus);
             };
         }
         column->addWidget(card);

@@ -7,6 +7,9 @@
 
 #include <QDebug>
 
+#include <deque>
+#include <vector>
+
 namespace korvane {
 
 namespace {
@@ -167,6 +170,91 @@ TodaysEntries todaysEntriesOf(const QList<cloud::DocumentSnapshot> &docs)
 
 QString dailyLogPath(const QString &uid, const QDate &day) { return paths::dailyLog(uid, dayKey(day)); }
 
+namespace {
+
+// A schedule with entries today, converted, with the lesson ids it names.
+struct ScheduleToday {
+    UserSchedule schedule;
+    QList<std::pair<QString, ScheduleEntry>> entries;
+    QStringList ids;
+};
+
+// The schedules' lesson and plan reads, all in flight at once: the same
+// queries as reading schedule after schedule when every read answers (each
+// catalogue id once, in the chunks of the first schedule that names it).
+// False, with nothing logged, when any read failed; a conversion error
+// propagates once every read has answered.
+QCoro::Task<bool> readAllTogether(QString uid, const QList<ScheduleToday> &schedules, LessonLookup *lessons)
+{
+    // Deques: the references stay where they are while their reads are in flight.
+    std::deque<cloud::Query> lessonQueries;
+    std::deque<cloud::DocumentReference> planDocuments;
+    std::vector<QCoro::Task<cloud::QuerySnapshot>> lessonReads;
+    std::vector<QStringList> lessonChunks;
+    std::vector<std::pair<const ScheduleToday *, QCoro::Task<cloud::DocumentSnapshot>>> planReads;
+    QSet<QString> asked;
+    for (const ScheduleToday &s : schedules) {
+        if (s.schedule.scheduleType == kManual) {
+            planDocuments.push_back(db().collection(paths::userTermPlans(uid)).doc(s.schedule.termPlanId));
+            planReads.emplace_back(&s, planDocuments.back().get());
+            continue;
+        }
+        QStringList missing;
+        for (const QString &id : s.ids)
+            if (!asked.contains(id)) {
+                asked.insert(id);
+                missing.append(id);
+            }
+        for (const QStringList &chunk : idChunks(missing)) {
+            veyra::ValueList list;
+            for (const QString &id : chunk)
+                list.append(id);
+            lessonQueries.push_back(
+                db().collection(QStringLiteral("lessons")).whereDocumentId(QStringLiteral("in"), list));
+            lessonReads.push_back(lessonQueries.back().get());
+            lessonChunks.push_back(chunk);
+        }
+    }
+
+    bool ok = true;
+    std::vector<cloud::QuerySnapshot> lessonDocs(lessonReads.size());
+    for (size_t i = 0; i < lessonReads.size(); ++i) {
+        try {
+            lessonDocs[i] = co_await lessonReads[i];
+        } catch (const cloud::FirestoreException &) {
+            ok = false;
+        }
+    }
+    std::vector<std::optional<cloud::DocumentSnapshot>> planDocs(planReads.size());
+    for (size_t i = 0; i < planReads.size(); ++i) {
+        try {
+            planDocs[i] = co_await planReads[i].second;
+        } catch (const cloud::FirestoreException &) {
+            ok = false;
+        }
+    }
+    if (!ok)
+        co_return false;
+    for (size_t i = 0; i < lessonDocs.size(); ++i) {
+        for (const auto &doc : lessonDocs[i].docs)
+            lessons->catalogue.insert(doc.id, Lesson::fromFirestore(doc));
+        for (const QString &id : lessonChunks[i])
+            lessons->catalogueRead.insert(id);
+    }
+    for (size_t i = 0; i < planReads.size(); ++i) {
+        if (!planDocs[i]->exists)
+            continue;
+        const ScheduleToday &s = *planReads[i].first;
+        const UserTermPlan plan = UserTermPlan::fromFirestore(*planDocs[i]);
+        for (const UserLesson &lesson : plan.lessons)
+            if (s.ids.contains(lesson.id))
+                lessons->plan.insert(planLessonKey(s.schedule.termPlanId, lesson.id), lesson);
+    }
+    co_return true;
+}
+
+}  // namespace
+
 QCoro::Task<std::optional<TodaysSchedule>> loadTodaysSchedule(QString uid, QString timetableId, QDate today)
 {
     try {
@@ -177,21 +265,33 @@ QCoro::Task<std::optional<TodaysSchedule>> loadTodaysSchedule(QString uid, QStri
                 .get();
         if (schedules.empty())
             co_return std::nullopt;
+        QList<ScheduleToday> withEntries;
+        for (const auto &doc : schedules.docs) {
+            ScheduleToday s{UserSchedule::fromFirestore(doc), {}, {}};
+            s.entries = entriesOn(s.schedule, today);
+            if (s.entries.isEmpty())
+                continue;
+            s.ids = lessonIdsOf(s.entries);
+            withEntries.append(std::move(s));
+        }
         LessonLookup lessons;
         TodaysSchedule result;
-        for (const auto &doc : schedules.docs) {
-            const UserSchedule schedule = UserSchedule::fromFirestore(doc);
-            const auto entries = entriesOn(schedule, today);
-            if (entries.isEmpty())
-                continue;
-            const QStringList ids = lessonIdsOf(entries);
+        if (co_await readAllTogether(uid, withEntries, &lessons)) {
+            for (const ScheduleToday &s : withEntries)
+                placeEntries(s.schedule, s.entries, lessons, result);
+            co_return result;
+        }
+        // A read failed: schedule after schedule, each failure skipping its
+        // own schedule and logged as it happens.
+        lessons = LessonLookup();
+        for (const ScheduleToday &s : withEntries) {
             bool read = false;
-            if (schedule.scheduleType == kManual)
-                read = co_await readPlanLessons(uid, schedule.termPlanId, ids, &lessons);
+            if (s.schedule.scheduleType == kManual)
+                read = co_await readPlanLessons(uid, s.schedule.termPlanId, s.ids, &lessons);
             else
-                read = co_await readCatalogueLessons(ids, &lessons);
+                read = co_await readCatalogueLessons(s.ids, &lessons);
             if (read)
-                placeEntries(schedule, entries, lessons, result);
+                placeEntries(s.schedule, s.entries, lessons, result);
         }
         co_return result;
     } catch (const cloud::FirestoreException &e) {

@@ -1,12 +1,15 @@
 #include "auth_fixture.h"
 #include "cloud/auth.h"
 #include "cloud_bridge/local_auth/project_db.h"
+#include "cloud_bridge/local_auth/secrets.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <sodium.h>
 
 using namespace korvane::test;
 using cloud::Auth;
@@ -177,6 +180,24 @@ TEST_F(AuthTest, PasswordIsStoredOnlyAsArgon2idHash)
         ++files;
     }
     EXPECT_GE(files, 2);  // the database and the reset mail at least
+}
+
+// An unknown address is checked against the decoy: it must cost what a real
+// hash costs (the same algorithm and limits) and let no password through.
+TEST(AuthSecrets, DecoyHashHasTheRealLimitsAndMatchesNoPassword)
+{
+    const QString real = *cloud::local::hashPassword(kPassword);
+    const QString decoy = cloud::local::decoyPasswordHash();
+    EXPECT_NE(decoy, cloud::local::decoyPasswordHash());
+    EXPECT_EQ(decoy.section(QLatin1Char('$'), 0, 3), real.section(QLatin1Char('$'), 0, 3));
+    for (const QString &hash : {real, decoy})
+        EXPECT_EQ(crypto_pwhash_str_needs_rehash(hash.toLatin1().constData(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                                                 crypto_pwhash_MEMLIMIT_INTERACTIVE),
+                  0)
+            << hash.toStdString();
+    EXPECT_TRUE(cloud::local::verifyPassword(real, kPassword));
+    for (const QString &password : {kPassword, QString(), QStringLiteral("x")})
+        EXPECT_FALSE(cloud::local::verifyPassword(decoy, password));
 }
 
 TEST_F(AuthTest, OutboxMailsAreAppliedOnceByToken)

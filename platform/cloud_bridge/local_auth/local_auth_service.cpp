@@ -85,7 +85,7 @@ QString outboxDir(const QString &projectDir) { return QDir(projectDir).filePath(
 // to it takes as long as to a known one.
 const QString &unknownAccountHash()
 {
-    static const QString hash = hashPassword(randomToken()).value_or(QString());
+    static const QString hash = decoyPasswordHash();
     return hash;
 }
 
@@ -199,7 +199,6 @@ public:
 private:
     void start()
     {
-        unknownAccountHash();
         QString error;
         db_ = ProjectDb::open(projectDir_, &error);
         if (db_ && !createSchema(*db_))

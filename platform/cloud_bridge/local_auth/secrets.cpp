@@ -39,6 +39,26 @@ bool verifyPassword(const QString &hash, const QString &password)
     return ok;
 }
 
+QString decoyPasswordHash()
+{
+    if (!sodiumReady())
+        return {};
+    unsigned char salt[crypto_pwhash_SALTBYTES];
+    unsigned char digest[32];
+    randombytes_buf(salt, sizeof salt);
+    randombytes_buf(digest, sizeof digest);
+    const auto base64 = [](const unsigned char *bytes, size_t size) {
+        return QByteArray(reinterpret_cast<const char *>(bytes), qsizetype(size))
+            .toBase64(QByteArray::OmitTrailingEquals);
+    };
+    // The encoding crypto_pwhash_str writes: memory in KiB, passes, lanes.
+    return QStringLiteral("%1v=19$m=%2,t=%3,p=1$%4$%5")
+        .arg(QLatin1String(crypto_pwhash_argon2id_STRPREFIX))
+        .arg(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024)
+        .arg(crypto_pwhash_OPSLIMIT_INTERACTIVE)
+        .arg(QLatin1String(base64(salt, sizeof salt)), QLatin1String(base64(digest, sizeof digest)));
+}
+
 QString randomToken(int bytes)
 {
     QByteArray raw(bytes, Qt::Uninitialized);

@@ -14,6 +14,10 @@ bool sodiumReady();
 // An Argon2id hash string (crypto_pwhash_str, interactive limits); none on failure.
 std::optional<QString> hashPassword(const QString &password);
 bool verifyPassword(const QString &hash, const QString &password);
+// A hash string with hashPassword's limits that no password matches: a random
+// salt and digest, made without hashing. Checking a password against it costs
+// as much as against a real hash.
+QString decoyPasswordHash();
 
 // Unguessable text of the given number of random bytes, URL-safe base64.
 QString randomToken(int bytes = 32);

@@ -649,6 +649,50 @@ void draw(QPainter &p, Icon icon, const QColor &color)
         p.drawRoundedRect(QRectF(3, 4, 18, 13), 3, 3);
         p.drawPolyline(QPolygonF({P(7, 17), P(6, 21), P(11, 17)}));
         break;
+
+    // Student activities.
+    case Icon::Palette: {
+        QPainterPath outline;
+        outline.moveTo(12, 3);
+        outline.cubicTo(6.5, 3, 3, 7, 3, 12);
+        outline.cubicTo(3, 17, 7, 21, 12, 21);
+        outline.cubicTo(13.5, 21, 14, 20, 13.5, 18.8);
+        outline.cubicTo(13, 17.5, 13.6, 16, 15.3, 16);
+        outline.lineTo(17, 16);
+        outline.cubicTo(19.5, 16, 21, 14.5, 21, 12);
+        outline.cubicTo(21, 7, 17, 3, 12, 3);
+        p.drawPath(outline);
+        p.setBrush(color);
+        p.setPen(Qt::NoPen);
+        for (const P &dot : {P(7.5, 12), P(9.5, 7.8), P(14.5, 7.8), P(17, 11.5)})
+            p.drawEllipse(dot, 1.5, 1.5);
+        break;
+    }
+    case Icon::Forum: {
+        QPainterPath back;
+        back.addRoundedRect(QRectF(2.5, 3, 13, 9.5), 2.5, 2.5);
+        back.moveTo(5, 12.5);
+        back.lineTo(4, 16);
+        back.lineTo(8.5, 12.5);
+        p.drawPath(back);
+        QPainterPath front;
+        front.addRoundedRect(QRectF(9, 9.5, 12.5, 8.5), 2.5, 2.5);
+        front.moveTo(18.5, 18);
+        front.lineTo(20, 21);
+        front.lineTo(15, 18);
+        p.setBrush(color);
+        p.drawPath(front);
+        break;
+    }
+    case Icon::Quiz:
+        p.drawRoundedRect(QRectF(5, 2.5, 14, 19), 2, 2);
+        p.drawArc(QRectF(9.5, 6, 5, 5), -60 * 16, 240 * 16);
+        p.drawLine(P(13.3, 10.5), P(12, 12.5));
+        p.drawLine(P(12, 12.5), P(12, 13.5));
+        p.setBrush(color);
+        p.setPen(Qt::NoPen);
+        p.drawEllipse(P(12, 17), 1.2, 1.2);
+        break;
     }
 }
 

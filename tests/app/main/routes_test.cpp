@@ -43,7 +43,8 @@ TEST_F(Routes, PlaceholderForNamesNotBuilt)
         QString title;
     } cases[] = {
         {routes::kMySchedulesList, {}, QStringLiteral("මගේ වාර සැලැස්ම්")},
-        {routes::kPeriodLog, {{QStringLiteral("slot"), QStringLiteral("6")}}, QStringLiteral("කාලච්ඡේදය 6 අදාළ විස්තරය")},
+        {routes::kLessonActivities, {{QStringLiteral("lessonTitle"), QStringLiteral("Cells")}},
+         QStringLiteral("සිසු ක්රියාකාරකම්")},
         {QStringLiteral("nowhere.unknown"), {}, QStringLiteral("nowhere.unknown")},
     };
     for (const auto &c : cases) {

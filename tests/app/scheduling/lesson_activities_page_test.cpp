@@ -1,4 +1,5 @@
 #include "scheduling/lesson_activities_page.h"
+#include "scheduling/create_custom_activity_page.h"
 
 #include "deployment/deployment_settings.h"
 #include "main/paths.h"
@@ -279,6 +280,7 @@ TEST_F(LessonActivitiesPageTest, TheChipsChooseTheTypeAndTheCustomActionOpensIts
     QTest::mouseClick(page->customActivityAction(), Qt::LeftButton);
     spin(30);
     ASSERT_NE(navigator->top(), page);
+    EXPECT_TRUE(qobject_cast<scheduling::CreateCustomActivityPage *>(navigator->top()));
     EXPECT_EQ(navigator->top()->title(), QStringLiteral("අභිරුචි ක්රියාකාරකම් සාදන්න"));
 }
 

@@ -143,6 +143,25 @@ TEST_F(TodaysScheduleLoad, RefusedLessonReadSkipsOnlyItsSchedule)
     EXPECT_FALSE(runTask(loadTodaysSchedule(uid, QStringLiteral("T1"), today())));
 }
 
+TEST_F(TodaysScheduleLoad, SchedulesAskForTheirLessonsTogether)
+{
+    for (const QString &n : {QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}) {
+        seedLesson(QStringLiteral("l") + n, QStringLiteral("Lesson ") + n);
+        ValueMap lessons;
+        lessons.insert(QStringLiteral("l") + n + QStringLiteral("-1"), placement(now, n.toInt()));
+        storeSchedule(QStringLiteral("s") + n, QStringLiteral("master"), QStringLiteral("p"), lessons);
+    }
+    intercepted->hold(QStringLiteral("lessons"));
+    auto loading = loadTodaysSchedule(uid, QStringLiteral("T1"), today());
+    // Read one after the other, the second would wait for the first's answer.
+    EXPECT_TRUE(waitFor([&] { return lessonQuerySizes().size() == 3; }));
+    intercepted->release();
+    const auto schedule = runTask(std::move(loading));
+    ASSERT_TRUE(schedule);
+    EXPECT_EQ(schedule->keys(), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(lessonQuerySizes(), (QList<int>{1, 1, 1}));
+}
+
 TEST_F(TodaysScheduleLoad, LogStatusesOfToday)
 {
     ValueMap done, periods, doc;

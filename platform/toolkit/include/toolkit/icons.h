@@ -101,6 +101,10 @@ enum class Icon {
     Star,
     Unit,
     Check,
+    // Student activities.
+    Palette,
+    Forum,
+    Quiz,
 };
 
 // The icon in the colour, `size` logical pixels square (drawn at twice that).

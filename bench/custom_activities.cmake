@@ -1,0 +1,3 @@
+korvane_bench(custom_activities_bench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/custom_activities_bench.cpp ${CMAKE_CURRENT_LIST_DIR}/bench_session.cpp
+  LIBS korvane_scheduling korvane_test_project)

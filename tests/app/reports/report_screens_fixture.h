@@ -1,0 +1,227 @@
+#pragma once
+// A signed-in teacher on a local project for the period log and the daily
+// report: reads that fail or wait on request, every read recorded, the print
+// dialog caught, and the debug log kept.
+
+#include "cloud_bridge/backend/document_service.h"
+#include "main/paths.h"
+#include "plugins/plugin_clients.h"
+#include "plugins/printing_plugin.h"
+#include "reports/pdf_conversion.h"
+#include "services/assets.h"
+#include "teacher_fixture.h"
+#include "toolkit/message_bar.h"
+#include "toolkit/testing.h"
+
+#include <QLabel>
+#include <QMutex>
+
+namespace korvane::test {
+
+using namespace Qt::StringLiterals;
+using veyra::Value;
+using veyra::ValueList;
+using veyra::ValueMap;
+
+// The local documents with gets and queries that fail or wait on request.
+// A query is named by its collection path.
+class ReadFaults : public cloud::backend::DocumentService {
+public:
+    using Spec = cloud::wire::QuerySpec;
+    using Match = std::function<bool(const QString &path)>;
+    explicit ReadFaults(std::shared_ptr<cloud::backend::DocumentService> inner) : inner_(std::move(inner)) {}
+
+    void failWhen(Match fail)
+    {
+        QMutexLocker lock(&mutex_);
+        fail_ = std::move(fail);
+    }
+    void holdWhen(Match hold)
+    {
+        QMutexLocker lock(&mutex_);
+        hold_ = std::move(hold);
+    }
+    // Lets the held reads go on (in the order they came).
+    void release()
+    {
+        QList<std::function<void()>> held;
+        {
+            QMutexLocker lock(&mutex_);
+            held.swap(held_);
+            hold_ = {};
+        }
+        for (auto &run : held)
+            run();
+    }
+    int heldCount()
+    {
+        QMutexLocker lock(&mutex_);
+        return int(held_.size());
+    }
+    QStringList reads()
+    {
+        QMutexLocker lock(&mutex_);
+        return reads_;
+    }
+    QList<Spec> queries()
+    {
+        QMutexLocker lock(&mutex_);
+        return queries_;
+    }
+    void clearReads()
+    {
+        QMutexLocker lock(&mutex_);
+        reads_.clear();
+        queries_.clear();
+    }
+
+    void get(const QString &path, cloud::backend::Callback<cloud::DocumentSnapshot> done) override
+    {
+        if (failing(path))
+            return done(cloud::backend::Outcome<cloud::DocumentSnapshot>::failure(u"unavailable"_s,
+                                                                                  u"the service is unavailable"_s));
+        if (holding(path, [this, path, done] { inner_->get(path, done); }))
+            return;
+        inner_->get(path, std::move(done));
+    }
+    void query(const Spec &q, cloud::backend::Callback<QList<cloud::DocumentSnapshot>> done) override
+    {
+        {
+            QMutexLocker lock(&mutex_);
+            queries_.append(q);
+        }
+        if (failing(q.collection))
+            return done(cloud::backend::Outcome<QList<cloud::DocumentSnapshot>>::failure(
+                u"unavailable"_s, u"the service is unavailable"_s));
+        if (holding(q.collection, [this, q, done] { inner_->query(q, done); }))
+            return;
+        inner_->query(q, std::move(done));
+    }
+    void count(const Spec &q, cloud::backend::Callback<qint64> done) override { inner_->count(q, std::move(done)); }
+    void commit(const QList<cloud::wire::Write> &writes, cloud::backend::Callback<cloud::Timestamp> done) override
+    {
+        inner_->commit(writes, std::move(done));
+    }
+    cloud::backend::ListenerId listenDocument(const QString &path,
+                                              cloud::backend::Callback<cloud::DocumentSnapshot> on) override
+    {
+        return inner_->listenDocument(path, std::move(on));
+    }
+    cloud::backend::ListenerId listenQuery(const Spec &q,
+                                           cloud::backend::Callback<QList<cloud::DocumentSnapshot>> on) override
+    {
+        return inner_->listenQuery(q, std::move(on));
+    }
+    void stopListening(cloud::backend::ListenerId id) override { inner_->stopListening(id); }
+
+private:
+    bool failing(const QString &path)
+    {
+        QMutexLocker lock(&mutex_);
+        return fail_ && fail_(path);
+    }
+    bool holding(const QString &path, std::function<void()> run)
+    {
+        QMutexLocker lock(&mutex_);
+        reads_.append(path);
+        if (!hold_ || !hold_(path))
+            return false;
+        held_.append(std::move(run));
+        return true;
+    }
+    std::shared_ptr<cloud::backend::DocumentService> inner_;
+    QMutex mutex_;
+    Match fail_;
+    Match hold_;
+    QList<std::function<void()>> held_;
+    QStringList reads_;
+    QList<Spec> queries_;
+};
+
+// The debug log while it lives.
+class DebugLog {
+public:
+    DebugLog()
+    {
+        lines().clear();
+        previous_ = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &, const QString &line) { lines().append(line); });
+    }
+    ~DebugLog() { qInstallMessageHandler(previous_); }
+    static QStringList &lines()
+    {
+        static QStringList all;
+        return all;
+    }
+    bool has(const QString &line) const { return lines().contains(line); }
+    bool hasPrefix(const QString &prefix) const
+    {
+        for (const QString &l : lines())
+            if (l.startsWith(prefix))
+                return true;
+        return false;
+    }
+
+private:
+    QtMessageHandler previous_ = nullptr;
+};
+
+class ReportScreens : public TeacherFixture {
+protected:
+    void SetUp() override
+    {
+        TeacherFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        faults = std::make_shared<ReadFaults>(project().documents());
+        project().useDocuments(faults);
+        assets::setFolder(QStringLiteral(KORVANE_TEST_ASSETS));
+        pdf::setBrowserSearchForTesting(pdf::BrowserSearch{});
+        PrintingPluginRegisterWithRegistrar(
+            reinterpret_cast<VeyraDesktopPluginRegistrarRef>(engine->registrar(QStringLiteral("PrintingPlugin"))));
+        plugins::setMessenger(engine->appMessenger());
+        printing::setJobCaptureForTesting([this](const printing::CapturedJob &job) { jobs.append(job); });
+    }
+    void TearDown() override
+    {
+        printing::setJobCaptureForTesting({});
+        plugins::setMessenger(nullptr);
+        pdf::setBrowserSearchForTesting(std::nullopt);
+        assets::setFolder({});
+        TeacherFixture::TearDown();
+    }
+
+    QString userPath(const QString &rest) const { return paths::user(uid) + u'/' + rest; }
+    // Writes past the access policy.
+    void seed(const QString &path, const ValueMap &data) { documents->seed(path, data); }
+    void seedUser(const QString &rest, const ValueMap &data) { seed(userPath(rest), data); }
+    ValueMap stored(const QString &path) { return read(path).data; }
+
+    static Value at(const QDateTime &dt) { return cloud::Timestamp::fromDateTime(dt).toValue(); }
+    static Value localDay(int y, int m, int d) { return at(QDateTime(QDate(y, m, d), QTime(0, 0))); }
+
+    QString barText() const { return toolkit::testing::currentMessage(); }
+    bool waitForBar(const QString &text, int ms = 5000)
+    {
+        return waitFor([&] { return barText() == text; }, ms);
+    }
+
+    template <typename T = QWidget>
+    static T *child(QObject *root, const QString &name)
+    {
+        return root ? root->findChild<T *>(name) : nullptr;
+    }
+    static QStringList labelTexts(QWidget *root)
+    {
+        QStringList out;
+        for (QLabel *l : root->findChildren<QLabel *>())
+            if (!l->text().isEmpty())
+                out.append(l->text().remove(QChar(0x200B)));
+        return out;
+    }
+
+    std::shared_ptr<ReadFaults> faults;
+    QList<printing::CapturedJob> jobs;
+};
+
+}  // namespace korvane::test
