@@ -48,6 +48,15 @@ inline const QString kEditMyCustomLessonPlan = QStringLiteral("planning.edit_my_
 inline const QString kBrowseSyllabuses = QStringLiteral("planning.browse_syllabuses");
 // The term plan read from a CSV file; no args, no result.
 inline const QString kBulkLessonUpload = QStringLiteral("planning.bulk_lesson_upload");
+// The shared catalogue's further levels, pushed from the bank tab.
+// args "syllabus" Syllabus.
+inline const QString kBrowseSubjects = QStringLiteral("planning.browse_subjects");
+// args "subject" ZideveviSubject, "syllabus" Syllabus.
+inline const QString kBrowseGrades = QStringLiteral("planning.browse_grades");
+// args "subject" ZideveviSubject, "grade" ZideveviGrade.
+inline const QString kBrowseTermPlans = QStringLiteral("planning.browse_term_plans");
+// args "termPlan" ZideveviTermPlan, "subject" ZideveviSubject, "grade" ZideveviGrade.
+inline const QString kLessonsList = QStringLiteral("planning.lessons_list");
 
 // ---- scheduling ----
 inline const QString kMySchedulesList = QStringLiteral("scheduling.my_schedules_list");

@@ -4,6 +4,7 @@
 #include "main/paths.h"
 #include "main/routes.h"
 #include "main/signed_in_user.h"
+#include "planning/catalogue_pages.h"
 #include "planning/create_edit_user_plan_page.h"
 #include "planning/term_plan_filters.h"
 #include "planning/term_plan_widgets.h"
@@ -217,9 +218,11 @@ MyUserPlansPage::MyUserPlansPage(QWidget *parent)
     plansLayout_ = new QVBoxLayout(plansTab_);
     plansLayout_->setContentsMargins(0, 0, 0, 0);
     tabs_->addWidget(plansTab_);
-    // The catalogue browser; until it is built the tab names itself.
-    tabs_->addWidget(routes::hasWidget(routes::kBrowseSyllabuses) ? routes::embed(routes::kBrowseSyllabuses)
-                                                                  : centredMessage(u"වාර සටහන් බැංකුව"_s, tk::Icon::Books));
+    // The catalogue reads when its tab is first shown, and keeps what it shows.
+    bankTab_ = new QWidget;
+    auto *bankLayout = new QVBoxLayout(bankTab_);
+    bankLayout->setContentsMargins(0, 0, 0, 0);
+    tabs_->addWidget(bankTab_);
     tabs_->addWidget(buildUploadTermPlansTab());
     setBody(body);
 
@@ -301,6 +304,8 @@ void MyUserPlansPage::setCurrentTab(int index) { tabBar_->setCurrentIndex(index)
 void MyUserPlansPage::handleTabChange(int index)
 {
     tabs_->setCurrentIndex(index);
+    if (index == 1 && bankTab_->layout()->isEmpty())
+        bankTab_->layout()->addWidget(new BrowseSyllabusesPage);
     const bool plans = index == 0;
     create_->setVisible(plans);
     upload_->setVisible(plans);

@@ -77,6 +77,7 @@ private:
     QTabBar *tabBar_ = nullptr;
     QStackedWidget *tabs_ = nullptr;
     QWidget *plansTab_ = nullptr;
+    QWidget *bankTab_ = nullptr;
     QVBoxLayout *plansLayout_ = nullptr;
     QWidget *plansContent_ = nullptr;
     QWidget *listPage_ = nullptr;

@@ -5,6 +5,9 @@
 #include "test_loop.h"
 
 #include <QCoroTimer>
+#include <QLabel>
+#include <QPointer>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 using namespace korvane::toolkit;
@@ -65,6 +68,25 @@ TEST_F(NavigatorFixture, FirstScreenIsNeverPopped)
     nav.popUntilFirst();
     EXPECT_EQ(nav.depth(), 1);
     EXPECT_EQ(nav.top(), base);
+}
+
+TEST_F(NavigatorFixture, ClearedActionsLeaveTheBarAtOnce)
+{
+    QPointer<QToolButton> action = base->addAction(QIcon(), QStringLiteral("Import"), [] {});
+    ASSERT_TRUE(action->isVisibleTo(base));
+    base->clearActions();
+    ASSERT_FALSE(action.isNull()) << "deleted later, as it may be the sender";
+    EXPECT_FALSE(action->isVisibleTo(base));
+}
+
+TEST_F(NavigatorFixture, ATitleIsPlainTextAndNeverWidensTheScreen)
+{
+    const int narrow = base->minimumSizeHint().width();
+    base->setTitle(QStringLiteral("<b>x</b>") + QString(2000, QLatin1Char('w')));
+    const auto *label = base->findChild<QLabel *>(QStringLiteral("toolkitAppBarTitle"));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(base->minimumSizeHint().width(), narrow);
 }
 
 TEST_F(NavigatorFixture, ReplaceClosesTheReplacedScreen)

@@ -63,6 +63,10 @@ Screen::Screen(QWidget *parent) : QWidget(parent)
     titleRow_->setContentsMargins(12, 0, 0, 0);
     titleLabel_ = new ElidedLabel(QString(), appBar_);
     titleLabel_->setObjectName(QStringLiteral("toolkitAppBarTitle"));
+    // Titles carry names from documents: never markup, and a long one is cut
+    // at the bar's edge instead of widening the screen.
+    titleLabel_->setTextFormat(Qt::PlainText);
+    titleLabel_->setMinimumWidth(1);
     titleRow_->addWidget(titleLabel_);
     bar->addLayout(titleRow_, 1);
     actionsRow_ = new QHBoxLayout;
@@ -139,8 +143,11 @@ void Screen::addActionWidget(QWidget *widget)
 void Screen::clearActions()
 {
     while (QLayoutItem *item = actionsRow_->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            // Gone at once: neither shown nor tapped until it is deleted.
+            w->hide();
             w->deleteLater();
+        }
         delete item;
     }
 }

@@ -43,8 +43,8 @@ TEST_F(Routes, PlaceholderForNamesNotBuilt)
         QString title;
     } cases[] = {
         {routes::kMySchedulesList, {}, QStringLiteral("මගේ වාර සැලැස්ම්")},
-        {routes::kLessonActivities, {{QStringLiteral("lessonTitle"), QStringLiteral("Cells")}},
-         QStringLiteral("සිසු ක්රියාකාරකම්")},
+        {routes::kPerformanceAnalytics, {{QStringLiteral("lessonTitle"), QStringLiteral("Cells")}},
+         QStringLiteral("ස්වයං කාර්යය දර්ශකය")},
         {QStringLiteral("nowhere.unknown"), {}, QStringLiteral("nowhere.unknown")},
     };
     for (const auto &c : cases) {

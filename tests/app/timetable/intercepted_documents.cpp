@@ -49,6 +49,7 @@ public:
     {
         QMutexLocker lock(&mutex_);
         queries_.clear();
+        commits_.clear();
     }
     std::shared_ptr<DocumentService> service() override { return self_.lock(); }
 
@@ -83,8 +84,17 @@ public:
         inner_->query(q, std::move(done));
     }
     void count(const cloud::wire::QuerySpec &q, Callback<qint64> done) override { inner_->count(q, std::move(done)); }
+    QList<QList<cloud::wire::Write>> commits() const override
+    {
+        QMutexLocker lock(&mutex_);
+        return commits_;
+    }
     void commit(const QList<cloud::wire::Write> &writes, Callback<cloud::Timestamp> done) override
     {
+        {
+            QMutexLocker lock(&mutex_);
+            commits_.append(writes);
+        }
         inner_->commit(writes, std::move(done));
     }
     ListenerId listenDocument(const QString &path, Callback<cloud::DocumentSnapshot> on) override
@@ -115,6 +125,7 @@ private:
     QHash<QString, QList<cloud::DocumentSnapshot>> answers_;
     QList<std::function<void()>> held_;
     QList<cloud::wire::QuerySpec> queries_;
+    QList<QList<cloud::wire::Write>> commits_;
 };
 
 }  // namespace

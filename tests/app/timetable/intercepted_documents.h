@@ -1,7 +1,7 @@
 #pragma once
 // A document service in front of the test project's that can hold reads
 // back, refuse them, answer queries of a collection with given documents and
-// record every query it sees.
+// record every query and commit it sees.
 
 #include "cloud/types.h"
 #include "cloud/wire.h"
@@ -30,6 +30,8 @@ public:
     // Queries of the collection answer with these documents.
     virtual void answer(const QString &collection, QList<cloud::DocumentSnapshot> docs) = 0;
     virtual QList<cloud::wire::QuerySpec> queries() const = 0;
+    // The writes of each commit, in order (cleared with the queries).
+    virtual QList<QList<cloud::wire::Write>> commits() const = 0;
     virtual void clearQueries() = 0;
     virtual std::shared_ptr<cloud::backend::DocumentService> service() = 0;
 };
