@@ -2,6 +2,7 @@
 #include "main/routes.h"
 #include "scheduling/create_custom_activity_page.h"
 #include "scheduling/lesson_activities_page.h"
+#include "scheduling/schedule_manual_plan_page.h"
 
 namespace korvane::scheduling {
 
@@ -25,12 +26,18 @@ LessonActivitiesInputs activitiesInputs(const routes::Args &args)
 
 void registerRoutes()
 {
+    using routes::Args;
+    routes::registerScreen(routes::kScheduleManualPlan, [](const Args &args) {
+        return new ScheduleManualPlanPage(args.value<UserTermPlan>(QStringLiteral("termPlan")),
+                                          args.value<Timetable>(QStringLiteral("timetable")),
+                                          args.value<std::optional<UserSchedule>>(QStringLiteral("existingSchedule")));
+    });
     routes::registerScreen(routes::kLessonActivities,
-                           [](const routes::Args &args) { return new LessonActivitiesPage(activitiesInputs(args)); });
+                           [](const Args &args) { return new LessonActivitiesPage(activitiesInputs(args)); });
     routes::registerScreen(routes::kSavedCustomActivities,
-                           [](const routes::Args &) { return new SavedCustomActivitiesPage; });
+                           [](const Args &) { return new SavedCustomActivitiesPage; });
     routes::registerScreen(routes::kCustomActivityEditor,
-                           [](const routes::Args &) { return new CreateCustomActivityPage; });
+                           [](const Args &) { return new CreateCustomActivityPage; });
 }
 
 }  // namespace korvane::scheduling
