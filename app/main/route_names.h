@@ -67,7 +67,7 @@ inline const QString kSavedCustomActivities = QStringLiteral("scheduling.saved_c
 // The editor of a new activity set; result true once the set is stored.
 inline const QString kCustomActivityEditor = QStringLiteral("scheduling.custom_activity_editor");
 // args "termPlan" UserTermPlan, "timetable" Timetable, "existingSchedule" std::optional<UserSchedule>
-// (the plan's schedule on that timetable, none for a new one).
+// (the plan's schedule on that timetable, none for a new one). No result.
 inline const QString kScheduleManualPlan = QStringLiteral("scheduling.schedule_manual_plan");
 // args "lessonTitle", "subjectName", "gradeName" QString; "competency",
 // "learningOutcomes", "teachingTechniques" QString (absent: none);

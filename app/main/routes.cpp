@@ -1,6 +1,5 @@
 #include "main/routes.h"
 
-#include "main/records/plan_records.h"
 #include "main/records/staff_community_records.h"
 #include "toolkit/modal.h"
 #include "toolkit/navigator.h"
@@ -41,12 +40,6 @@ QString placeholderTitle(const QString &name, const Args &args)
         {kMarketplace, QStringLiteral("වෙලඳපොළ")},
         {kMyDownloads, QStringLiteral("My Downloads")},
     };
-    if (name == kScheduleManualPlan) {
-        if (args.value<std::optional<UserSchedule>>(QStringLiteral("existingSchedule")))
-            return QStringLiteral("කාලසටහන සංස්කරණය");
-        return QStringLiteral("\"") + args.value<UserTermPlan>(QStringLiteral("termPlan")).name +
-               QStringLiteral("\" කාලසටහන");
-    }
     if (name == kMaterialDetail)
         return args.value<MarketplaceItem>(QStringLiteral("item")).title;
     return titles.value(name, name);

@@ -5,6 +5,7 @@
 #include "scheduling/all_lessons_state.h"
 #include "scheduling/future_lessons_state.h"
 #include "scheduling/my_schedules_list_state.h"
+#include "scheduling/schedule_page_data.h"
 #include "scheduling/schedule_detail_state.h"
 
 using namespace korvane;
@@ -252,6 +253,35 @@ TEST_F(DetailLessons, MissingPlansAndLessons)
     ScheduleDetailState failing(master, uid);
     EXPECT_THROW(runTask(failing.load()), cloud::FirestoreException);
     EXPECT_TRUE(failing.catalogueLessons().isEmpty());
+}
+
+// A schedule as the manual scheduling screen saves it reaches all three lists.
+TEST_F(DetailLessons, ASavedScheduleIsListedEverywhere)
+{
+    storeOwnPlan("P1", 2026, "Sinhala", "Grade 9", {{"1700000000000-0", "Poems"}});
+    UserTermPlan plan = UserTermPlan::fromFirestore(read(paths::userTermPlan(uid, "P1")));
+    Timetable timetable;
+    timetable.id = "T1";
+    timetable.name = "Main";
+    const PlacementMap placements{{"1700000000000-0-1", ScheduleEntry{day(2026, 6, 12), 3}}};
+    runTask(writeSchedule(uid, std::nullopt, scheduleDocument(plan, timetable, placements, true)));
+
+    MySchedulesListState list(uid, 2026);
+    runTask(list.load());
+    ASSERT_EQ(list.allSchedules().size(), 1);
+    EXPECT_EQ(list.shownGroups().first().first, "Main");
+    AllLessonsState all(uid, 2026);
+    runTask(all.load());
+    ASSERT_EQ(all.shownCount(), 1);
+    EXPECT_EQ(all.shownEntry(0).scheduledInfo->displayLesson.lesson.title, "Poems");
+    FutureLessonsState future(uid, [] { return QDateTime(QDate(2026, 6, 1), QTime(8, 0)); });
+    runTask(future.load());
+    ASSERT_EQ(future.entries().size(), 1);
+    EXPECT_EQ(future.entries().first().period, "3");
+    ScheduleDetailState detail(list.allSchedules().first(), uid);
+    runTask(detail.load());
+    EXPECT_FALSE(detail.error());
+    EXPECT_EQ(detail.planLessons().value("1700000000000-0").title, "Poems");
 }
 
 // ---- the schedules list ----
