@@ -60,6 +60,7 @@ inline const QString kLessonsList = QStringLiteral("planning.lessons_list");
 
 // ---- scheduling ----
 inline const QString kMySchedulesList = QStringLiteral("scheduling.my_schedules_list");
+// args "userProfile" std::optional<UserProfile> (both lesson lists); no result.
 inline const QString kAllLessons = QStringLiteral("scheduling.all_lessons");
 inline const QString kFutureLessons = QStringLiteral("scheduling.future_lessons");
 inline const QString kSavedCustomActivities = QStringLiteral("scheduling.saved_custom_activities");

@@ -28,9 +28,6 @@ Registry &registry()
 QString placeholderTitle(const QString &name, const Args &args)
 {
     static const QHash<QString, QString> titles{
-        {kMySchedulesList, QStringLiteral("මගේ වාර සැලැස්ම්")},
-        {kAllLessons, QStringLiteral("සියලුම නියමිත පාඩම්")},
-        {kFutureLessons, QStringLiteral("ඉදිරියට ඉගැන්වීමට නියමිත පාඩම්")},
         {kPerformanceAnalytics, QStringLiteral("ස්වයං කාර්යය දර්ශකය")},
         {kTeachingSummary, QStringLiteral("ඉගැන්වීම් සාරාංශය")},
         {kLeaveReport, QStringLiteral("නිවාඩු වාර්තාව")},

@@ -1,7 +1,10 @@
 // The scheduling area's screens in the route registry.
 #include "main/routes.h"
+#include "scheduling/all_lessons_page.h"
 #include "scheduling/create_custom_activity_page.h"
+#include "scheduling/future_lessons_page.h"
 #include "scheduling/lesson_activities_page.h"
+#include "scheduling/my_schedules_list_page.h"
 #include "scheduling/schedule_manual_plan_page.h"
 
 namespace korvane::scheduling {
@@ -38,6 +41,14 @@ void registerRoutes()
                            [](const Args &) { return new SavedCustomActivitiesPage; });
     routes::registerScreen(routes::kCustomActivityEditor,
                            [](const Args &) { return new CreateCustomActivityPage; });
+    routes::registerScreen(routes::kMySchedulesList, [](const routes::Args &) { return new MySchedulesListPage(); });
+    // The two lesson lists take the teacher's profile for the period log.
+    routes::registerScreen(routes::kAllLessons, [](const routes::Args &args) {
+        return new AllLessonsPage(args.value<std::optional<UserProfile>>(QStringLiteral("userProfile")));
+    });
+    routes::registerScreen(routes::kFutureLessons, [](const routes::Args &args) {
+        return new FutureLessonsPage(args.value<std::optional<UserProfile>>(QStringLiteral("userProfile")));
+    });
 }
 
 }  // namespace korvane::scheduling
