@@ -9,11 +9,12 @@ function(korvane_optional_subdirs)
   endforeach()
 endfunction()
 
-# korvane_test(NAME [CORE] LABEL label SOURCES ... LIBS ...)
+# korvane_test(NAME [CORE] LABEL label SOURCES ... LIBS ... [ENV NAME=value ...] [PREFIX prefix])
 # A GoogleTest program run by CTest with the offscreen platform and the given
 # label. CORE: the program runs on a Qt Core application and loads no Gui.
+# PREFIX goes before each test's name, so one suite can run in two programs.
 function(korvane_test name)
-  cmake_parse_arguments(T "CORE" "LABEL;TIMEOUT" "SOURCES;LIBS;ENV" ${ARGN})
+  cmake_parse_arguments(T "CORE" "LABEL;TIMEOUT;PREFIX" "SOURCES;LIBS;ENV" ${ARGN})
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
@@ -32,7 +33,7 @@ function(korvane_test name)
     CONTENT "extern const char *const korvaneTestEnvironment = \"${_env}\";\n")
   target_sources(${name} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${name}_env.cpp)
   gtest_discover_tests(${name}
-    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_MODE PRE_TEST TEST_PREFIX "${T_PREFIX}"
     PROPERTIES LABELS ${T_LABEL} TIMEOUT ${T_TIMEOUT} ENVIRONMENT QT_QPA_PLATFORM=offscreen)
   korvane_test_target(${T_LABEL} ${name})
 endfunction()

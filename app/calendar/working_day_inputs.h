@@ -2,7 +2,7 @@
 // From the calendar records to the days the rule and the year calendar look at,
 // and the reads that the working-days screens and the year calendar share.
 
-#include "calendar/working_day_rule.h"
+#include "main/working_day_rule.h"
 #include "main/records/calendar_records.h"
 #include "main/records/staff_community_records.h"
 #include "main/records/timetable_records.h"

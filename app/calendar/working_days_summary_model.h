@@ -2,7 +2,7 @@
 // Counts of the working-days summary: per weekday, per month and per term, and
 // the scales and colours of its bars.
 
-#include "calendar/working_day_rule.h"
+#include "main/working_day_rule.h"
 
 #include <QColor>
 

@@ -2,7 +2,7 @@
 // What the year calendar shows for each day: the events of the day, the cell's
 // colour, the term dot and the leave or vacation marker, and the day sheet's text.
 
-#include "calendar/working_day_rule.h"
+#include "main/working_day_rule.h"
 
 #include <QRgb>
 

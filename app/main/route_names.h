@@ -60,13 +60,14 @@ inline const QString kLessonsList = QStringLiteral("planning.lessons_list");
 
 // ---- scheduling ----
 inline const QString kMySchedulesList = QStringLiteral("scheduling.my_schedules_list");
+// args "userProfile" std::optional<UserProfile> (both lesson lists); no result.
 inline const QString kAllLessons = QStringLiteral("scheduling.all_lessons");
 inline const QString kFutureLessons = QStringLiteral("scheduling.future_lessons");
 inline const QString kSavedCustomActivities = QStringLiteral("scheduling.saved_custom_activities");
 // The editor of a new activity set; result true once the set is stored.
 inline const QString kCustomActivityEditor = QStringLiteral("scheduling.custom_activity_editor");
 // args "termPlan" UserTermPlan, "timetable" Timetable, "existingSchedule" std::optional<UserSchedule>
-// (the plan's schedule on that timetable, none for a new one).
+// (the plan's schedule on that timetable, none for a new one). No result.
 inline const QString kScheduleManualPlan = QStringLiteral("scheduling.schedule_manual_plan");
 // args "lessonTitle", "subjectName", "gradeName" QString; "competency",
 // "learningOutcomes", "teachingTechniques" QString (absent: none);

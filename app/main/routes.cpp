@@ -1,6 +1,5 @@
 #include "main/routes.h"
 
-#include "main/records/plan_records.h"
 #include "main/records/staff_community_records.h"
 #include "toolkit/modal.h"
 #include "toolkit/navigator.h"
@@ -29,9 +28,6 @@ Registry &registry()
 QString placeholderTitle(const QString &name, const Args &args)
 {
     static const QHash<QString, QString> titles{
-        {kMySchedulesList, QStringLiteral("මගේ වාර සැලැස්ම්")},
-        {kAllLessons, QStringLiteral("සියලුම නියමිත පාඩම්")},
-        {kFutureLessons, QStringLiteral("ඉදිරියට ඉගැන්වීමට නියමිත පාඩම්")},
         {kPerformanceAnalytics, QStringLiteral("ස්වයං කාර්යය දර්ශකය")},
         {kTeachingSummary, QStringLiteral("ඉගැන්වීම් සාරාංශය")},
         {kLeaveReport, QStringLiteral("නිවාඩු වාර්තාව")},
@@ -44,12 +40,6 @@ QString placeholderTitle(const QString &name, const Args &args)
         {kMarketplace, QStringLiteral("වෙලඳපොළ")},
         {kMyDownloads, QStringLiteral("My Downloads")},
     };
-    if (name == kScheduleManualPlan) {
-        if (args.value<std::optional<UserSchedule>>(QStringLiteral("existingSchedule")))
-            return QStringLiteral("කාලසටහන සංස්කරණය");
-        return QStringLiteral("\"") + args.value<UserTermPlan>(QStringLiteral("termPlan")).name +
-               QStringLiteral("\" කාලසටහන");
-    }
     if (name == kMaterialDetail)
         return args.value<MarketplaceItem>(QStringLiteral("item")).title;
     return titles.value(name, name);

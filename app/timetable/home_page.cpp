@@ -166,8 +166,9 @@ void HomePage::onMenuSelected(const QString &value)
                 {QStringLiteral("timetables"), state_->timetables()}};
     else if (entry->route == routes::kTeachersCommunity)
         args = {{QStringLiteral("initialTab"), 0}};
-    else if (entry->route == routes::kDailyReport)
-        args = {{QStringLiteral("userProfile"), state_->profile()}};
+    else if (entry->route == routes::kAllLessons || entry->route == routes::kFutureLessons ||
+             entry->route == routes::kDailyReport)
+        args = {{QStringLiteral("userProfile"), profile()}};
     const bool reload = value == QLatin1String("full_timetable") || value == QLatin1String("settings");
     open(entry->route, args, reload ? AfterClose::Initialize : AfterClose::Nothing);
 }

@@ -74,7 +74,7 @@ QCoro::Task<bool> readPlanLessons(QString uid, QString termPlanId, QStringList i
 {
     cloud::DocumentSnapshot doc;
     try {
-        doc = co_await db().collection(paths::userTermPlans(uid)).doc(termPlanId).get();
+        doc = co_await db().collection(paths::userTermPlans(uid)).docById(termPlanId).get();
     } catch (const cloud::FirestoreException &e) {
         logDatabaseError(QStringLiteral("FirebaseException in user_term_plans fetch: "), e);
         co_return false;
@@ -195,7 +195,7 @@ QCoro::Task<bool> readAllTogether(QString uid, const QList<ScheduleToday> &sched
     QSet<QString> asked;
     for (const ScheduleToday &s : schedules) {
         if (s.schedule.scheduleType == kManual) {
-            planDocuments.push_back(db().collection(paths::userTermPlans(uid)).doc(s.schedule.termPlanId));
+            planDocuments.push_back(db().collection(paths::userTermPlans(uid)).docById(s.schedule.termPlanId));
             planReads.emplace_back(&s, planDocuments.back().get());
             continue;
         }

@@ -25,6 +25,10 @@ int main(int argc, char **argv)
         if (eq > 0)
             qputenv(entry.left(eq).constData(), entry.mid(eq + 1));
     }
+    // A second run of a suite in another zone names it here: the program's own
+    // TZ above would otherwise win over the runner's.
+    if (const QByteArray zone = qgetenv("KORVANE_TEST_TZ"); !zone.isEmpty())
+        qputenv("TZ", zone);
     tzset();
     TestApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -97,6 +97,22 @@ struct DailyLogEntry {
     bool operator==(const DailyLogEntry &) const = default;
 };
 
+// One scheduled lesson part in one dated period, joined with what is known
+// about it (never stored).
+struct CombinedLessonEntry {
+    QDateTime date;
+    QString period;
+    // "completed" or "incomplete" from the period log; "unlogged" without one.
+    QString status;
+    std::optional<ScheduledPeriodInfo> scheduledInfo;
+    std::optional<TimetableEntry> timetableEntry;
+    std::optional<ZideveviSubject> subject;
+    std::optional<ZideveviGrade> grade;
+    // The catalogue term plan the schedule follows; none for the teacher's own plan.
+    std::optional<ZideveviTermPlan> masterPlan;
+    bool operator==(const CombinedLessonEntry &) const = default;
+};
+
 // One activity of a saved custom activity set.
 struct CustomActivity {
     QString name;

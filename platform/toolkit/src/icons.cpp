@@ -296,6 +296,26 @@ void draw(QPainter &p, Icon icon, const QColor &color)
         p.drawLine(P(18.5, 6), P(16.5, 9));
         break;
 
+    case Icon::EditCalendar:
+        p.drawPolyline(QPolygonF({P(12, 21), P(3, 21), P(3, 5), P(21, 5), P(21, 11)}));
+        p.drawLine(P(3, 10), P(21, 10));
+        p.drawLine(P(8, 3), P(8, 7));
+        p.drawLine(P(16, 3), P(16, 7));
+        p.drawPolygon(QPolygonF({P(14, 22), P(14.5, 19.5), P(19.5, 14.5), P(21.5, 16.5), P(16.5, 21.5)}));
+        break;
+    case Icon::AutoSchedule: {
+        // A wand with sparkles.
+        p.drawLine(P(4, 20), P(15, 9));
+        p.drawLine(P(13.5, 7.5), P(16.5, 10.5));
+        Fine fine(p, color);
+        p.setPen(Qt::NoPen);
+        p.setBrush(color);
+        p.drawPath(sparklePath(P(14, 10), 6));
+        p.drawPath(sparklePath(P(38, 12), 6));
+        p.drawPath(sparklePath(P(37, 34), 5));
+        break;
+    }
+
     // Lists, documents and charts.
     case Icon::Table: {
         Fine fine(p, color);

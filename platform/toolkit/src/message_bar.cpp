@@ -39,6 +39,8 @@ public:
                     stackBelowModals();
             });
         timer_.setSingleShot(true);
+        // Coarse timers may fire 5 % early: a bar stays its whole time.
+        timer_.setTimerType(Qt::PreciseTimer);
         connect(&timer_, &QTimer::timeout, this, &MessageBarHost::hideCurrent);
     }
 

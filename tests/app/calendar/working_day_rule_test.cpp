@@ -2,6 +2,7 @@
 #include "calendar/year_summary_model.h"
 #include "prepared_year.h"
 
+#include <QDateTime>
 #include <gtest/gtest.h>
 
 namespace korvane {
@@ -243,6 +244,13 @@ TEST(WorkingDaysSummaryCounts, MonthBarsScaleAndColour)
     EXPECT_NEAR(april.hslHueF() * 360.0, 90.0, 0.5);
     EXPECT_NEAR(april.hslSaturationF(), 0.7, 0.01);
     EXPECT_NEAR(april.lightnessF(), 0.55, 0.01);
+}
+
+// The suite runs twice; each run must really be in the zone it names.
+TEST(TestZone, EachRunIsInTheZoneItNames)
+{
+    const int offset = QDateTime(QDate(2025, 6, 1), QTime(12, 0)).offsetFromUtc();
+    EXPECT_EQ(offset, qgetenv("KORVANE_TEST_TZ") == "UTC" ? 0 : 5 * 3600 + 1800);
 }
 
 }  // namespace

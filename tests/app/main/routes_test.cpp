@@ -42,7 +42,7 @@ TEST_F(Routes, PlaceholderForNamesNotBuilt)
         routes::Args args;
         QString title;
     } cases[] = {
-        {routes::kMySchedulesList, {}, QStringLiteral("මගේ වාර සැලැස්ම්")},
+        {routes::kMarketplace, {}, QStringLiteral("වෙලඳපොළ")},
         {routes::kPerformanceAnalytics, {{QStringLiteral("lessonTitle"), QStringLiteral("Cells")}},
          QStringLiteral("ස්වයං කාර්යය දර්ශකය")},
         {QStringLiteral("nowhere.unknown"), {}, QStringLiteral("nowhere.unknown")},

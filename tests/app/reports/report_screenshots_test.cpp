@@ -1,7 +1,7 @@
 // Pictures of the period log, the daily report and the day sheet's preview
 // for a person to look at: KORVANE_SHOT_DIR=<folder>.
 
-#include "calendar/working_day_rule.h"
+#include "main/working_day_rule.h"
 #include "calendar/year_calendar_day_sheet.h"
 #include "report_screens_fixture.h"
 #include "reports/daily_report_page.h"

@@ -2,6 +2,9 @@
 #include "shown_text.h"
 #include "planning/my_lesson_plans_page.h"
 #include "planning/my_user_plans_page.h"
+#include "scheduling/all_lessons_page.h"
+#include "scheduling/future_lessons_page.h"
+#include "scheduling/my_schedules_list_page.h"
 #include "timetable/full_timetable_view_page.h"
 #include "timetable/home_menu.h"
 #include "toolkit/placeholder.h"
@@ -330,6 +333,23 @@ TEST_F(Dashboard, MenuBarAndHeaderOpenTheirScreens)
     home->menuButton()->click();
     ASSERT_TRUE(waitFor([&] { return qobject_cast<MyLessonPlansPage *>(top()) != nullptr; }));
     navigator->pop();
+
+    // The two lesson lists get the teacher's profile; the schedules list opens too.
+    for (const QString &entry : {QStringLiteral("all_lessons"), QStringLiteral("future_lessons"),
+                                QStringLiteral("my_schedules")}) {
+        toolkit::testing::handleNext(
+            [entry](toolkit::Modal *m) { static_cast<HomeMenu *>(m)->entryButton(entry)->click(); });
+        home->menuButton()->click();
+        ASSERT_TRUE(waitFor([&] { return navigator->depth() == 3; })) << entry.toStdString();
+        if (auto *all = qobject_cast<scheduling::AllLessonsPage *>(top()))
+            EXPECT_EQ(all->userProfile()->id, uid);
+        else if (auto *future = qobject_cast<scheduling::FutureLessonsPage *>(top()))
+            EXPECT_EQ(future->userProfile()->id, uid);
+        else
+            EXPECT_TRUE(qobject_cast<scheduling::MySchedulesListPage *>(top())) << entry.toStdString();
+        navigator->pop();
+        spin(20);
+    }
 
     // The bar: selection, its screen, and nothing reloaded on return.
     home->toolBar()->item(2)->click();

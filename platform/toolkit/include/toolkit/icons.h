@@ -50,6 +50,8 @@ enum class Icon {
     BusyEvent,
     AvailableEvent,
     Upcoming,
+    EditCalendar,
+    AutoSchedule,
     // Lists, documents and charts.
     Table,
     TableChart,

@@ -1,4 +1,4 @@
-#include "calendar/working_day_rule.h"
+#include "main/working_day_rule.h"
 
 #include <QTimeZone>
 

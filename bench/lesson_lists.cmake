@@ -1,0 +1,4 @@
+korvane_bench(lesson_lists_bench
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/lesson_lists_bench.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/bench_session.cpp
+  LIBS korvane_scheduling korvane_test_project)
