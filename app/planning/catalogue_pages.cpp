@@ -11,6 +11,7 @@
 #include "toolkit/guard.h"
 #include "toolkit/icons.h"
 #include "toolkit/labels.h"
+#include "toolkit/layouts.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/modal.h"
 #include "toolkit/palette.h"
@@ -75,21 +76,13 @@ QWidget *centredMessage(const QString &text, const QIcon &icon = {})
 }
 
 // A scrolling column of rows, `bottomRoom` free below the last one.
-// The rows inside the scroll area, as tall as they are at the width given.
-// The minimum of a wrapping row is its height at its narrowest, which would
-// leave empty room below a long list.
-class RowsInner : public QWidget {
-public:
-    QSize minimumSizeHint() const override { return {QWidget::minimumSizeHint().width(), 0}; }
-};
-
 QScrollArea *rowsColumn(const QList<QWidget *> &rows, int bottomRoom = 8)
 {
     auto *area = new QScrollArea;
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto *inner = new RowsInner;
+    QWidget *inner = tk::scrollBody();
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(16, 8, 16, 0);
     column->setSpacing(8);

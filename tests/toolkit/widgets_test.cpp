@@ -2,11 +2,13 @@
 #include "toolkit/elided_label.h"
 #include "toolkit/fields.h"
 #include "toolkit/labels.h"
+#include "toolkit/layouts.h"
 #include "toolkit/switch.h"
 #include "toolkit/text_area.h"
 #include "toolkit/texts.h"
 #include "toolkit/theme.h"
 #include "toolkit/wheel.h"
+#include "toolkit/wrapping_text.h"
 
 #include "shown_text.h"
 #include "test_loop.h"
@@ -453,6 +455,88 @@ TEST(ElidedButtonText, ALongLabelNeverWidensItsPage)
     EXPECT_FALSE(radio->toolTip().isEmpty());
     EXPECT_EQ(plain->text(), QStringLiteral("Maths && Science"));  // "&" shows, no shortcut
     EXPECT_TRUE(plain->toolTip().isEmpty());
+}
+
+// A long list of wrapping rows scrolls to its last row and its room below,
+// not on into empty screens; a list of rows that cannot wrap still scrolls.
+TEST(ScrollColumn, EndsCloseBelowItsLastRow)
+{
+    QFont font(QStringLiteral("Noto Serif Sinhala"));
+    font.setPixelSize(14);
+    const QString longText = QStringLiteral("භාග එකතු කිරීම සහ අඩු කිරීම ").repeated(12);
+    struct Case {
+        const char *name;
+        std::function<QWidget *()> row;
+    };
+    const Case rows[] = {
+        {"wrapping text", [&] { return new WrappingText(longText, font, Qt::white); }},
+        {"three-line label",
+         [&] {
+             auto *label = new ElidedLabel(longText);
+             label->setMaxLines(3);
+             return label;
+         }},
+        {"wrapping label", [&] { return plainTextLabel(longText, TextRole::BodyLarge, Qt::white); }},
+        {"card",
+         [&] {
+             auto *card = new QWidget;
+             card->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
+             auto *texts = new QVBoxLayout(card);
+             texts->addWidget(new WrappingText(longText, font, Qt::white));
+             texts->addWidget(plainTextLabel(longText, TextRole::BodyMedium, Qt::gray));
+             return card;
+         }},
+        {"fixed rows",
+         [] {
+             auto *row = new QWidget;
+             row->setFixedHeight(40);
+             return row;
+         }},
+    };
+    struct Form {
+        const char *name;
+        int roomBelow;
+        // The scroll area, with the rows' layout in `column`.
+        std::function<QScrollArea *(QVBoxLayout *&)> make;
+    };
+    const Form forms[] = {
+        {"scrollColumn", 88, [](QVBoxLayout *&column) { return scrollColumn(column); }},
+        {"scrollingColumn", 16,
+         [](QVBoxLayout *&column) {
+             auto *body = new QWidget;
+             column = new QVBoxLayout(body);
+             column->setContentsMargins(16, 16, 16, 16);
+             return static_cast<QScrollArea *>(scrollingColumn(body));
+         }},
+    };
+    for (const Form &form : forms) {
+        for (const Case &c : rows) {
+            SCOPED_TRACE(std::string(form.name) + ", " + c.name);
+            QWidget window;
+            auto *layout = new QVBoxLayout(&window);
+            layout->setContentsMargins(0, 0, 0, 0);
+            QVBoxLayout *column = nullptr;
+            QScrollArea *area = form.make(column);
+            layout->addWidget(area);
+            QWidget *last = nullptr;
+            for (int i = 0; i < 60; ++i)
+                column->addWidget(last = c.row());
+            column->addStretch(1);
+            window.resize(1280, 720);
+            window.show();
+            QCoreApplication::processEvents();
+            QCoreApplication::processEvents();
+            QWidget *inner = area->widget();
+            const int lastBottom = last->mapTo(inner, QPoint(0, last->height())).y();
+            ASSERT_GT(lastBottom, 720) << "the rows fit the window: nothing to test";
+            EXPECT_EQ(inner->height(), area->verticalScrollBar()->maximum() + area->viewport()->height());
+            EXPECT_GE(inner->height() - lastBottom, form.roomBelow) << "the last row is cut";
+            EXPECT_LE(inner->height() - lastBottom, form.roomBelow + 8) << "empty room below the last row";
+            if (last->hasHeightForWidth()) {
+                EXPECT_EQ(last->height(), last->heightForWidth(last->width())) << "empty room inside the rows";
+            }
+        }
+    }
 }
 
 TEST(Texts, FollowTheInterfaceLocale)

@@ -6,12 +6,30 @@
 
 namespace korvane::toolkit {
 
+namespace {
+
+class ScrollBody : public QWidget {
+public:
+    // The scroll area sizes a body of wrapping rows by their heights at the
+    // width it is given; their minimum, taken at their narrowest, would leave
+    // screens of empty room below a long list.
+    QSize minimumSizeHint() const override
+    {
+        const QSize size = QWidget::minimumSizeHint();
+        return layout() && layout()->hasHeightForWidth() ? QSize(size.width(), 0) : size;
+    }
+};
+
+}  // namespace
+
+QWidget *scrollBody() { return new ScrollBody; }
+
 QWidget *scrollingColumn(QWidget *column, int maxWidth)
 {
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    auto *wrapper = new QWidget;
+    QWidget *wrapper = scrollBody();
     auto *h = new QHBoxLayout(wrapper);
     h->setContentsMargins(0, 0, 0, 0);
     column->setMaximumWidth(maxWidth);
@@ -25,7 +43,7 @@ QScrollArea *scrollColumn(QVBoxLayout *&column, QWidget *parent)
     auto *area = new QScrollArea(parent);
     area->setWidgetResizable(true);
     area->setFrameShape(QFrame::NoFrame);
-    auto *inner = new QWidget;
+    QWidget *inner = scrollBody();
     column = new QVBoxLayout(inner);
     column->setContentsMargins(16, 16, 16, 88);
     column->setSpacing(8);

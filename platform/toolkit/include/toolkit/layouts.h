@@ -7,6 +7,10 @@ class QWidget;
 
 namespace korvane::toolkit {
 
+// A body for a resizable scroll area: with rows that wrap it is as tall as
+// they are at the area's width, never as at their narrowest.
+QWidget *scrollBody();
+
 // A vertical scroll of the column, held to a readable width and centred.
 QWidget *scrollingColumn(QWidget *column, int maxWidth = 1000);
 
