@@ -1,6 +1,7 @@
 #include "toolkit/drop_down.h"
 #include "toolkit/elided_label.h"
 #include "toolkit/fields.h"
+#include "toolkit/icons.h"
 #include "toolkit/labels.h"
 #include "toolkit/layouts.h"
 #include "toolkit/switch.h"
@@ -554,6 +555,25 @@ TEST(Texts, FollowTheInterfaceLocale)
     EXPECT_EQ(narrowWeekdays().size(), 7);
     EXPECT_EQ(firstDayOfWeek(), 1);
     EXPECT_EQ(formatTimeOfDay(QTime(0, 30)), QStringLiteral("12:30 පෙ.ව."));
+}
+
+// A disabled app-bar action must look disabled: light icons are faded, since
+// the style's own disabled form of a white icon stays white on the dark theme.
+TEST(Icons, DisabledFormsAreFaded)
+{
+    const auto maxAlpha = [](const QIcon &icon, QIcon::Mode mode) {
+        const QImage image = icon.pixmap(QSize(24, 24), mode).toImage();
+        int most = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                most = std::max(most, qAlpha(image.pixel(x, y)));
+        return most;
+    };
+    for (const QIcon &icon : {korvane::toolkit::icon(Icon::Close, Qt::white),
+                              glyphIcon(QStringLiteral("✔"), Qt::white)}) {
+        EXPECT_GT(maxAlpha(icon, QIcon::Normal), 200);
+        EXPECT_LT(maxAlpha(icon, QIcon::Disabled), 110);
+    }
 }
 
 }  // namespace

@@ -735,7 +735,25 @@ QPixmap iconPixmap(Icon icon, const QColor &color, int size)
     return *it;
 }
 
-QIcon icon(Icon icon, const QColor &color, int size) { return QIcon(iconPixmap(icon, color, size)); }
+namespace {
+// Qt's generated disabled form of a light icon stays light on the dark theme:
+// a disabled icon is drawn at the theme's disabled text opacity instead.
+QIcon withDisabledForm(const QPixmap &normal)
+{
+    QPixmap faded(normal.size());
+    faded.setDevicePixelRatio(normal.devicePixelRatio());
+    faded.fill(Qt::transparent);
+    QPainter p(&faded);
+    p.setOpacity(97.0 / 255.0);
+    p.drawPixmap(0, 0, normal);
+    p.end();
+    QIcon out(normal);
+    out.addPixmap(faded, QIcon::Disabled);
+    return out;
+}
+}  // namespace
+
+QIcon icon(Icon icon, const QColor &color, int size) { return withDisabledForm(iconPixmap(icon, color, size)); }
 
 QLabel *iconLabel(Icon kind, const QColor &color, int size, QWidget *parent)
 {
@@ -760,7 +778,7 @@ QIcon glyphIcon(const QString &glyph, const QColor &color)
     p.setPen(color);
     p.drawText(pm.rect(), Qt::AlignCenter, glyph);
     p.end();
-    return *cache.insert(key, QIcon(pm));
+    return *cache.insert(key, withDisabledForm(pm));
 }
 
 QLabel *glyphLabel(const QString &glyph, const QColor &color, int pixelSize, QWidget *parent)
