@@ -722,20 +722,11 @@ QFont glyphFont(int pixelSize)
     return f;
 }
 
-}  // namespace
-
-QPixmap iconPixmap(Icon icon, const QColor &color, int size)
+quint64 cacheKey(Icon icon, const QColor &color, int size)
 {
-    // Lists and grids draw the same few icons on every row.
-    static QHash<quint64, QPixmap> cache;
-    const quint64 key = (quint64(icon) << 48) | (quint64(size & 0xFFFF) << 32) | color.rgba();
-    auto it = cache.constFind(key);
-    if (it == cache.constEnd())
-        it = cache.insert(key, paint(icon, color, size));
-    return *it;
+    return (quint64(icon) << 48) | (quint64(size & 0xFFFF) << 32) | color.rgba();
 }
 
-namespace {
 // Qt's generated disabled form of a light icon stays light on the dark theme:
 // a disabled icon is drawn at the theme's disabled text opacity instead.
 QIcon withDisabledForm(const QPixmap &normal)
@@ -751,9 +742,30 @@ QIcon withDisabledForm(const QPixmap &normal)
     out.addPixmap(faded, QIcon::Disabled);
     return out;
 }
+
 }  // namespace
 
-QIcon icon(Icon icon, const QColor &color, int size) { return withDisabledForm(iconPixmap(icon, color, size)); }
+QPixmap iconPixmap(Icon icon, const QColor &color, int size)
+{
+    // Lists and grids draw the same few icons on every row.
+    static QHash<quint64, QPixmap> cache;
+    const quint64 key = cacheKey(icon, color, size);
+    auto it = cache.constFind(key);
+    if (it == cache.constEnd())
+        it = cache.insert(key, paint(icon, color, size));
+    return *it;
+}
+
+QIcon icon(Icon icon, const QColor &color, int size)
+{
+    // Kept like the pixmaps, so rows do not paint the faded form again.
+    static QHash<quint64, QIcon> cache;
+    const quint64 key = cacheKey(icon, color, size);
+    auto it = cache.constFind(key);
+    if (it == cache.constEnd())
+        it = cache.insert(key, withDisabledForm(iconPixmap(icon, color, size)));
+    return *it;
+}
 
 QLabel *iconLabel(Icon kind, const QColor &color, int size, QWidget *parent)
 {
