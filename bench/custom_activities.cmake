@@ -1,3 +1,3 @@
-korvane_bench(custom_activities_bench
+korvane_bench(custom_activities_bench WIDGETS_MAIN
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/custom_activities_bench.cpp ${CMAKE_CURRENT_LIST_DIR}/bench_session.cpp
   LIBS korvane_scheduling korvane_test_project)

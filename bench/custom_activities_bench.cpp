@@ -150,13 +150,3 @@ void BM_SavedListFirstSnapshotOfNone(benchmark::State &state)
 BENCHMARK(BM_SavedListFirstSnapshotOfNone)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char **argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

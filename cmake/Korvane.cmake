@@ -56,9 +56,14 @@ function(korvane_label_targets)
   endforeach()
 endfunction()
 
-# korvane_bench(NAME SOURCES ... LIBS ...): a Google Benchmark program, not run by CTest.
+# korvane_bench(NAME [WIDGETS_MAIN] SOURCES ... LIBS ...): a Google Benchmark
+# program, not run by CTest. WIDGETS_MAIN: bench/widgets_main.cpp is its main
+# (offscreen QApplication); otherwise its sources hold one.
 function(korvane_bench name)
-  cmake_parse_arguments(B "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "WIDGETS_MAIN" "" "SOURCES;LIBS" ${ARGN})
+  if(B_WIDGETS_MAIN)
+    list(APPEND B_SOURCES ${PROJECT_SOURCE_DIR}/bench/widgets_main.cpp)
+  endif()
   add_executable(${name} ${B_SOURCES})
   target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark korvane_common)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
