@@ -2,6 +2,7 @@
 
 #include "cloud/firestore.h"
 #include "planning/ai/ai_plan_ui.h"
+#include "toolkit/layouts.h"
 #include "toolkit/drop_down.h"
 #include "toolkit/fields.h"
 #include "toolkit/guard.h"
@@ -134,11 +135,7 @@ OwnPlanAiDialog::OwnPlanAiDialog(QList<Syllabus> syllabuses, QWidget *parent)
     booksBox_ = box;
     column->addWidget(box);
 
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(toolkit::colors::outline.name()));
-    column->addWidget(line);
+    column->addWidget(toolkit::divider());
     column->addWidget(boldLabel(QStringLiteral("② පාඩම් විස්තර")));
 
     title_ = new toolkit::TextField(QStringLiteral("පාඩම (Lesson Title) *"));

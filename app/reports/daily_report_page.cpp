@@ -3,6 +3,7 @@
 #include "main/signed_in_user.h"
 #include "services/dates.h"
 #include "reports/period_log_page.h"
+#include "toolkit/layouts.h"
 #include "toolkit/guard.h"
 #include "toolkit/icons.h"
 #include "toolkit/labels.h"
@@ -33,15 +34,6 @@ const QColor &kOrange = toolkit::colors::orange;
 const QColor &kGrey = toolkit::colors::grey;
 const QColor &kRed = toolkit::colors::red;
 const QColor &kBlue = toolkit::colors::blue;
-
-QWidget *divider()
-{
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background: %1; border: none;"_s.arg(toolkit::colors::outline.name()));
-    return line;
-}
 
 QString rgba(const QColor &c, int alpha)
 {
@@ -166,18 +158,18 @@ DailyReportCard::DailyReportCard(DailyReportCardModel model, QWidget *parent)
         note->setFont(f);
         column->addWidget(note);
     } else if (m.status != QLatin1String("break")) {
-        column->addWidget(divider());
+        column->addWidget(toolkit::divider());
         for (const auto &[label, text] : m.details)
             column->addWidget(detailRow(label, text));
     }
     if (m.hasOwnPlan) {
-        column->addWidget(divider());
+        column->addWidget(toolkit::divider());
         column->addWidget(heading(u"පාඩම් සැලසුම"_s));
         for (const auto &[label, text] : m.planRows)
             column->addWidget(detailRow(label, text));
     }
     if (!m.activities.isEmpty()) {
-        column->addWidget(divider());
+        column->addWidget(toolkit::divider());
         column->addWidget(heading(u"ක්රියාකාරකම් සැලසුම"_s));
         for (const DailyReportActivityBox &a : m.activities) {
             auto *box = new QFrame;

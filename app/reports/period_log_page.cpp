@@ -4,6 +4,7 @@
 #include "services/dates.h"
 #include "planning/ai/period_log_ai_plan.h"
 #include "reports/report_targets.h"
+#include "toolkit/layouts.h"
 #include "toolkit/guard.h"
 #include "toolkit/icons.h"
 #include "toolkit/labels.h"
@@ -62,15 +63,6 @@ QList<QPair<QString, std::optional<QString>>> planCards(const Lesson &l)
         {u"සැලසුම් කළ ඇගයීම"_s, l.plannedEvaluation},
         {u"සැලසුම් කළ පසුවැඩ"_s, l.plannedHomework},
     };
-}
-
-QWidget *divider()
-{
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(u"background: %1; border: none;"_s.arg(toolkit::colors::outline.name()));
-    return line;
 }
 
 }  // namespace
@@ -174,7 +166,7 @@ QWidget *PeriodLogPage::buildForm()
     auto *column = new QVBoxLayout(form_);
     column->setContentsMargins(0, 8, 0, 0);
     column->setSpacing(12);
-    column->addWidget(divider());
+    column->addWidget(toolkit::divider());
     column->addWidget(plainTextLabel(u"ඔබේ පසුවිපරම ඇතුළත් කරන්න"_s, toolkit::TextRole::TitleMedium,
                                      toolkit::colors::text, true));
 
