@@ -3,6 +3,7 @@
 // the same 90 documents: the same three queries unconverted, and one read per id.
 
 #include "bench_loop.h"
+#include "main/in_query.h"
 #include "bench_session.h"
 #include "cloud/firestore.h"
 #include "planning/catalogue_loads.h"
@@ -69,9 +70,9 @@ void BM_RawReadInTheSameChunks(benchmark::State &state)
     Project &p = project();
     auto &db = cloud::Firestore::instance();
     for (auto _ : state)
-        for (qsizetype start = 0; start < p.ids.size(); start += catalogue::kLessonChunk) {
+        for (qsizetype start = 0; start < p.ids.size(); start += kMaxInQueryIds) {
             cloud::ValueList chunk;
-            for (const QString &id : p.ids.mid(start, catalogue::kLessonChunk))
+            for (const QString &id : p.ids.mid(start, kMaxInQueryIds))
                 chunk.append(id);
             benchmark::DoNotOptimize(run(db.collection("lessons").whereDocumentId("in", chunk).get()));
         }

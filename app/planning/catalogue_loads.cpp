@@ -1,6 +1,7 @@
 #include "planning/catalogue_loads.h"
 
 #include "cloud/firestore.h"
+#include "main/in_query.h"
 #include "main/records/field_reader.h"
 
 namespace korvane::catalogue {
@@ -69,9 +70,9 @@ QCoro::Task<QList<Lesson>> fetchLessons(QStringList lessonIds)
     if (lessonIds.isEmpty())
         co_return QList<Lesson>{};
     QHash<QString, Lesson> found;
-    for (qsizetype start = 0; start < lessonIds.size(); start += kLessonChunk) {
+    for (const QStringList &ids : idChunks(lessonIds)) {
         cloud::ValueList chunk;
-        for (const QString &id : lessonIds.mid(start, kLessonChunk))
+        for (const QString &id : ids)
             chunk.append(id);
         const auto snapshot =
             co_await Firestore::instance().collection(u"lessons"_s).whereDocumentId(u"in"_s, cloud::Value(chunk)).get();

@@ -12,9 +12,6 @@
 
 namespace korvane::catalogue {
 
-// The most ids one "in" query may name.
-inline constexpr int kLessonChunk = 30;
-
 // `syllabuses` by `order`.
 QCoro::Task<QList<Syllabus>> fetchSyllabuses();
 // `subjects` of the syllabus by `name`.

@@ -1,6 +1,7 @@
 #include "reports/daily_report_state.h"
 
 #include "cloud/firestore.h"
+#include "main/in_query.h"
 #include "main/paths.h"
 #include "cloud/json.h"
 #include "services/dates.h"
@@ -293,7 +294,7 @@ QCoro::Task<> DailyReportState::matchPlansAndActivities(quint64 generation)
         co_return;
 
     QHash<QString, ValueMap> plans;
-    for (const QStringList &chunk : chunked(titles)) {
+    for (const QStringList &chunk : idChunks(titles)) {
         const auto query = userCollection(uid, u"my_lesson_plans"_s).where(u"title"_s, u"in"_s, Value(chunk));
         const cloud::QuerySnapshot snap = co_await query.get();
         if (!guard || !alive(generation))
@@ -305,7 +306,7 @@ QCoro::Task<> DailyReportState::matchPlansAndActivities(quint64 generation)
         }
     }
     QHash<QString, ValueList> activities;
-    for (const QStringList &chunk : chunked(titles)) {
+    for (const QStringList &chunk : idChunks(titles)) {
         const auto query =
             userCollection(uid, u"lesson_activities"_s).where(u"lessonTitle"_s, u"in"_s, Value(chunk));
         const cloud::QuerySnapshot snap = co_await query.get();

@@ -1,6 +1,7 @@
 #include "reports/day_schedule.h"
 
 #include "cloud/firestore.h"
+#include "main/in_query.h"
 #include "main/paths.h"
 #include "main/records/field_reader.h"
 #include "main/records/keys.h"
@@ -52,14 +53,6 @@ struct DayPart {
 
 }  // namespace
 
-QList<QStringList> chunked(const QStringList &ids, int size)
-{
-    QList<QStringList> out;
-    for (qsizetype i = 0; i < ids.size(); i += size)
-        out.append(ids.mid(i, size));
-    return out;
-}
-
 QCoro::Task<DaySchedule> loadDaySchedule(QString uid, QString timetableId, QDate day)
 {
     DaySchedule out;
@@ -102,7 +95,7 @@ QCoro::Task<DaySchedule> loadDaySchedule(QString uid, QString timetableId, QDate
             for (const QString &id : ids)
                 if (!out.catalogueLessons.contains(id) && cloud::CollectionReference::isAllowedDocumentId(id))
                     missing.append(id);
-            for (const QStringList &chunk : chunked(missing)) {
+            for (const QStringList &chunk : idChunks(missing)) {
                 const auto query = cloud::Firestore::instance().collection(u"lessons"_s).whereDocumentId(
                     u"in"_s, veyra::Value(chunk));
                 const cloud::QuerySnapshot lessons = co_await query.get();

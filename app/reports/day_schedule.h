@@ -33,7 +33,4 @@ QCoro::Task<DaySchedule> loadDaySchedule(QString uid, QString timetableId, QDate
 QCoro::Task<QHash<QString, TimetableEntry>> loadTimetableCells(QString uid, QString timetableId,
                                                                QString weekday = {});
 
-// Ids in groups of at most `size` (the limit of an "in" query).
-QList<QStringList> chunked(const QStringList &ids, int size = 30);
-
 }  // namespace korvane

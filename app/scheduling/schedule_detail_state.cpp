@@ -1,6 +1,7 @@
 #include "scheduling/schedule_detail_state.h"
 
 #include "cloud/firestore.h"
+#include "main/in_query.h"
 #include "main/paths.h"
 #include "main/records/keys.h"
 #include "scheduling/lesson_sources.h"
@@ -67,9 +68,9 @@ QCoro::Task<> ScheduleDetailState::load()
         if (cloud::CollectionReference::isAllowedDocumentId(id))
             asked.append(id);
     QMap<QString, Lesson> lessons;
-    for (qsizetype from = 0; from < asked.size(); from += kChunk) {
+    for (const QStringList &ids : idChunks(asked)) {
         veyra::ValueList chunk;
-        for (const QString &id : asked.mid(from, kChunk))
+        for (const QString &id : ids)
             chunk.append(id);
         const cloud::QuerySnapshot snapshot =
             co_await db().collection(QStringLiteral("lessons")).whereDocumentId(QStringLiteral("in"), chunk).get();

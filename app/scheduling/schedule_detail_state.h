@@ -27,8 +27,6 @@ public:
     // The parts by date, then period.
     QList<QPair<QString, ScheduleEntry>> orderedParts() const;
 
-    static constexpr int kChunk = 30;
-
 private:
     UserSchedule schedule_;
     std::optional<QString> uid_;

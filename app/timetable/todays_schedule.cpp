@@ -1,6 +1,7 @@
 #include "timetable/todays_schedule.h"
 
 #include "cloud/firestore.h"
+#include "main/in_query.h"
 #include "main/records/keys.h"
 #include "toolkit/error.h"
 #include "main/paths.h"
@@ -90,13 +91,6 @@ QCoro::Task<bool> readPlanLessons(QString uid, QString termPlanId, QStringList i
 
 }  // namespace
 
-QList<QStringList> idChunks(const QStringList &ids, int size)
-{
-    QList<QStringList> chunks;
-    for (qsizetype i = 0; i < ids.size(); i += size)
-        chunks.append(ids.mid(i, size));
-    return chunks;
-}
 
 QList<std::pair<QString, ScheduleEntry>> entriesOn(const UserSchedule &schedule, const QDate &today)
 {

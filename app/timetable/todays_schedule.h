@@ -25,12 +25,6 @@ using TodaysEntries = QHash<QString, TimetableEntry>;
 // Today's entries from the live query's documents; a later one replaces an earlier.
 TodaysEntries todaysEntriesOf(const QList<cloud::DocumentSnapshot> &docs);
 
-// The most ids one "in" query may name.
-inline constexpr int kMaxInQueryIds = 30;
-
-// The ids in order, cut into runs of at most `size`.
-QList<QStringList> idChunks(const QStringList &ids, int size = kMaxInQueryIds);
-
 // The schedule's entries whose date falls on `today` in local time, in key order.
 QList<std::pair<QString, ScheduleEntry>> entriesOn(const UserSchedule &schedule, const QDate &today);
 // The lesson ids of lesson-part keys, first occurrence first.

@@ -78,18 +78,6 @@ TEST(PeriodLogRules, EntriesForSaveAndPrint)
     EXPECT_EQ(PeriodLogState(in, u"u1"_s).printName(), u"Log_2025-03-14_P3.pdf"_s);
 }
 
-TEST(DaySchedule, ChunksOfThirty)
-{
-    QStringList ids;
-    for (int i = 0; i < 61; ++i)
-        ids.append(QString::number(i));
-    const QList<QStringList> chunks = chunked(ids);
-    ASSERT_EQ(chunks.size(), 3);
-    EXPECT_EQ(chunks[0].size(), 30);
-    EXPECT_EQ(chunks[2], QStringList{u"60"_s});
-    EXPECT_TRUE(chunked({}).isEmpty());
-}
-
 // A Friday of a six-period timetable with a break in 3.
 DailyReportDay prepared()
 {

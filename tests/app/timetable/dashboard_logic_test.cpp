@@ -1,4 +1,5 @@
 #include "timetable/daily_reminders.h"
+#include "main/in_query.h"
 #include "timetable/home_navigation.h"
 #include "timetable/live_clock.h"
 #include "timetable/today_periods.h"
