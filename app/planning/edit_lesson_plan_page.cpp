@@ -16,6 +16,7 @@
 #include "toolkit/spinner.h"
 #include "toolkit/text_area.h"
 #include "toolkit/icons.h"
+#include "toolkit/layouts.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -44,15 +45,6 @@ QString fieldText(const Value &value)
     if (value.isString())
         return value.toString();
     return cloud::textForm(value);
-}
-
-QWidget *divider()
-{
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(toolkit::colors::outline.name()));
-    return line;
 }
 
 // An icon, the bold label and below it the value ("N/A" when empty).
@@ -165,7 +157,7 @@ QWidget *EditLessonPlanPage::buildForm()
                                    QStringLiteral("විනාඩි ") + QString::number(in_.periodDuration)));
     column->addWidget(displayField(toolkit::Icon::Star, QStringLiteral("නිපුණතාවය"), in_.competencyText));
     column->addWidget(displayField(toolkit::Icon::Check, QStringLiteral("නිපුණතා මට්ටම"), in_.competencyLevelText));
-    column->addWidget(divider());
+    column->addWidget(toolkit::divider());
 
     const auto heading = [column](const QString &text) {
         QLabel *label = toolkit::plainTextLabel(text, toolkit::TextRole::TitleMedium, toolkit::colors::text, true);
@@ -186,14 +178,14 @@ QWidget *EditLessonPlanPage::buildForm()
                  QStringLiteral("උදාහරණය. ප්රවචනය, කට සාකච්ඡා..."), 2);
     addTextField(form, QStringLiteral("teachingMaterials"), QStringLiteral("ඉගෙනුම් ආධාරක"),
                  QStringLiteral("උදාහරණය. සුදු පුවරුව, පාඨ පොත්, චිත්ර..."), 2);
-    column->addWidget(divider());
+    column->addWidget(toolkit::divider());
     addTextField(form, QStringLiteral("plannedApproach"), QStringLiteral("ප්රවේශය (ඉ.ය. විනාඩි 3)"),
                  QStringLiteral("උදාහරණය. පුනරාවලෝකන ප්රශ්න ඇසීම..."), 1);
     addTextField(form, QStringLiteral("plannedStudentActivities"), QStringLiteral("ඉගෙනුම් ඉගැන්වීමේ ක්රියාවලිය (සිසු)"),
                  QStringLiteral("සිසුන් කරනුයේ කුමක්ද?"), 2);
     addTextField(form, QStringLiteral("plannedTeacherActivities"), QStringLiteral("ඉගෙනුම් ඉගැන්වීමේ ක්රියාවලිය (ගුරු/පියවර)"),
                  QStringLiteral("ඔබ කරනුයේ කුමක්ද? ඉ.ය. පියවර 1 (විනාඩි 10): ..., පියවර 2 (විනාඩි 15): ..."), 5);
-    column->addWidget(divider());
+    column->addWidget(toolkit::divider());
     addTextField(form, QStringLiteral("plannedSummary"), QStringLiteral("සාරාංශය (සැලසුම් කළ)"),
                  QStringLiteral("පාඩම සාරාංශ කරනුයේ කෙසේද?"), 2);
     addTextField(form, QStringLiteral("plannedEvaluation"), QStringLiteral("ඇගයීම (සැලසුම් කළ)"),

@@ -16,6 +16,7 @@
 #include "toolkit/spinner.h"
 #include "toolkit/text_area.h"
 #include "toolkit/icons.h"
+#include "toolkit/layouts.h"
 
 #include <QDebug>
 #include <QLabel>
@@ -96,15 +97,6 @@ std::optional<qint64> wholeNumber(const QString &text)
     bool ok = false;
     const qint64 n = text.trimmed().toLongLong(&ok);
     return ok ? std::optional<qint64>(n) : std::nullopt;
-}
-
-QWidget *divider()
-{
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(toolkit::colors::outline.name()));
-    return line;
 }
 
 // A map of plan keys as the seventeen fields take it: absent keys empty, requiredPeriods "1".
@@ -219,7 +211,7 @@ QWidget *EditMyCustomLessonPlanPage::buildForm()
     bool first = true;
     for (const Section &section : sections()) {
         if (!first)
-            column->addWidget(divider());
+            column->addWidget(toolkit::divider());
         first = false;
         QLabel *heading =
             toolkit::plainTextLabel(section.heading, toolkit::TextRole::TitleLarge, toolkit::colors::text);

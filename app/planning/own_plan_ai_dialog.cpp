@@ -8,6 +8,7 @@
 #include "toolkit/message_bar.h"
 #include "toolkit/text_area.h"
 #include "toolkit/icons.h"
+#include "toolkit/layouts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -134,11 +135,7 @@ OwnPlanAiDialog::OwnPlanAiDialog(QList<Syllabus> syllabuses, QWidget *parent)
     booksBox_ = box;
     column->addWidget(box);
 
-    auto *line = new QFrame;
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(toolkit::colors::outline.name()));
-    column->addWidget(line);
+    column->addWidget(toolkit::divider());
     column->addWidget(boldLabel(QStringLiteral("② පාඩම් විස්තර")));
 
     title_ = new toolkit::TextField(QStringLiteral("පාඩම (Lesson Title) *"));

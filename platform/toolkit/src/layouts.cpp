@@ -1,5 +1,8 @@
 #include "toolkit/layouts.h"
 
+#include "toolkit/palette.h"
+
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -49,6 +52,15 @@ QScrollArea *scrollColumn(QVBoxLayout *&column, QWidget *parent)
     column->setSpacing(8);
     area->setWidget(inner);
     return area;
+}
+
+QWidget *divider()
+{
+    auto *line = new QFrame;
+    line->setFrameShape(QFrame::HLine);
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("background: %1; border: none;").arg(colors::outline.name()));
+    return line;
 }
 
 void discardWidget(QWidget *widget)

@@ -1,5 +1,5 @@
 #pragma once
-// Scrolling bodies and the removal of a shown widget.
+// Scrolling bodies, the divider line and the removal of a shown widget.
 
 class QScrollArea;
 class QVBoxLayout;
@@ -17,6 +17,9 @@ QWidget *scrollingColumn(QWidget *column, int maxWidth = 1000);
 // A vertical scrolling list (room at the bottom for a floating button); its
 // layout is returned in `column`.
 QScrollArea *scrollColumn(QVBoxLayout *&column, QWidget *parent = nullptr);
+
+// A one-pixel line across the column in the outline colour.
+QWidget *divider();
 
 // Takes the widget out of its parent at once and deletes it later.
 void discardWidget(QWidget *widget);
