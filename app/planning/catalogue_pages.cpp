@@ -146,6 +146,24 @@ void startLoad(QWidget *owner, std::function<QCoro::Task<QList<T>>()> fetch,
         u"catalogue load"_s);
 }
 
+// A level's body for its loaded items: the empty text (an icon above it when
+// given), or a row for each item (made with the item and its index) with
+// `bottomRoom` below the last; the state follows.
+template <typename T>
+QWidget *levelBody(const QList<T> &items, LoadState &state, const QString &emptyText, const QIcon &emptyIcon,
+                   const std::function<QWidget *(const T &, qsizetype)> &makeRow, int bottomRoom = 8)
+{
+    if (items.isEmpty()) {
+        state = LoadState::Empty;
+        return centredMessage(emptyText, emptyIcon);
+    }
+    QList<QWidget *> rows;
+    for (qsizetype i = 0; i < items.size(); ++i)
+        rows.append(makeRow(items[i], i));
+    state = LoadState::Shown;
+    return rowsColumn(rows, bottomRoom);
+}
+
 QString periodsText(qint64 periods) { return QString::number(periods); }
 
 // One labelled value of the details dialog; nothing for an absent or empty value.
@@ -323,21 +341,14 @@ BrowseSyllabusesPage::BrowseSyllabusesPage(QWidget *parent) : QWidget(parent), l
     startLoad<Syllabus>(
         this, [this] { return fetchSyllabuses(); },
         [this](const QList<Syllabus> &syllabuses) {
-            if (syllabuses.isEmpty()) {
-                state_ = LoadState::Empty;
-                show(centredMessage(u"විෂය මාලා හමු නොවීය."_s, folderOpenIcon(tk::colors::label)));
-                return;
-            }
-            QList<QWidget *> rows;
-            for (const Syllabus &syllabus : syllabuses) {
-                auto *row = new CatalogueRow(syllabus.name);
-                connect(row, &QAbstractButton::clicked, this, [this, syllabus] {
-                    routes::show(this, routes::kBrowseSubjects, {{u"syllabus"_s, syllabus}});
-                });
-                rows.append(row);
-            }
-            state_ = LoadState::Shown;
-            show(rowsColumn(rows));
+            show(levelBody<Syllabus>(syllabuses, state_, u"විෂය මාලා හමු නොවීය."_s, folderOpenIcon(tk::colors::label),
+                                     [this](const Syllabus &syllabus, qsizetype) {
+                                         auto *row = new CatalogueRow(syllabus.name);
+                                         connect(row, &QAbstractButton::clicked, this, [this, syllabus] {
+                                             routes::show(this, routes::kBrowseSubjects, {{u"syllabus"_s, syllabus}});
+                                         });
+                                         return row;
+                                     }));
         },
         [this](const QString &error) {
             state_ = LoadState::Failed;
@@ -369,21 +380,15 @@ BrowseSubjectsPage::BrowseSubjectsPage(Syllabus syllabus, QWidget *parent)
     startLoad<ZideveviSubject>(
         this, [this] { return fetchSubjects(); },
         [this](const QList<ZideveviSubject> &subjects) {
-            if (subjects.isEmpty()) {
-                state_ = LoadState::Empty;
-                setBody(centredMessage(u"No subjects found for this syllabus."_s));
-                return;
-            }
-            QList<QWidget *> rows;
-            for (const ZideveviSubject &subject : subjects) {
-                auto *row = new CatalogueRow(subject.name);
-                connect(row, &QAbstractButton::clicked, this, [this, subject] {
-                    routes::show(this, routes::kBrowseGrades, {{u"subject"_s, subject}, {u"syllabus"_s, syllabus_}});
-                });
-                rows.append(row);
-            }
-            state_ = LoadState::Shown;
-            setBody(rowsColumn(rows));
+            setBody(levelBody<ZideveviSubject>(
+                subjects, state_, u"No subjects found for this syllabus."_s, {},
+                [this](const ZideveviSubject &subject, qsizetype) {
+                    auto *row = new CatalogueRow(subject.name);
+                    connect(row, &QAbstractButton::clicked, this, [this, subject] {
+                        routes::show(this, routes::kBrowseGrades, {{u"subject"_s, subject}, {u"syllabus"_s, syllabus_}});
+                    });
+                    return row;
+                }));
         },
         [this](const QString &error) {
             state_ = LoadState::Failed;
@@ -408,21 +413,15 @@ BrowseGradesPage::BrowseGradesPage(ZideveviSubject subject, Syllabus syllabus, Q
     startLoad<ZideveviGrade>(
         this, [this] { return fetchGrades(); },
         [this](const QList<ZideveviGrade> &grades) {
-            if (grades.isEmpty()) {
-                state_ = LoadState::Empty;
-                setBody(centredMessage(u"No grades found for this syllabus."_s));
-                return;
-            }
-            QList<QWidget *> rows;
-            for (const ZideveviGrade &grade : grades) {
-                auto *row = new CatalogueRow(grade.name);
-                connect(row, &QAbstractButton::clicked, this, [this, grade] {
-                    routes::show(this, routes::kBrowseTermPlans, {{u"subject"_s, subject_}, {u"grade"_s, grade}});
-                });
-                rows.append(row);
-            }
-            state_ = LoadState::Shown;
-            setBody(rowsColumn(rows));
+            setBody(levelBody<ZideveviGrade>(
+                grades, state_, u"No grades found for this syllabus."_s, {},
+                [this](const ZideveviGrade &grade, qsizetype) {
+                    auto *row = new CatalogueRow(grade.name);
+                    connect(row, &QAbstractButton::clicked, this, [this, grade] {
+                        routes::show(this, routes::kBrowseTermPlans, {{u"subject"_s, subject_}, {u"grade"_s, grade}});
+                    });
+                    return row;
+                }));
         },
         [this](const QString &error) {
             state_ = LoadState::Failed;
@@ -450,23 +449,17 @@ BrowseTermPlansPage::BrowseTermPlansPage(ZideveviSubject subject, ZideveviGrade 
         this, [this] { return fetchTermPlans(); },
         [this](const QList<ZideveviTermPlan> &plans) {
             termPlans_ = plans;
-            if (plans.isEmpty()) {
-                state_ = LoadState::Empty;
-                setBody(centredMessage(u"වාර සැලැස්ම් හමු නොවීය."_s, tk::icon(tk::Icon::EventNote, tk::colors::label, 80)));
-                return;
-            }
-            QList<QWidget *> rows;
-            for (const ZideveviTermPlan &plan : plans) {
-                auto *row = new CatalogueRow(plan.name);
-                row->setSubtitle(u"පාඩම් "_s + QString::number(plan.lessonIds.size()) + u"ක්"_s);
-                connect(row, &QAbstractButton::clicked, this, [this, plan] {
-                    routes::show(this, routes::kLessonsList,
-                                 {{u"termPlan"_s, plan}, {u"subject"_s, subject_}, {u"grade"_s, grade_}});
-                });
-                rows.append(row);
-            }
-            state_ = LoadState::Shown;
-            setBody(rowsColumn(rows));
+            setBody(levelBody<ZideveviTermPlan>(
+                plans, state_, u"වාර සැලැස්ම් හමු නොවීය."_s, tk::icon(tk::Icon::EventNote, tk::colors::label, 80),
+                [this](const ZideveviTermPlan &plan, qsizetype) {
+                    auto *row = new CatalogueRow(plan.name);
+                    row->setSubtitle(u"පාඩම් "_s + QString::number(plan.lessonIds.size()) + u"ක්"_s);
+                    connect(row, &QAbstractButton::clicked, this, [this, plan] {
+                        routes::show(this, routes::kLessonsList,
+                                     {{u"termPlan"_s, plan}, {u"subject"_s, subject_}, {u"grade"_s, grade_}});
+                    });
+                    return row;
+                }));
         },
         [this](const QString &error) {
             state_ = LoadState::Failed;
@@ -564,24 +557,17 @@ LessonsListPage::LessonsListPage(ZideveviTermPlan termPlan, ZideveviSubject subj
         this, [this] { return fetchLessons(); },
         [this](const QList<Lesson> &lessons) {
             lessons_ = lessons;
-            if (lessons.isEmpty()) {
-                state_ = LoadState::Empty;
-                setBody(centredMessage(u"No lessons found for this plan."_s));
-                updateImportButton();
-                return;
-            }
-            QList<QWidget *> rows;
-            for (qsizetype i = 0; i < lessons.size(); ++i) {
-                const Lesson &lesson = lessons[i];
-                auto *row = new CatalogueRow(lesson.title);
-                row->setLeading(QString::number(i + 1));
-                row->setSubtitle(lesson.description);
-                row->setChevron(false);
-                connect(row, &QAbstractButton::clicked, this, [this, lesson] { showLessonDetailsDialog(lesson); });
-                rows.append(row);
-            }
-            state_ = LoadState::Shown;
-            setBody(rowsColumn(rows, 80));
+            setBody(levelBody<Lesson>(
+                lessons, state_, u"No lessons found for this plan."_s, {},
+                [this](const Lesson &lesson, qsizetype i) {
+                    auto *row = new CatalogueRow(lesson.title);
+                    row->setLeading(QString::number(i + 1));
+                    row->setSubtitle(lesson.description);
+                    row->setChevron(false);
+                    connect(row, &QAbstractButton::clicked, this, [this, lesson] { showLessonDetailsDialog(lesson); });
+                    return row;
+                },
+                80));
             updateImportButton();
         },
         [this](const QString &error) {

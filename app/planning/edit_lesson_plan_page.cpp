@@ -17,6 +17,7 @@
 #include "toolkit/spinner.h"
 #include "toolkit/text_area.h"
 #include "toolkit/icons.h"
+#include "toolkit/layouts.h"
 
 #include <QDebug>
 #include <QHBoxLayout>
@@ -69,26 +70,7 @@ QWidget *displayField(toolkit::Icon icon, const QString &label, const QString &v
 
 }  // namespace
 
-const QStringList &EditLessonPlanPage::fieldKeys()
-{
-    static const QStringList keys = {
-        QStringLiteral("unit"),
-        QStringLiteral("lessonPlan"),
-        QStringLiteral("learningOutcomesCognitive"),
-        QStringLiteral("learningOutcomesAffective"),
-        QStringLiteral("learningOutcomesPsychomotor"),
-        QStringLiteral("teachingTechniques"),
-        QStringLiteral("teachingMaterials"),
-        QStringLiteral("plannedApproach"),
-        QStringLiteral("plannedStudentActivities"),
-        QStringLiteral("plannedTeacherActivities"),
-        QStringLiteral("plannedSummary"),
-        QStringLiteral("plannedEvaluation"),
-        QStringLiteral("plannedHomework"),
-        QStringLiteral("plannedAttachments"),
-    };
-    return keys;
-}
+const QStringList &EditLessonPlanPage::fieldKeys() { return catalogueEditorKeys(); }
 
 ValueMap EditLessonPlanPage::editDocument(const Lesson &lesson, const QMap<QString, QString> &fields)
 {

@@ -39,7 +39,7 @@ class EditLessonPlanPage : public toolkit::Screen {
 public:
     explicit EditLessonPlanPage(LessonPlanEditorInputs inputs, QWidget *parent = nullptr);
 
-    // The fourteen plan keys in the order of the form.
+    // The fourteen plan keys: planning::catalogueEditorKeys().
     static const QStringList &fieldKeys();
     // The eighteen keys a save writes: the lesson's title, description,
     // required periods and competency level id, and each field trimmed.

@@ -17,6 +17,7 @@
 #include "toolkit/spinner.h"
 #include "toolkit/text_area.h"
 #include "toolkit/icons.h"
+#include "toolkit/layouts.h"
 
 #include <QDebug>
 #include <QLabel>

@@ -9,11 +9,11 @@
 #include "toolkit/message_bar.h"
 #include "toolkit/text_area.h"
 #include "toolkit/icons.h"
+#include "toolkit/layouts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QProgressBar>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace korvane {
@@ -64,34 +64,8 @@ OwnPlanAiDialog::OwnPlanAiDialog(QList<Syllabus> syllabuses, QWidget *parent)
       syllabuses_(std::move(syllabuses))
 {
     setObjectName(QStringLiteral("ownPlanAiDialog"));
-    setDismissible(false);
-    setPanelWidthRange(500, 500);
-
     QVBoxLayout *column = nullptr;
-    // The panel and its heading come from the shared AI dialog shape.
-    {
-        auto *heading = new QWidget;
-        auto *row = new QHBoxLayout(heading);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(10);
-        row->addWidget(toolkit::iconLabel(toolkit::Icon::Sparkle, toolkit::colors::amber, 26));
-        QLabel *title = toolkit::plainTextLabel(QStringLiteral("AI පාඩම් සැලසුම — පොත් සමඟ"),
-                                                toolkit::TextRole::TitleLarge, toolkit::colors::text, true);
-        title->setObjectName(QStringLiteral("aiDialogTitle"));
-        row->addWidget(title, 1);
-        setContent(heading);
-    }
-    auto *area = new QScrollArea;
-    area->setWidgetResizable(true);
-    area->setFrameShape(QFrame::NoFrame);
-    area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
-    auto *inner = new QWidget;
-    column = new QVBoxLayout(inner);
-    column->setContentsMargins(0, 0, 4, 0);
-    column->setSpacing(12);
-    area->setWidget(inner);
-    setContent(area);
+    shapeAiDialog(this, QStringLiteral("AI පාඩම් සැලසුම — පොත් සමඟ"), toolkit::colors::amber, 500, false, column);
 
     column->addWidget(boldLabel(QStringLiteral("① පොත් ත්රිකෝණය (Syllabus → Subject → Grade)")));
     syllabusPicker_ = new toolkit::DropDown;

@@ -26,28 +26,6 @@ void writeLog(const DebugLog &log, const QString &line)
 
 QString errorMessage(const std::exception &e) { return QString::fromUtf8(e.what()); }
 
-// The fourteen fields of the catalogue editor, in its fill order.
-const QStringList &catalogueEditorKeys()
-{
-    static const QStringList keys = {
-        QStringLiteral("unit"),
-        QStringLiteral("learningOutcomesCognitive"),
-        QStringLiteral("learningOutcomesAffective"),
-        QStringLiteral("learningOutcomesPsychomotor"),
-        QStringLiteral("teachingTechniques"),
-        QStringLiteral("teachingMaterials"),
-        QStringLiteral("plannedApproach"),
-        QStringLiteral("plannedTeacherActivities"),
-        QStringLiteral("plannedStudentActivities"),
-        QStringLiteral("plannedSummary"),
-        QStringLiteral("plannedEvaluation"),
-        QStringLiteral("plannedHomework"),
-        QStringLiteral("plannedAttachments"),
-        QStringLiteral("lessonPlan"),
-    };
-    return keys;
-}
-
 }  // namespace
 
 QCoro::Task<LessonPlanPreparation> prepareLessonPlan(QString subjectId, QString subjectName, DebugLog log)
@@ -200,6 +178,27 @@ const QStringList &lessonPlanKeys()
         QStringLiteral("unit"),
         QStringLiteral("description"),
         QStringLiteral("requiredPeriods"),
+        QStringLiteral("learningOutcomesCognitive"),
+        QStringLiteral("learningOutcomesAffective"),
+        QStringLiteral("learningOutcomesPsychomotor"),
+        QStringLiteral("teachingTechniques"),
+        QStringLiteral("teachingMaterials"),
+        QStringLiteral("plannedApproach"),
+        QStringLiteral("plannedTeacherActivities"),
+        QStringLiteral("plannedStudentActivities"),
+        QStringLiteral("plannedSummary"),
+        QStringLiteral("plannedEvaluation"),
+        QStringLiteral("plannedHomework"),
+        QStringLiteral("plannedAttachments"),
+        QStringLiteral("lessonPlan"),
+    };
+    return keys;
+}
+
+const QStringList &catalogueEditorKeys()
+{
+    static const QStringList keys = {
+        QStringLiteral("unit"),
         QStringLiteral("learningOutcomesCognitive"),
         QStringLiteral("learningOutcomesAffective"),
         QStringLiteral("learningOutcomesPsychomotor"),

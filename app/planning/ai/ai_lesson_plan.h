@@ -108,8 +108,11 @@ QCoro::Task<veyra::ValueMap> requestLessonPlan(QObject *context, LessonPlanReque
 // The seventeen lesson-plan keys, in the order of the plan table.
 const QStringList &lessonPlanKeys();
 
-// The catalogue editor's fourteen fields in its fill order (unit, the three
-// learning outcomes, ..., lessonPlan last), absent or null as empty text.
+// The keys of the catalogue editor's fourteen fields, in its fill order
+// (unit, the three learning outcomes, ..., lessonPlan last).
+const QStringList &catalogueEditorKeys();
+
+// The catalogue editor's fourteen fields in that order, absent or null as empty text.
 // Every value is checked before any is returned: one that is not text throws
 // cloud::JsonTypeError, so the caller changes no field.
 QList<std::pair<QString, QString>> catalogueEditorPlanFields(const veyra::ValueMap &plan);

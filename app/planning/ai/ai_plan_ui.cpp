@@ -50,6 +50,13 @@ toolkit::Dialog *aiDialog(const QString &title, const QColor &iconColor, int wid
                           QVBoxLayout *&column)
 {
     auto *dialog = new toolkit::Dialog;
+    shapeAiDialog(dialog, title, iconColor, width, dismissible, column);
+    return dialog;
+}
+
+void shapeAiDialog(toolkit::Dialog *dialog, const QString &title, const QColor &iconColor, int width, bool dismissible,
+                   QVBoxLayout *&column)
+{
     dialog->setDismissible(dismissible);
     dialog->setPanelWidthRange(width, width);
 
@@ -75,7 +82,6 @@ toolkit::Dialog *aiDialog(const QString &title, const QColor &iconColor, int wid
     column->setSpacing(12);
     area->setWidget(inner);
     dialog->setContent(area);
-    return dialog;
 }
 
 QFrame *tintedBox(const QColor &tint, QVBoxLayout *&content)

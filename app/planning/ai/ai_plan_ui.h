@@ -39,6 +39,9 @@ bool stopWhenAiNotConfigured(QWidget *context);
 // scrolling column for the content (returned through `column`).
 toolkit::Dialog *aiDialog(const QString &title, const QColor &iconColor, int width, bool dismissible,
                           QVBoxLayout *&column);
+// The same shape given to a dialog made elsewhere (a dialog class of its own).
+void shapeAiDialog(toolkit::Dialog *dialog, const QString &title, const QColor &iconColor, int width, bool dismissible,
+                   QVBoxLayout *&column);
 // A rounded box tinted with the colour (its border too); put children into the box's layout.
 QFrame *tintedBox(const QColor &tint, QVBoxLayout *&content);
 // A box with an icon and a wrapped text.
