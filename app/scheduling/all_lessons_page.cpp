@@ -48,14 +48,6 @@ FilterOptions sortedChoices(const FilterOptions &options)
     return choices;
 }
 
-QString shownChoice(const QString &selected, const FilterOptions &choices)
-{
-    QList<MenuItem<QString>> items;
-    for (const auto &[v, l] : choices)
-        items.append({v, l});
-    return validateSelected<QString>(selected, items, kAll).value_or(kAll);
-}
-
 }  // namespace
 
 AllLessonsPage::AllLessonsPage(std::optional<UserProfile> userProfile, int year, QWidget *parent)

@@ -1,5 +1,7 @@
 #include "scheduling/lesson_list_widgets.h"
 
+#include "main/records/normalization.h"
+#include "scheduling/all_lessons_state.h"
 #include "toolkit/drop_down.h"
 #include "toolkit/elided_label.h"
 #include "toolkit/fields.h"
@@ -71,6 +73,14 @@ toolkit::FieldBox *filterDropDown(const QString &label, const QList<QPair<QStrin
             chosen(v.toString());
     });
     return new toolkit::FieldBox(label, box);
+}
+
+QString shownChoice(const QString &selected, const QList<QPair<QString, QString>> &choices)
+{
+    QList<MenuItem<QString>> items;
+    for (const auto &[v, l] : choices)
+        items.append({v, l});
+    return validateSelected<QString>(selected, items, kAll).value_or(kAll);
 }
 
 routes::Args periodLogArgs(const CombinedLessonEntry &entry, const std::optional<UserProfile> &profile)

@@ -134,14 +134,6 @@ QList<QPair<QString, QString>> MySchedulesListPage::sortedChoices(const QStringL
     return choices;
 }
 
-QString MySchedulesListPage::shownChoice(const QString &selected, const QList<QPair<QString, QString>> &choices) const
-{
-    QList<MenuItem<QString>> items;
-    for (const auto &[v, l] : choices)
-        items.append({v, l});
-    return validateSelected<QString>(selected, items, kAll).value_or(kAll);
-}
-
 void MySchedulesListPage::rebuild()
 {
     if (loading_) {
