@@ -19,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -93,13 +92,7 @@ QCoro::Task<> AllLessonsPage::loadAllData()
 
 void AllLessonsPage::rebuildLater()
 {
-    if (rebuildQueued_)
-        return;
-    rebuildQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        rebuildQueued_ = false;
-        rebuild();
-    });
+    scheduling::rebuildLater(this, rebuildQueued_, [this] { rebuild(); });
 }
 
 void AllLessonsPage::chooseSubject(const QString &value)

@@ -9,6 +9,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace korvane::scheduling {
 
@@ -81,6 +82,17 @@ QString shownChoice(const QString &selected, const QList<QPair<QString, QString>
     for (const auto &[v, l] : choices)
         items.append({v, l});
     return validateSelected<QString>(selected, items, kAll).value_or(kAll);
+}
+
+void rebuildLater(QObject *page, bool &queued, std::function<void()> rebuild)
+{
+    if (queued)
+        return;
+    queued = true;
+    QTimer::singleShot(0, page, [&queued, rebuild = std::move(rebuild)] {
+        queued = false;
+        rebuild();
+    });
 }
 
 routes::Args periodLogArgs(const CombinedLessonEntry &entry, const std::optional<UserProfile> &profile)

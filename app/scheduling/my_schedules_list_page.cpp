@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -73,13 +72,7 @@ QCoro::Task<> MySchedulesListPage::loadAllData()
 
 void MySchedulesListPage::rebuildLater()
 {
-    if (rebuildQueued_)
-        return;
-    rebuildQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        rebuildQueued_ = false;
-        rebuild();
-    });
+    scheduling::rebuildLater(this, rebuildQueued_, [this] { rebuild(); });
 }
 
 void MySchedulesListPage::togglePreviousYear()
