@@ -29,18 +29,7 @@ namespace colors = toolkit::colors;
 namespace {
 
 using toolkit::Icon;
-
-QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color = colors::text, bool wrap = true)
-{
-    QLabel *label = toolkit::plainLabel(text);
-    label->setWordWrap(wrap);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->setStyleSheet(QStringLiteral("background: transparent;"));
-    return label;
-}
+using toolkit::plainLabel;
 
 // Text from the file or the teacher: wraps, never widens the page.
 toolkit::WrappingText *documentText(const QString &text, const QFont &font, const QColor &color, const char *name,

@@ -31,6 +31,7 @@ namespace colors = toolkit::colors;
 namespace {
 
 using toolkit::Icon;
+using toolkit::plainLabel;
 
 struct TypeLook {
     Icon icon;
@@ -48,18 +49,6 @@ TypeLook typeLook(const QString &typeKey)
     if (typeKey == QLatin1String("assessment"))
         return {Icon::Assessment, colors::pink};
     return {Icon::Person, colors::primary};
-}
-
-QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color = colors::text, bool wrap = true)
-{
-    QLabel *label = toolkit::plainLabel(text);
-    label->setWordWrap(wrap);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->setStyleSheet(QStringLiteral("background: transparent;"));
-    return label;
 }
 
 // Text from the answer, a document or the teacher: wraps, never widens the page.
