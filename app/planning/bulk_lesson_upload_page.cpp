@@ -7,6 +7,7 @@
 #include "toolkit/guard.h"
 #include "toolkit/icons.h"
 #include "toolkit/labels.h"
+#include "toolkit/layouts.h"
 #include "toolkit/palette.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/spinner.h"
@@ -286,14 +287,7 @@ void BulkLessonUploadPage::refresh()
 
 void BulkLessonUploadPage::rebuildStatus()
 {
-    while (QLayoutItem *item = previewColumn_->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    toolkit::clearLayout(previewColumn_);
     const QList<UserLesson> &lessons = state_->lessons();
     preview_->setVisible(!lessons.isEmpty());
     if (lessons.isEmpty())

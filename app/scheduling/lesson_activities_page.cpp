@@ -7,6 +7,7 @@
 #include "toolkit/guard.h"
 #include "toolkit/icons.h"
 #include "toolkit/labels.h"
+#include "toolkit/layouts.h"
 #include "toolkit/palette.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/spinner.h"
@@ -378,14 +379,7 @@ void LessonActivitiesPage::refresh()
 
 void LessonActivitiesPage::rebuildList()
 {
-    while (QLayoutItem *item = listColumn_->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    toolkit::clearLayout(listColumn_);
     const QList<ValueMap> &activities = state_->activities();
     hintShown_ = activities.isEmpty() && !state_->generating() && state_->savedActivities().isEmpty();
     if (activities.isEmpty()) {

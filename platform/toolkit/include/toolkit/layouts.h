@@ -1,6 +1,7 @@
 #pragma once
 // Scrolling bodies and the removal of a shown widget.
 
+class QLayout;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
@@ -20,5 +21,8 @@ QScrollArea *scrollColumn(QVBoxLayout *&column, QWidget *parent = nullptr);
 
 // Takes the widget out of its parent at once and deletes it later.
 void discardWidget(QWidget *widget);
+
+// Empties the layout, discarding each of its widgets as discardWidget does.
+void clearLayout(QLayout *layout);
 
 }  // namespace korvane::toolkit
