@@ -366,14 +366,8 @@ QCoro::Task<> DailyReportState::printDailyReport()
                                                              day.periodNumbers, day.slotTimes, day.parts, day.cells,
                                                              day.logs);
         const QByteArray bytes = co_await std::move(generate);
-        if (!bytes.isEmpty()) {
-            plugins::LayoutFunction layout = [bytes](plugins::PageFormat) -> QCoro::Task<QByteArray> {
-                QByteArray copy = bytes;  // g++ 12 would move from the capture
-                co_return copy;
-            };
-            auto print = plugins::layoutPdf(name, std::move(layout));
-            co_await std::move(print);
-        }
+        auto print = plugins::printPdfBytes(name, bytes);
+        co_await std::move(print);
     } catch (...) {
         failure = std::current_exception();
         log(u"Error printing daily report: "_s + toolkit::errorText(failure));

@@ -415,14 +415,8 @@ QCoro::Task<> PeriodLogState::printLog(PeriodLogForm form)
             entryForPrint(form), in_.periodNumber, subjectName().value_or(u"N/A"_s), termText(), timeText_,
             in_.userProfile);
         const QByteArray bytes = co_await std::move(generate);
-        if (!bytes.isEmpty()) {
-            plugins::LayoutFunction layout = [bytes](plugins::PageFormat) -> QCoro::Task<QByteArray> {
-                QByteArray copy = bytes;  // g++ 12 would move from the capture
-                co_return copy;
-            };
-            auto print = plugins::layoutPdf(name, std::move(layout));
-            co_await std::move(print);
-        }
+        auto print = plugins::printPdfBytes(name, bytes);
+        co_await std::move(print);
     } catch (...) {
         failure = std::current_exception();
         log(u"Error printing log: "_s + toolkit::errorText(failure));

@@ -203,6 +203,18 @@ TEST_F(PrintingTest, TheLayoutFunctionGetsTheFormatAndTheJobTheBytes)
     EXPECT_FALSE(asked[1].isLandscape());
 }
 
+TEST_F(PrintingTest, FinishedBytesPrintAsTheyAreAndEmptyOnesOpenNoDialog)
+{
+    const QByteArray pdf = makeTestPdf({{QStringLiteral("Period log")}});
+    EXPECT_TRUE(runTask(plugins::printPdfBytes(QStringLiteral("Period_Log.pdf"), pdf)));
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0].name, QStringLiteral("Period_Log.pdf"));
+    EXPECT_EQ(jobs[0].pdf, pdf);
+
+    EXPECT_FALSE(runTask(plugins::printPdfBytes(QStringLiteral("x.pdf"), QByteArray())));
+    EXPECT_EQ(jobs.size(), 1);
+}
+
 TEST_F(PrintingTest, EmptyBytesPrintNothingAndLayoutErrorsReachTheCaller)
 {
     auto empty = [](plugins::PageFormat) -> QCoro::Task<QByteArray> { co_return QByteArray(); };

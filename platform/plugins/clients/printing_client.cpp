@@ -67,6 +67,18 @@ QCoro::Task<bool> layoutPdf(QString name, LayoutFunction layout, std::optional<P
     }
 }
 
+QCoro::Task<bool> printPdfBytes(QString name, QByteArray bytes)
+{
+    if (bytes.isEmpty())
+        co_return false;
+    LayoutFunction layout = [bytes](PageFormat) -> QCoro::Task<QByteArray> {
+        QByteArray copy = bytes;  // g++ 12 would move from the capture
+        co_return copy;
+    };
+    auto print = layoutPdf(std::move(name), std::move(layout));
+    co_return co_await std::move(print);
+}
+
 namespace detail {
 void installPrintingHandler(veyra::BinaryMessenger *messenger)
 {

@@ -33,6 +33,10 @@ using LayoutFunction = std::function<QCoro::Task<QByteArray>(PageFormat)>;
 // Failures of the channel or of layout throw.
 QCoro::Task<bool> layoutPdf(QString name, LayoutFunction layout, std::optional<PageFormat> format = std::nullopt);
 
+// layoutPdf for a finished document: the bytes as they are, whatever page
+// format the dialog asks for. Empty bytes open no dialog and give false.
+QCoro::Task<bool> printPdfBytes(QString name, QByteArray bytes);
+
 namespace detail {
 void installPrintingHandler(veyra::BinaryMessenger *messenger);
 }
