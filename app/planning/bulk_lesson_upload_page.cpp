@@ -7,6 +7,7 @@
 #include "toolkit/guard.h"
 #include "toolkit/icons.h"
 #include "toolkit/labels.h"
+#include "toolkit/layouts.h"
 #include "toolkit/palette.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/spinner.h"
@@ -29,18 +30,7 @@ namespace colors = toolkit::colors;
 namespace {
 
 using toolkit::Icon;
-
-QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color = colors::text, bool wrap = true)
-{
-    QLabel *label = toolkit::plainLabel(text);
-    label->setWordWrap(wrap);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->setStyleSheet(QStringLiteral("background: transparent;"));
-    return label;
-}
+using toolkit::plainLabel;
 
 // Text from the file or the teacher: wraps, never widens the page.
 toolkit::WrappingText *documentText(const QString &text, const QFont &font, const QColor &color, const char *name,
@@ -297,14 +287,7 @@ void BulkLessonUploadPage::refresh()
 
 void BulkLessonUploadPage::rebuildStatus()
 {
-    while (QLayoutItem *item = previewColumn_->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    toolkit::clearLayout(previewColumn_);
     const QList<UserLesson> &lessons = state_->lessons();
     preview_->setVisible(!lessons.isEmpty());
     if (lessons.isEmpty())

@@ -19,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,14 +45,6 @@ FilterOptions sortedChoices(const FilterOptions &options)
     for (const auto &item : dedupeMenuItems(items))
         choices.append({*item.value, item.label});
     return choices;
-}
-
-QString shownChoice(const QString &selected, const FilterOptions &choices)
-{
-    QList<MenuItem<QString>> items;
-    for (const auto &[v, l] : choices)
-        items.append({v, l});
-    return validateSelected<QString>(selected, items, kAll).value_or(kAll);
 }
 
 }  // namespace
@@ -101,13 +92,7 @@ QCoro::Task<> AllLessonsPage::loadAllData()
 
 void AllLessonsPage::rebuildLater()
 {
-    if (rebuildQueued_)
-        return;
-    rebuildQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        rebuildQueued_ = false;
-        rebuild();
-    });
+    scheduling::rebuildLater(this, rebuildQueued_, [this] { rebuild(); });
 }
 
 void AllLessonsPage::chooseSubject(const QString &value)

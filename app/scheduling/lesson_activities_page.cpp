@@ -7,6 +7,7 @@
 #include "toolkit/guard.h"
 #include "toolkit/icons.h"
 #include "toolkit/labels.h"
+#include "toolkit/layouts.h"
 #include "toolkit/palette.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/spinner.h"
@@ -31,6 +32,7 @@ namespace colors = toolkit::colors;
 namespace {
 
 using toolkit::Icon;
+using toolkit::plainLabel;
 
 struct TypeLook {
     Icon icon;
@@ -48,18 +50,6 @@ TypeLook typeLook(const QString &typeKey)
     if (typeKey == QLatin1String("assessment"))
         return {Icon::Assessment, colors::pink};
     return {Icon::Person, colors::primary};
-}
-
-QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color = colors::text, bool wrap = true)
-{
-    QLabel *label = toolkit::plainLabel(text);
-    label->setWordWrap(wrap);
-    label->setFont(font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    label->setStyleSheet(QStringLiteral("background: transparent;"));
-    return label;
 }
 
 // Text from the answer, a document or the teacher: wraps, never widens the page.
@@ -389,14 +379,7 @@ void LessonActivitiesPage::refresh()
 
 void LessonActivitiesPage::rebuildList()
 {
-    while (QLayoutItem *item = listColumn_->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->setParent(nullptr);
-            w->deleteLater();
-        }
-        delete item;
-    }
+    toolkit::clearLayout(listColumn_);
     const QList<ValueMap> &activities = state_->activities();
     hintShown_ = activities.isEmpty() && !state_->generating() && state_->savedActivities().isEmpty();
     if (activities.isEmpty()) {

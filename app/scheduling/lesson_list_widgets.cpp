@@ -1,5 +1,7 @@
 #include "scheduling/lesson_list_widgets.h"
 
+#include "main/records/normalization.h"
+#include "scheduling/all_lessons_state.h"
 #include "toolkit/drop_down.h"
 #include "toolkit/elided_label.h"
 #include "toolkit/fields.h"
@@ -7,6 +9,7 @@
 
 #include <QLabel>
 #include <QMouseEvent>
+#include <QTimer>
 
 namespace korvane::scheduling {
 
@@ -71,6 +74,25 @@ toolkit::FieldBox *filterDropDown(const QString &label, const QList<QPair<QStrin
             chosen(v.toString());
     });
     return new toolkit::FieldBox(label, box);
+}
+
+QString shownChoice(const QString &selected, const QList<QPair<QString, QString>> &choices)
+{
+    QList<MenuItem<QString>> items;
+    for (const auto &[v, l] : choices)
+        items.append({v, l});
+    return validateSelected<QString>(selected, items, kAll).value_or(kAll);
+}
+
+void rebuildLater(QObject *page, bool &queued, std::function<void()> rebuild)
+{
+    if (queued)
+        return;
+    queued = true;
+    QTimer::singleShot(0, page, [&queued, rebuild = std::move(rebuild)] {
+        queued = false;
+        rebuild();
+    });
 }
 
 routes::Args periodLogArgs(const CombinedLessonEntry &entry, const std::optional<UserProfile> &profile)

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces the lesson lists share: a tappable card, a round badge, a one-line
-// plain text and a labelled filter drop-down.
+// plain text, a labelled filter drop-down with the choice it shows, and a
+// rebuild put off to the next turn of the event loop.
 
 #include "main/records/plan_records.h"
 #include "main/routes.h"
@@ -45,6 +46,14 @@ toolkit::ElidedLabel *oneLine(const QString &text, toolkit::TextRole role, const
 toolkit::FieldBox *filterDropDown(const QString &label, const QList<QPair<QString, QString>> &choices,
                                   const QString &value, std::function<void(const QString &)> chosen,
                                   const QString &objectName);
+// The choice a filter drop-down shows for `selected`: itself when it is among
+// the (value, label) choices, else "All".
+QString shownChoice(const QString &selected, const QList<QPair<QString, QString>> &choices);
+
+// Runs rebuild once on the next turn of the event loop, however often it is
+// asked for before then; `queued` is the page's flag for it, and nothing runs
+// once the page is gone.
+void rebuildLater(QObject *page, bool &queued, std::function<void()> rebuild);
 
 // The period log's inputs for a row: its date, period, lesson part, cell and
 // term plan, and the teacher's profile; no timetable id.

@@ -21,7 +21,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -73,13 +72,7 @@ QCoro::Task<> MySchedulesListPage::loadAllData()
 
 void MySchedulesListPage::rebuildLater()
 {
-    if (rebuildQueued_)
-        return;
-    rebuildQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        rebuildQueued_ = false;
-        rebuild();
-    });
+    scheduling::rebuildLater(this, rebuildQueued_, [this] { rebuild(); });
 }
 
 void MySchedulesListPage::togglePreviousYear()
@@ -132,14 +125,6 @@ QList<QPair<QString, QString>> MySchedulesListPage::sortedChoices(const QStringL
     for (const auto &item : dedupeMenuItems(items))
         choices.append({*item.value, item.label});
     return choices;
-}
-
-QString MySchedulesListPage::shownChoice(const QString &selected, const QList<QPair<QString, QString>> &choices) const
-{
-    QList<MenuItem<QString>> items;
-    for (const auto &[v, l] : choices)
-        items.append({v, l});
-    return validateSelected<QString>(selected, items, kAll).value_or(kAll);
 }
 
 void MySchedulesListPage::rebuild()

@@ -38,7 +38,6 @@ private:
     QWidget *buildScheduleCard(const UserSchedule &schedule);
     // Subject and grade choices: "All" first, the rest by label.
     static QList<QPair<QString, QString>> sortedChoices(const QStringList &options);
-    QString shownChoice(const QString &selected, const QList<QPair<QString, QString>> &choices) const;
 
     MySchedulesListState state_;
     bool loading_ = true;

@@ -327,13 +327,8 @@ QCoro::Task<> ScheduleDetailPage::print()
         auto generate = PdfGenerator::generateSchedulePdf(schedule, state_.orderedParts(), state_.catalogueLessons(),
                                                           state_.planLessons());
         QByteArray bytes = co_await std::move(generate);
-        if (!bytes.isEmpty() && guard) {
-            // The bytes as they are, whatever page format the dialog asks for.
-            plugins::LayoutFunction layout = [bytes](plugins::PageFormat) -> QCoro::Task<QByteArray> {
-                QByteArray copy = bytes;  // g++ 12 would move from the capture
-                co_return copy;
-            };
-            auto dialog = plugins::layoutPdf(schedule.planName + QStringLiteral(".pdf"), std::move(layout));
+        if (guard) {
+            auto dialog = plugins::printPdfBytes(schedule.planName + QStringLiteral(".pdf"), bytes);
             co_await std::move(dialog);
         }
     } catch (...) {

@@ -359,13 +359,8 @@ QCoro::Task<> FullTimetableViewPage::printTimetable()
     try {
         auto generate = PdfGenerator::generateFullTimetablePdf(timetable, entries_, times);
         QByteArray bytes = co_await std::move(generate);
-        if (!bytes.isEmpty() && guard) {
-            // The bytes as they are, whatever page format the dialog asks for.
-            plugins::LayoutFunction layout = [bytes](plugins::PageFormat) -> QCoro::Task<QByteArray> {
-                QByteArray copy = bytes;  // g++ 12 would move from the capture
-                co_return copy;
-            };
-            auto print = plugins::layoutPdf(timetable.name + QStringLiteral(".pdf"), std::move(layout));
+        if (guard) {
+            auto print = plugins::printPdfBytes(timetable.name + QStringLiteral(".pdf"), bytes);
             co_await std::move(print);
         }
     } catch (...) {

@@ -19,6 +19,18 @@ QLabel *plainLabel(const QString &text, QWidget *parent)
     return label;
 }
 
+QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color, bool wrap)
+{
+    QLabel *label = plainLabel(text);
+    label->setWordWrap(wrap);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+    label->setStyleSheet(QStringLiteral("background: transparent;"));
+    return label;
+}
+
 QString breakableText(const QString &text)
 {
     static const QChar zeroWidthSpace(0x200B);

@@ -70,4 +70,13 @@ void discardWidget(QWidget *widget)
     widget->deleteLater();
 }
 
+void clearLayout(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *w = item->widget())
+            discardWidget(w);
+        delete item;
+    }
+}
+
 }  // namespace korvane::toolkit

@@ -13,6 +13,9 @@ class ElidedLabel;
 // A label that never reads its text as rich text: for every text that comes
 // from a document or from the teacher.
 QLabel *plainLabel(const QString &text, QWidget *parent = nullptr);
+// A plain label in the font and colour on no background, word-wrapped unless
+// wrap is false.
+QLabel *plainLabel(const QString &text, const QFont &font, const QColor &color = colors::text, bool wrap = true);
 
 // A word-wrapped plain label in the text role and colour that never asks for
 // more width than it is given: a word longer than a line breaks anywhere.

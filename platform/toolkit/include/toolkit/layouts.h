@@ -1,6 +1,7 @@
 #pragma once
 // Scrolling bodies, the section divider and the removal of a shown widget.
 
+class QLayout;
 class QScrollArea;
 class QVBoxLayout;
 class QWidget;
@@ -23,5 +24,8 @@ QWidget *divider();
 
 // Takes the widget out of its parent at once and deletes it later.
 void discardWidget(QWidget *widget);
+
+// Empties the layout, discarding each of its widgets as discardWidget does.
+void clearLayout(QLayout *layout);
 
 }  // namespace korvane::toolkit
