@@ -232,11 +232,7 @@ void EditAcademicCalendarPage::rebuildTimetableField()
 
 void EditAcademicCalendarPage::rebuildTerms()
 {
-    while (QLayoutItem *item = termsColumn_->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            toolkit::discardWidget(w);
-        delete item;
-    }
+    toolkit::clearLayout(termsColumn_);
     if (terms_.isEmpty()) {
         auto *none = toolkit::plainLabel(u"තවම වාර එකතු කර නැත. අතින් එකතු කරන්න හෝ පොදු වාර ආයාත කරන්න."_s);
         none->setWordWrap(true);

@@ -274,11 +274,7 @@ QList<QPushButton *> EditMyCustomLessonPlanPage::suggestionButtons() const
 
 void EditMyCustomLessonPlanPage::rebuildSuggestions()
 {
-    while (QLayoutItem *item = suggestionColumn_->takeAt(0)) {
-        if (QWidget *w = item->widget())
-            w->deleteLater();
-        delete item;
-    }
+    toolkit::clearLayout(suggestionColumn_);
     suggestionArea_->setVisible(!suggestions_.isEmpty());
     if (suggestions_.isEmpty())
         return;

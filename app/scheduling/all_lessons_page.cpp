@@ -157,13 +157,7 @@ void AllLessonsPage::rebuild()
 
 void AllLessonsPage::rebuildList()
 {
-    while (QLayoutItem *item = list_->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    toolkit::clearLayout(list_);
     if (loading_) {
         list_->addWidget(toolkit::centredSpinner());
         return;

@@ -1,5 +1,7 @@
 #include "toolkit/navigator.h"
 
+#include "toolkit/layouts.h"
+
 #include "result_state.h"
 #include "toolkit/elided_label.h"
 #include "toolkit/enclosing.h"
@@ -142,14 +144,8 @@ void Screen::addActionWidget(QWidget *widget)
 
 void Screen::clearActions()
 {
-    while (QLayoutItem *item = actionsRow_->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            // Gone at once: neither shown nor tapped until it is deleted.
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    // Gone at once: neither shown nor tapped until it is deleted.
+    clearLayout(actionsRow_);
 }
 
 void Screen::setBody(QWidget *body)
