@@ -3,6 +3,7 @@
 // plan function's stand-in on the deployment's functions address, and the
 // debug log caught line by line.
 
+#include "debug_log.h"
 #include "teacher_fixture.h"
 #include "cloud/json.h"
 #include "cloud_bridge/backend/cloud_backend.h"
@@ -130,34 +131,6 @@ inline bool filtersOn(const cloud::wire::QuerySpec &q, const QString &field, con
             return true;
     return false;
 }
-
-// The debug log while it lives.
-class CaughtLog {
-public:
-    CaughtLog()
-    {
-        lines().clear();
-        previous_ = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &line) { lines().append(line); });
-    }
-    ~CaughtLog() { qInstallMessageHandler(previous_); }
-    static QStringList &lines()
-    {
-        static QStringList all;
-        return all;
-    }
-    bool has(const QString &line) const { return lines().contains(line); }
-    bool hasPrefix(const QString &prefix) const
-    {
-        for (const QString &l : lines())
-            if (l.startsWith(prefix))
-                return true;
-        return false;
-    }
-
-private:
-    QtMessageHandler previous_ = nullptr;
-};
 
 class LessonPlanFixture : public TeacherFixture {
 protected:

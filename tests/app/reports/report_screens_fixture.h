@@ -9,6 +9,7 @@
 #include "plugins/printing_plugin.h"
 #include "reports/pdf_conversion.h"
 #include "services/assets.h"
+#include "debug_log.h"
 #include "teacher_fixture.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/testing.h"
@@ -136,34 +137,6 @@ private:
     QList<std::function<void()>> held_;
     QStringList reads_;
     QList<Spec> queries_;
-};
-
-// The debug log while it lives.
-class DebugLog {
-public:
-    DebugLog()
-    {
-        lines().clear();
-        previous_ = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &line) { lines().append(line); });
-    }
-    ~DebugLog() { qInstallMessageHandler(previous_); }
-    static QStringList &lines()
-    {
-        static QStringList all;
-        return all;
-    }
-    bool has(const QString &line) const { return lines().contains(line); }
-    bool hasPrefix(const QString &prefix) const
-    {
-        for (const QString &l : lines())
-            if (l.startsWith(prefix))
-                return true;
-        return false;
-    }
-
-private:
-    QtMessageHandler previous_ = nullptr;
 };
 
 class ReportScreens : public TeacherFixture {
