@@ -4,12 +4,9 @@
 // dialog caught, and the debug log kept.
 
 #include "cloud_bridge/backend/document_service.h"
-#include "main/paths.h"
-#include "plugins/plugin_clients.h"
-#include "plugins/printing_plugin.h"
-#include "reports/pdf_conversion.h"
-#include "services/assets.h"
 #include "debug_log.h"
+#include "main/paths.h"
+#include "print_capture.h"
 #include "teacher_fixture.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/testing.h"
@@ -148,19 +145,11 @@ protected:
             return;
         faults = std::make_shared<ReadFaults>(project().documents());
         project().useDocuments(faults);
-        assets::setFolder(QStringLiteral(KORVANE_TEST_ASSETS));
-        pdf::setBrowserSearchForTesting(pdf::BrowserSearch{});
-        PrintingPluginRegisterWithRegistrar(
-            reinterpret_cast<VeyraDesktopPluginRegistrarRef>(engine->registrar(QStringLiteral("PrintingPlugin"))));
-        plugins::setMessenger(engine->appMessenger());
-        printing::setJobCaptureForTesting([this](const printing::CapturedJob &job) { jobs.append(job); });
+        catchPrintJobs(engine, jobs, QStringLiteral(KORVANE_TEST_ASSETS));
     }
     void TearDown() override
     {
-        printing::setJobCaptureForTesting({});
-        plugins::setMessenger(nullptr);
-        pdf::setBrowserSearchForTesting(std::nullopt);
-        assets::setFolder({});
+        stopCatchingPrintJobs();
         TeacherFixture::TearDown();
     }
 
