@@ -8,7 +8,7 @@
 #include "cloud/json.h"
 #include "cloud_bridge/backend/cloud_backend.h"
 #include "deployment/deployment_settings.h"
-#include "cloud_bridge/backend/document_service.h"
+#include "forwarding_documents.h"
 #include "http_stand_in.h"
 #include "toolkit/elided_label.h"
 #include "toolkit/modal.h"
@@ -26,10 +26,10 @@ using namespace Qt::StringLiterals;
 
 // The documents of the local project with queries held back on request, and
 // every query recorded.
-class HoldingDocuments : public cloud::backend::DocumentService {
+class HoldingDocuments : public ForwardingDocuments {
 public:
     using Spec = cloud::wire::QuerySpec;
-    explicit HoldingDocuments(std::shared_ptr<cloud::backend::DocumentService> inner) : inner_(std::move(inner)) {}
+    using ForwardingDocuments::ForwardingDocuments;
 
     // Queries (and counts) for which `hold` answers true wait for release().
     void holdWhen(std::function<bool(const Spec &)> hold)
@@ -65,10 +65,6 @@ public:
         return queried_;
     }
 
-    void get(const QString &path, cloud::backend::Callback<cloud::DocumentSnapshot> done) override
-    {
-        inner_->get(path, std::move(done));
-    }
     void query(const Spec &q, cloud::backend::Callback<QList<cloud::DocumentSnapshot>> done) override
     {
         if (failing(q))
@@ -84,21 +80,6 @@ public:
             return;
         inner_->count(q, std::move(done));
     }
-    void commit(const QList<cloud::wire::Write> &writes, cloud::backend::Callback<cloud::Timestamp> done) override
-    {
-        inner_->commit(writes, std::move(done));
-    }
-    cloud::backend::ListenerId listenDocument(const QString &path,
-                                              cloud::backend::Callback<cloud::DocumentSnapshot> on) override
-    {
-        return inner_->listenDocument(path, std::move(on));
-    }
-    cloud::backend::ListenerId listenQuery(const Spec &q,
-                                           cloud::backend::Callback<QList<cloud::DocumentSnapshot>> on) override
-    {
-        return inner_->listenQuery(q, std::move(on));
-    }
-    void stopListening(cloud::backend::ListenerId id) override { inner_->stopListening(id); }
 
 private:
     bool failing(const Spec &q)
@@ -115,7 +96,6 @@ private:
         held_.append(std::move(run));
         return true;
     }
-    std::shared_ptr<cloud::backend::DocumentService> inner_;
     QMutex mutex_;
     std::function<bool(const Spec &)> hold_;
     std::function<bool(const Spec &)> fail_;

@@ -3,7 +3,7 @@
 // report: reads that fail or wait on request, every read recorded, the print
 // dialog caught, and the debug log kept.
 
-#include "cloud_bridge/backend/document_service.h"
+#include "forwarding_documents.h"
 #include "debug_log.h"
 #include "main/paths.h"
 #include "print_capture.h"
@@ -23,11 +23,11 @@ using veyra::ValueMap;
 
 // The local documents with gets and queries that fail or wait on request.
 // A query is named by its collection path.
-class ReadFaults : public cloud::backend::DocumentService {
+class ReadFaults : public ForwardingDocuments {
 public:
     using Spec = cloud::wire::QuerySpec;
     using Match = std::function<bool(const QString &path)>;
-    explicit ReadFaults(std::shared_ptr<cloud::backend::DocumentService> inner) : inner_(std::move(inner)) {}
+    using ForwardingDocuments::ForwardingDocuments;
 
     void failWhen(Match fail)
     {
@@ -95,22 +95,6 @@ public:
             return;
         inner_->query(q, std::move(done));
     }
-    void count(const Spec &q, cloud::backend::Callback<qint64> done) override { inner_->count(q, std::move(done)); }
-    void commit(const QList<cloud::wire::Write> &writes, cloud::backend::Callback<cloud::Timestamp> done) override
-    {
-        inner_->commit(writes, std::move(done));
-    }
-    cloud::backend::ListenerId listenDocument(const QString &path,
-                                              cloud::backend::Callback<cloud::DocumentSnapshot> on) override
-    {
-        return inner_->listenDocument(path, std::move(on));
-    }
-    cloud::backend::ListenerId listenQuery(const Spec &q,
-                                           cloud::backend::Callback<QList<cloud::DocumentSnapshot>> on) override
-    {
-        return inner_->listenQuery(q, std::move(on));
-    }
-    void stopListening(cloud::backend::ListenerId id) override { inner_->stopListening(id); }
 
 private:
     bool failing(const QString &path)
@@ -127,7 +111,6 @@ private:
         held_.append(std::move(run));
         return true;
     }
-    std::shared_ptr<cloud::backend::DocumentService> inner_;
     QMutex mutex_;
     Match fail_;
     Match hold_;
