@@ -70,7 +70,7 @@ protected:
 
 TEST_F(LessonPlanEditorTest, LoadsTheEditDocumentAloneWhenThereIsOne)
 {
-    CaughtLog log;
+    DebugLog log;
     auto *page = openEditor();
     EXPECT_TRUE(log.has(u"Loading lesson from passed object (master or manual base)"_s));
     EXPECT_EQ(text(page, "teachingTechniques"), u"group work"_s);
@@ -195,7 +195,7 @@ TEST_F(LessonPlanEditorTest, AWriteFailureOrARefusedIdIsShownAndNothingIsWritten
 TEST_F(LessonPlanEditorTest, AiFillsTheFieldsFromTheStandInsPlan)
 {
     answerPlan(kPlan, 300);
-    CaughtLog log;
+    DebugLog log;
     auto *page = openEditor();
     QStringList details;
     QString button;
@@ -304,7 +304,7 @@ TEST_F(LessonPlanEditorTest, FailuresShowTheRedBarAndChangeNoField)
     };
     auto *page = openEditor();
     for (const Case &c : cases) {
-        CaughtLog log;
+        DebugLog log;
         toolkit::testing::clearMessages();
         http.routes[path] = c.reply;
         const int before = http.requests;
@@ -329,7 +329,7 @@ TEST_F(LessonPlanEditorTest, WithoutAnAddressNothingIsAskedOrSent)
     answerPlan(kPlan);
     for (const QString &address : {QString(), u"ftp://127.0.0.1:%1"_s.arg(http.port()), u"http://example.org"_s}) {
         useAddress(address);
-        CaughtLog log;
+        DebugLog log;
         auto *page = openEditor();
         toolkit::testing::clearMessages();
         page->generateWithAi();

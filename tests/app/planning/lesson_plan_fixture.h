@@ -3,11 +3,12 @@
 // plan function's stand-in on the deployment's functions address, and the
 // debug log caught line by line.
 
+#include "debug_log.h"
 #include "teacher_fixture.h"
 #include "cloud/json.h"
 #include "cloud_bridge/backend/cloud_backend.h"
 #include "deployment/deployment_settings.h"
-#include "cloud_bridge/backend/document_service.h"
+#include "forwarding_documents.h"
 #include "http_stand_in.h"
 #include "toolkit/elided_label.h"
 #include "toolkit/modal.h"
@@ -25,10 +26,10 @@ using namespace Qt::StringLiterals;
 
 // The documents of the local project with queries held back on request, and
 // every query recorded.
-class HoldingDocuments : public cloud::backend::DocumentService {
+class HoldingDocuments : public ForwardingDocuments {
 public:
     using Spec = cloud::wire::QuerySpec;
-    explicit HoldingDocuments(std::shared_ptr<cloud::backend::DocumentService> inner) : inner_(std::move(inner)) {}
+    using ForwardingDocuments::ForwardingDocuments;
 
     // Queries (and counts) for which `hold` answers true wait for release().
     void holdWhen(std::function<bool(const Spec &)> hold)
@@ -64,10 +65,6 @@ public:
         return queried_;
     }
 
-    void get(const QString &path, cloud::backend::Callback<cloud::DocumentSnapshot> done) override
-    {
-        inner_->get(path, std::move(done));
-    }
     void query(const Spec &q, cloud::backend::Callback<QList<cloud::DocumentSnapshot>> done) override
     {
         if (failing(q))
@@ -83,21 +80,6 @@ public:
             return;
         inner_->count(q, std::move(done));
     }
-    void commit(const QList<cloud::wire::Write> &writes, cloud::backend::Callback<cloud::Timestamp> done) override
-    {
-        inner_->commit(writes, std::move(done));
-    }
-    cloud::backend::ListenerId listenDocument(const QString &path,
-                                              cloud::backend::Callback<cloud::DocumentSnapshot> on) override
-    {
-        return inner_->listenDocument(path, std::move(on));
-    }
-    cloud::backend::ListenerId listenQuery(const Spec &q,
-                                           cloud::backend::Callback<QList<cloud::DocumentSnapshot>> on) override
-    {
-        return inner_->listenQuery(q, std::move(on));
-    }
-    void stopListening(cloud::backend::ListenerId id) override { inner_->stopListening(id); }
 
 private:
     bool failing(const Spec &q)
@@ -114,7 +96,6 @@ private:
         held_.append(std::move(run));
         return true;
     }
-    std::shared_ptr<cloud::backend::DocumentService> inner_;
     QMutex mutex_;
     std::function<bool(const Spec &)> hold_;
     std::function<bool(const Spec &)> fail_;
@@ -130,34 +111,6 @@ inline bool filtersOn(const cloud::wire::QuerySpec &q, const QString &field, con
             return true;
     return false;
 }
-
-// The debug log while it lives.
-class CaughtLog {
-public:
-    CaughtLog()
-    {
-        lines().clear();
-        previous_ = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &line) { lines().append(line); });
-    }
-    ~CaughtLog() { qInstallMessageHandler(previous_); }
-    static QStringList &lines()
-    {
-        static QStringList all;
-        return all;
-    }
-    bool has(const QString &line) const { return lines().contains(line); }
-    bool hasPrefix(const QString &prefix) const
-    {
-        for (const QString &l : lines())
-            if (l.startsWith(prefix))
-                return true;
-        return false;
-    }
-
-private:
-    QtMessageHandler previous_ = nullptr;
-};
 
 class LessonPlanFixture : public TeacherFixture {
 protected:

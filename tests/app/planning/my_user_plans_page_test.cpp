@@ -1,6 +1,7 @@
 // The plans screen on a local project: the filters, the groups, delete and
 // the hand-off to scheduling.
 
+#include "debug_log.h"
 #include "deployment/deployment_settings.h"
 #include "main/app_routes.h"
 #include "main/routes.h"
@@ -23,37 +24,12 @@ using namespace Qt::StringLiterals;
 using cloud::Value;
 using cloud::ValueMap;
 namespace testing = toolkit::testing;
+using test::DebugLog;
 using test::runTask;
 
 const int kYear = QDate::currentDate().year();
 const QString kSchedule = u"මෙම සැලැස්ම කාලසටහනට එකතු කරන්න"_s;
 const QString kDelete = u"සැලැස්ම මකන්න"_s;
-
-// Debug lines written while it lives.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        lines().clear();
-        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &line) {
-            lines().append(line);
-        });
-    }
-    ~LogCapture() { qInstallMessageHandler(previous_); }
-    static QStringList &lines()
-    {
-        static QStringList all;
-        return all;
-    }
-    bool has(const QString &line) const { return lines().contains(line); }
-    bool hasPrefix(const QString &prefix) const
-    {
-        return std::any_of(lines().begin(), lines().end(), [&](const QString &l) { return l.startsWith(prefix); });
-    }
-
-private:
-    QtMessageHandler previous_;
-};
 
 class PlansPageTest : public test::PlanningFixture {
 protected:
@@ -351,7 +327,7 @@ TEST_F(PlansPageTest, DeleteTakesThePlanAndItsSchedulesInOneBatch)
     documents->failCommitsUnder({});
     testing::clearMessages();
 
-    LogCapture log;
+    DebugLog log;
     expandAll(page);
     testing::handleNext([](toolkit::Modal *modal) {
         auto *dialog = qobject_cast<toolkit::Dialog *>(modal);
@@ -401,7 +377,7 @@ TEST_F(PlansPageTest, HandOffPassesTheScheduleOfTheChosenTimetable)
     UserTermPlan p;
     p.id = u"p"_s;
 
-    LogCapture log;
+    DebugLog log;
     testing::answerNext(timetables[0]);
     runTask(page->scheduleThisManualPlan(p));
     ASSERT_TRUE(test::waitFor([&] { return handOffs.size() == 1; }));
@@ -458,7 +434,7 @@ TEST_F(PlansPageTest, BeforeTheFiltersLoadOrAfterTheyFailThereAreNoTimetables)
     }
     testing::clearMessages();
 
-    LogCapture log;
+    DebugLog log;
     calendar(u"c"_s, u"Calendar"_s, kYear, /*termHasDates=*/false);
     auto *page = open(new MyUserPlansPage);
     ASSERT_TRUE(test::waitFor([&] { return log.hasPrefix(u"Error loading filters: "_s); }));

@@ -472,7 +472,7 @@ TEST_F(OwnLessonPlansTest, AFailedRequestKeepsTheFields)
     auto *editor = openNew();
     editor->setFieldText(u"title"_s, u"Mine"_s);
     http.routes[path] = {403, "denied"};
-    CaughtLog log;
+    DebugLog log;
     driveDialog([](OwnPlanAiDialog *d) { chooseAndConfirm(d); });
     editor->generateWithAi();
     EXPECT_TRUE(waitForBar(u"AI දෝෂය: Exception: AI API Error (403): denied"_s));

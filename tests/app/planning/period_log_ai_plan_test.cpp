@@ -112,7 +112,7 @@ TEST_F(PeriodLogAiTest, SendsTheRequestAndHandsBackTheTextForms)
 {
     answerPlan(R"({"title":"Fractions","requiredPeriods":2,"teachingMaterials":["a","b"],"extra":{"k":1},
                    "flag":true,"lessonPlan":null,"ratio":2.5})");
-    CaughtLog log;
+    DebugLog log;
     confirmNext(u"  pairs work  "_s);
     const auto initial = run(maths());
     ASSERT_TRUE(initial);
@@ -200,7 +200,7 @@ TEST_F(PeriodLogAiTest, FailuresClearTheFlagAndShowTheRedBar)
         {{200, R"({"result":null})"}, u"AI දෝෂය: Exception: AI හිස් ප්රතිචාරයක් ලබා දුන්නේය"_s},
     };
     for (const Case &c : cases) {
-        CaughtLog log;
+        DebugLog log;
         loading.clear();
         toolkit::testing::clearMessages();
         http.routes[path] = c.reply;

@@ -2,7 +2,7 @@
 // dialog with "<timetable name>.pdf" and the generator's bytes, and the error bar.
 
 #include "plugins/plugin_clients.h"
-#include "plugins/printing_plugin.h"
+#include "print_capture.h"
 #include "report_support.h"
 #include "timetable_documents.h"
 #include "teacher_fixture.h"
@@ -29,19 +29,11 @@ protected:
     void SetUp() override
     {
         TeacherFixture::SetUp();
-        assets::setFolder(QStringLiteral(KORVANE_TEST_ASSETS));
-        pdf::setBrowserSearchForTesting(pdf::BrowserSearch{});
-        PrintingPluginRegisterWithRegistrar(
-            reinterpret_cast<VeyraDesktopPluginRegistrarRef>(engine->registrar(QStringLiteral("PrintingPlugin"))));
-        plugins::setMessenger(engine->appMessenger());
-        printing::setJobCaptureForTesting([this](const printing::CapturedJob &job) { jobs.append(job); });
+        test::catchPrintJobs(engine, jobs, QStringLiteral(KORVANE_TEST_ASSETS));
     }
     void TearDown() override
     {
-        printing::setJobCaptureForTesting({});
-        plugins::setMessenger(nullptr);
-        pdf::setBrowserSearchForTesting(std::nullopt);
-        assets::setFolder({});
+        test::stopCatchingPrintJobs();
         TeacherFixture::TearDown();
     }
 

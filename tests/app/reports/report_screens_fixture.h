@@ -3,12 +3,10 @@
 // report: reads that fail or wait on request, every read recorded, the print
 // dialog caught, and the debug log kept.
 
-#include "cloud_bridge/backend/document_service.h"
+#include "forwarding_documents.h"
+#include "debug_log.h"
 #include "main/paths.h"
-#include "plugins/plugin_clients.h"
-#include "plugins/printing_plugin.h"
-#include "reports/pdf_conversion.h"
-#include "services/assets.h"
+#include "print_capture.h"
 #include "teacher_fixture.h"
 #include "toolkit/message_bar.h"
 #include "toolkit/testing.h"
@@ -25,11 +23,11 @@ using veyra::ValueMap;
 
 // The local documents with gets and queries that fail or wait on request.
 // A query is named by its collection path.
-class ReadFaults : public cloud::backend::DocumentService {
+class ReadFaults : public ForwardingDocuments {
 public:
     using Spec = cloud::wire::QuerySpec;
     using Match = std::function<bool(const QString &path)>;
-    explicit ReadFaults(std::shared_ptr<cloud::backend::DocumentService> inner) : inner_(std::move(inner)) {}
+    using ForwardingDocuments::ForwardingDocuments;
 
     void failWhen(Match fail)
     {
@@ -97,22 +95,6 @@ public:
             return;
         inner_->query(q, std::move(done));
     }
-    void count(const Spec &q, cloud::backend::Callback<qint64> done) override { inner_->count(q, std::move(done)); }
-    void commit(const QList<cloud::wire::Write> &writes, cloud::backend::Callback<cloud::Timestamp> done) override
-    {
-        inner_->commit(writes, std::move(done));
-    }
-    cloud::backend::ListenerId listenDocument(const QString &path,
-                                              cloud::backend::Callback<cloud::DocumentSnapshot> on) override
-    {
-        return inner_->listenDocument(path, std::move(on));
-    }
-    cloud::backend::ListenerId listenQuery(const Spec &q,
-                                           cloud::backend::Callback<QList<cloud::DocumentSnapshot>> on) override
-    {
-        return inner_->listenQuery(q, std::move(on));
-    }
-    void stopListening(cloud::backend::ListenerId id) override { inner_->stopListening(id); }
 
 private:
     bool failing(const QString &path)
@@ -129,41 +111,12 @@ private:
         held_.append(std::move(run));
         return true;
     }
-    std::shared_ptr<cloud::backend::DocumentService> inner_;
     QMutex mutex_;
     Match fail_;
     Match hold_;
     QList<std::function<void()>> held_;
     QStringList reads_;
     QList<Spec> queries_;
-};
-
-// The debug log while it lives.
-class DebugLog {
-public:
-    DebugLog()
-    {
-        lines().clear();
-        previous_ = qInstallMessageHandler(
-            [](QtMsgType, const QMessageLogContext &, const QString &line) { lines().append(line); });
-    }
-    ~DebugLog() { qInstallMessageHandler(previous_); }
-    static QStringList &lines()
-    {
-        static QStringList all;
-        return all;
-    }
-    bool has(const QString &line) const { return lines().contains(line); }
-    bool hasPrefix(const QString &prefix) const
-    {
-        for (const QString &l : lines())
-            if (l.startsWith(prefix))
-                return true;
-        return false;
-    }
-
-private:
-    QtMessageHandler previous_ = nullptr;
 };
 
 class ReportScreens : public TeacherFixture {
@@ -175,19 +128,11 @@ protected:
             return;
         faults = std::make_shared<ReadFaults>(project().documents());
         project().useDocuments(faults);
-        assets::setFolder(QStringLiteral(KORVANE_TEST_ASSETS));
-        pdf::setBrowserSearchForTesting(pdf::BrowserSearch{});
-        PrintingPluginRegisterWithRegistrar(
-            reinterpret_cast<VeyraDesktopPluginRegistrarRef>(engine->registrar(QStringLiteral("PrintingPlugin"))));
-        plugins::setMessenger(engine->appMessenger());
-        printing::setJobCaptureForTesting([this](const printing::CapturedJob &job) { jobs.append(job); });
+        catchPrintJobs(engine, jobs, QStringLiteral(KORVANE_TEST_ASSETS));
     }
     void TearDown() override
     {
-        printing::setJobCaptureForTesting({});
-        plugins::setMessenger(nullptr);
-        pdf::setBrowserSearchForTesting(std::nullopt);
-        assets::setFolder({});
+        stopCatchingPrintJobs();
         TeacherFixture::TearDown();
     }
 

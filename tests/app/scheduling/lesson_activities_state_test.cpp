@@ -1,7 +1,7 @@
 #include "scheduling/lesson_activities_state.h"
 
 #include "cloud/json.h"
-#include "cloud_bridge/backend/document_service.h"
+#include "forwarding_documents.h"
 #include "deployment/deployment_settings.h"
 #include "main/paths.h"
 #include "teacher_fixture.h"
@@ -109,24 +109,12 @@ TEST(LessonActivityValuesTest, AnEditKeepsExactlyFiveKeys)
 
 // Commits that write a new document under the prefix fail; deletes alone pass.
 // A save that deleted first and added afterwards would lose the old set here.
-class RefusingNewDocuments : public cloud::backend::DocumentService {
+class RefusingNewDocuments : public ForwardingDocuments {
 public:
     RefusingNewDocuments(std::shared_ptr<cloud::backend::DocumentService> inner, QString prefix)
-        : inner_(std::move(inner)),
+        : ForwardingDocuments(std::move(inner)),
           prefix_(std::move(prefix))
     {}
-    void get(const QString &path, cloud::backend::Callback<cloud::DocumentSnapshot> done) override
-    {
-        inner_->get(path, std::move(done));
-    }
-    void query(const cloud::wire::QuerySpec &q, cloud::backend::Callback<QList<cloud::DocumentSnapshot>> done) override
-    {
-        inner_->query(q, std::move(done));
-    }
-    void count(const cloud::wire::QuerySpec &q, cloud::backend::Callback<qint64> done) override
-    {
-        inner_->count(q, std::move(done));
-    }
     void commit(const QList<cloud::wire::Write> &writes, cloud::backend::Callback<cloud::Timestamp> done) override
     {
         for (const auto &w : writes)
@@ -135,20 +123,8 @@ public:
                                                                                QStringLiteral("refused")));
         inner_->commit(writes, std::move(done));
     }
-    cloud::backend::ListenerId listenDocument(const QString &path,
-                                              cloud::backend::Callback<cloud::DocumentSnapshot> on) override
-    {
-        return inner_->listenDocument(path, std::move(on));
-    }
-    cloud::backend::ListenerId listenQuery(const cloud::wire::QuerySpec &q,
-                                           cloud::backend::Callback<QList<cloud::DocumentSnapshot>> on) override
-    {
-        return inner_->listenQuery(q, std::move(on));
-    }
-    void stopListening(cloud::backend::ListenerId id) override { inner_->stopListening(id); }
 
 private:
-    std::shared_ptr<cloud::backend::DocumentService> inner_;
     QString prefix_;
 };
 

@@ -4,7 +4,7 @@
 // collection failing on request.
 
 #include "teacher_fixture.h"
-#include "cloud_bridge/backend/document_service.h"
+#include "forwarding_documents.h"
 #include "main/paths.h"
 
 #include <QMutex>
@@ -15,10 +15,10 @@ using cloud::Value;
 using cloud::ValueList;
 using cloud::ValueMap;
 
-class RecordingDocuments : public cloud::backend::DocumentService {
+class RecordingDocuments : public ForwardingDocuments {
 public:
     using Spec = cloud::wire::QuerySpec;
-    explicit RecordingDocuments(std::shared_ptr<cloud::backend::DocumentService> inner) : inner_(std::move(inner)) {}
+    using ForwardingDocuments::ForwardingDocuments;
 
     // Queries of collections whose path ends with the text fail "unavailable".
     void failQueriesOf(const QString &suffix)
@@ -64,25 +64,8 @@ public:
                 QStringLiteral("unavailable"), QStringLiteral("the service is unavailable")));
         inner_->query(q, std::move(done));
     }
-    void count(const Spec &q, cloud::backend::Callback<qint64> done) override { inner_->count(q, std::move(done)); }
-    void commit(const QList<cloud::wire::Write> &writes, cloud::backend::Callback<cloud::Timestamp> done) override
-    {
-        inner_->commit(writes, std::move(done));
-    }
-    cloud::backend::ListenerId listenDocument(const QString &path,
-                                              cloud::backend::Callback<cloud::DocumentSnapshot> on) override
-    {
-        return inner_->listenDocument(path, std::move(on));
-    }
-    cloud::backend::ListenerId listenQuery(const Spec &q,
-                                           cloud::backend::Callback<QList<cloud::DocumentSnapshot>> on) override
-    {
-        return inner_->listenQuery(q, std::move(on));
-    }
-    void stopListening(cloud::backend::ListenerId id) override { inner_->stopListening(id); }
 
 private:
-    std::shared_ptr<cloud::backend::DocumentService> inner_;
     QMutex mutex_;
     QString failing_;
     QList<Spec> queries_;

@@ -3,7 +3,7 @@
 
 #include "lesson_lists_fixture.h"
 #include "plugins/plugin_clients.h"
-#include "plugins/printing_plugin.h"
+#include "print_capture.h"
 #include "report_support.h"
 #include "shown_text.h"
 #include "scheduling/all_lessons_page.h"
@@ -284,19 +284,11 @@ protected:
     void SetUp() override
     {
         LessonListScreens::SetUp();
-        assets::setFolder(QStringLiteral(KORVANE_TEST_ASSETS));
-        pdf::setBrowserSearchForTesting(pdf::BrowserSearch{});
-        PrintingPluginRegisterWithRegistrar(
-            reinterpret_cast<VeyraDesktopPluginRegistrarRef>(engine->registrar(QStringLiteral("PrintingPlugin"))));
-        plugins::setMessenger(engine->appMessenger());
-        printing::setJobCaptureForTesting([this](const printing::CapturedJob &job) { jobs.append(job); });
+        test::catchPrintJobs(engine, jobs, QStringLiteral(KORVANE_TEST_ASSETS));
     }
     void TearDown() override
     {
-        printing::setJobCaptureForTesting({});
-        plugins::setMessenger(nullptr);
-        pdf::setBrowserSearchForTesting(std::nullopt);
-        assets::setFolder({});
+        test::stopCatchingPrintJobs();
         LessonListScreens::TearDown();
     }
     QList<printing::CapturedJob> jobs;
