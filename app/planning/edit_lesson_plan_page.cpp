@@ -37,17 +37,6 @@ namespace {
 
 void debugLog(const QString &line) { qDebug().noquote() << line; }
 
-// A stored value as field text: absent or null empty, a text as it is, any
-// other value in its text form rather than lost.
-QString fieldText(const Value &value)
-{
-    if (value.isNull())
-        return {};
-    if (value.isString())
-        return value.toString();
-    return cloud::textForm(value);
-}
-
 // An icon, the bold label and below it the value ("N/A" when empty).
 QWidget *displayField(toolkit::Icon icon, const QString &label, const QString &value)
 {
@@ -276,7 +265,7 @@ QCoro::Task<> EditLessonPlanPage::loadLessonData()
     } else {
         debugLog(QStringLiteral("Loading lesson from user's saved edits..."));
         for (const QString &key : fieldKeys())
-            fields_.value(key)->setText(fieldText(edit->data.value(key)));
+            fields_.value(key)->setText(cloud::storedText(edit->data.value(key)));
     }
     setLoading(false);
 }

@@ -9,19 +9,6 @@ using namespace Qt::StringLiterals;
 using veyra::Value;
 using veyra::ValueMap;
 
-namespace {
-
-QString asText(const Value &value)
-{
-    if (value.isString())
-        return value.toString();
-    if (value.isNull())
-        return {};
-    return cloud::textForm(value);
-}
-
-}  // namespace
-
 DailyReportCardModel dailyReportCard(const DailyReportDay &day, const QString &weekday, int period)
 {
     DailyReportCardModel m;
@@ -89,7 +76,7 @@ DailyReportCardModel dailyReportCard(const DailyReportDay &day, const QString &w
                 {u"ගෙදර වැඩ"_s, u"plannedHomework"_s},
             };
             for (const auto &[label, key] : rows) {
-                const QString text = asText(plan->value(key));
+                const QString text = cloud::storedText(plan->value(key));
                 if (!text.isEmpty())
                     m.planRows.append({label, text});
             }
@@ -98,12 +85,12 @@ DailyReportCardModel dailyReportCard(const DailyReportDay &day, const QString &w
         for (qsizetype i = 0; i < list.size(); ++i) {
             const Value &a = list[i];
             const QString number = QString::number(i + 1);
-            QString name = asText(a[u"title"_s]);
+            QString name = cloud::storedText(a[u"title"_s]);
             if (name.isEmpty())
-                name = asText(a[u"name"_s]);
+                name = cloud::storedText(a[u"name"_s]);
             if (name.isEmpty())
                 name = u"ක්රියාකාරකම "_s + number;
-            m.activities.append({number + u". "_s + name, asText(a[u"duration"_s]), asText(a[u"description"_s])});
+            m.activities.append({number + u". "_s + name, cloud::storedText(a[u"duration"_s]), cloud::storedText(a[u"description"_s])});
         }
     }
     return m;

@@ -32,21 +32,12 @@ cloud::CollectionReference userCollection(const QString &uid, const QString &nam
     return cloud::Firestore::instance().collection(paths::userCollection(uid, name));
 }
 
-// A stored value as text: a text as it is, another value in its text form.
-QString asText(const Value &value)
-{
-    if (value.isString())
-        return value.toString();
-    if (value.isNull())
-        return {};
-    return cloud::textForm(value);
-}
 
 QMap<QString, QString> textMap(const ValueMap &map)
 {
     QMap<QString, QString> out;
     for (auto it = map.cbegin(); it != map.cend(); ++it)
-        out.insert(it.key(), asText(it.value()));
+        out.insert(it.key(), cloud::storedText(it.value()));
     return out;
 }
 

@@ -98,12 +98,7 @@ qint64 activitiesTotal(const QList<ValueMap> &activities)
 
 QString activityText(const ValueMap &activity, const QString &key)
 {
-    const Value &value = activity.value(key);
-    if (value.isString())
-        return value.toString();
-    if (value.isNull())
-        return {};
-    return cloud::textForm(value);
+    return cloud::storedText(activity.value(key));
 }
 
 QString activityTitle(const ValueMap &activity, int index)

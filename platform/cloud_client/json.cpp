@@ -198,4 +198,6 @@ QString textForm(const Value &value)
     return value.debugString();
 }
 
+QString storedText(const Value &value) { return value.isNull() ? QString() : textForm(value); }
+
 }  // namespace cloud

@@ -293,6 +293,11 @@ TEST(JsonTest, ReadsNumbersAsTheyWereWrittenAndGivesTextForms)
                                            {"m", "{code: 7}"}})
         EXPECT_EQ(textForm(v[QString::fromLatin1(c.key)]), QString::fromUtf8(c.text)) << c.key;
     EXPECT_EQ(textForm(veyra::Value(2.0)), QStringLiteral("2.0"));
+    // Shown as stored text: null and absent are empty, the rest as above.
+    EXPECT_EQ(storedText(v[QStringLiteral("n")]), QString());
+    EXPECT_EQ(storedText(v[QStringLiteral("absent")]), QString());
+    EXPECT_EQ(storedText(v[QStringLiteral("s")]), QStringLiteral("x"));
+    EXPECT_EQ(storedText(v[QStringLiteral("i")]), QStringLiteral("12"));
 
     EXPECT_THROW(decodeJson(QStringLiteral("{bad}")), JsonFormatError);
     EXPECT_THROW(decodeJson(QStringLiteral("")), JsonFormatError);

@@ -245,7 +245,7 @@ QMap<QString, QString> planTextForms(const ValueMap &plan)
 {
     QMap<QString, QString> out;
     for (auto it = plan.begin(); it != plan.end(); ++it)
-        out.insert(it.key(), it.value().isNull() ? QString() : cloud::textForm(it.value()));
+        out.insert(it.key(), cloud::storedText(it.value()));
     return out;
 }
 

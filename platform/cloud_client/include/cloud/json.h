@@ -73,4 +73,8 @@ QString jsonTypeName(const veyra::Value &value);
 // as "[a, 7]" and a map as "{code: 7, text: x}", keys in sorted order.
 QString textForm(const veyra::Value &value);
 
+// A stored value shown as text: absent or null as empty, any other value in
+// its text form (a text as it is) rather than lost.
+QString storedText(const veyra::Value &value);
+
 }  // namespace cloud
