@@ -32,6 +32,28 @@ TEST(EngineView, NextFrameCallbackFiresOnceAfterTheFrame)
     EXPECT_TRUE(waitFor([&] { return frames == 2; }));
 }
 
+TEST(EngineView, HiddenFrameDrawsTheWholeView)
+{
+    // The offscreen frame is drawn in bands; a child in the last, partial one
+    // (the view is 3 bands and 8 lines tall) is drawn too.
+    struct Child : QWidget {
+        using QWidget::QWidget;
+        int paints = 0;
+        void paintEvent(QPaintEvent *) override { ++paints; }
+    };
+    veyra::Engine engine;
+    QWidget window;
+    QWidget *view = engine.createView(320, 200);
+    view->setParent(&window);
+    auto *child = new Child(view);
+    child->setGeometry(10, 194, 50, 4);
+    bool drawn = false;
+    engine.setNextFrameCallback([&] { drawn = true; });
+    engine.forceRedraw();
+    ASSERT_TRUE(waitFor([&] { return drawn; }));
+    EXPECT_GE(child->paints, 1);
+}
+
 TEST(EngineView, RegistrarsAreKeptByNameInFirstRequestOrder)
 {
     veyra::Engine engine;

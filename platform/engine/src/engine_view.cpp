@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <algorithm>
 #include <cstdio>
 
 #ifdef _WIN32
@@ -132,9 +133,14 @@ void Engine::forceRedraw()
             root->update();
             return;
         }
-        // Hidden window: draw the frame offscreen so the host can show it.
-        QImage frame(root->size().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-        root->render(&frame);
+        // Hidden window: draw the frame offscreen so the host can show it, a
+        // band at a time: a whole-window image would cost the start as much
+        // memory as the window's own backing store.
+        const QSize size = root->size().expandedTo(QSize(1, 1));
+        const int band = std::min(size.height(), 64);
+        QImage frame(size.width(), band, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < size.height(); y += band)
+            root->render(&frame, QPoint(), QRegion(0, y, size.width(), band));
         frameDrawn();
     });
 }
