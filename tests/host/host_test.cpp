@@ -40,6 +40,10 @@ TEST(Host, WindowShownOnceAtTheFirstFrameInItsNormalSize)
     ASSERT_TRUE(window.Create(QStringLiteral("korvane_desk"), QPoint(10, 10), QSize(1280, 720)));
     EXPECT_FALSE(window.isVisible());
     ASSERT_TRUE(waitFor([&] { return window.isVisible(); }));
+    // The module, loaded after that frame, builds its screen in the view.
+    QWidget *view = window.findChild<QWidget *>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(waitFor([&] { return view->findChild<QWidget *>() != nullptr; }));
     korvane::test::spin(200);
     EXPECT_EQ(window.showCount(), 1);
     EXPECT_EQ(window.windowTitle(), QStringLiteral("korvane_desk"));
