@@ -7,7 +7,6 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include <algorithm>
 #include <cstdio>
 
 #ifdef _WIN32
@@ -137,7 +136,7 @@ void Engine::forceRedraw()
         // band at a time: a whole-window image would cost the start as much
         // memory as the window's own backing store.
         const QSize size = root->size().expandedTo(QSize(1, 1));
-        const int band = std::min(size.height(), 64);
+        const int band = qMin(size.height(), 64);
         QImage frame(size.width(), band, QImage::Format_ARGB32_Premultiplied);
         for (int y = 0; y < size.height(); y += band)
             root->render(&frame, QPoint(), QRegion(0, y, size.width(), band));
