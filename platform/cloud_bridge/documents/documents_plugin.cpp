@@ -175,7 +175,7 @@ private:
 
 veyra::MethodCallHandler cloud::bridge::documentsCallHandler(veyra::BinaryMessenger *messenger)
 {
-    // The bridge lives as long as the messenger, which holds the handler.
+    // The bridge is the messenger's child: it ends with the messenger, as the handler does.
     QPointer<DocumentsBridge> bridge = new DocumentsBridge(messenger);
     return [bridge](const veyra::MethodCall &call, std::shared_ptr<veyra::MethodResult> result) {
         if (bridge)

@@ -5,6 +5,11 @@
 // process; each messenger gets its own bridges. Messages are handled on the UI
 // thread one after the other, so those queued behind the first are handled,
 // in their order, once it has loaded.
+//
+// The load starts on a pool thread at the first registration, while the
+// module starts and draws its first frame; the first message waits for it if
+// it has not ended. The library's constructors take no lock of the UI thread,
+// which, loading a library of its own meanwhile, only waits for the loader.
 #include "cloud_bridge/app/app_plugin.h"
 #include "cloud_bridge/auth/auth_plugin.h"
 #include "cloud_bridge/documents/documents_plugin.h"
@@ -52,7 +57,8 @@ const Library &library()
     return loaded;
 }
 
-// Starts the load on a pool thread; library() waits for it where it has begun.
+// Starts the load on a pool thread. Whichever thread calls library() first
+// loads; the other waits for it.
 void startLoading()
 {
     static const bool started = [] {
