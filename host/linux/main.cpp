@@ -2,11 +2,14 @@
 // program, one window, the message loop.
 #include "veyra_window.h"
 
+#include "deployment/process_time_zone.h"
+
 #include <QApplication>
 #include <QDir>
 
 int main(int argc, char *argv[])
 {
+    korvane::pinProcessTimeZone();
     QApplication app(argc, argv);
 
     EngineProject project(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data")));
