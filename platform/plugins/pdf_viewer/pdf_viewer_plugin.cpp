@@ -1,5 +1,5 @@
 #include "plugins/pdf_viewer_plugin.h"
-#include "plugins/lazy_library.h"
+#include "plugins/library_beside.h"
 #include "veyra/plugin.h"
 
 // The channel is registered at once; the documents' work and the PDF library
@@ -12,7 +12,8 @@ using Handle = void (*)(const veyra::MethodCall &, std::shared_ptr<veyra::Method
 Handle worker()
 {
     static const Handle handle = reinterpret_cast<Handle>(
-        korvane::plugins::symbolOfLibrary(reinterpret_cast<const void *>(&PdfViewerPluginRegisterWithRegistrar),
+        // The library lies beside the engine's core library.
+        korvane::plugins::symbolBeside(reinterpret_cast<const void *>(&VeyraDesktopPluginRegistrarGetMessenger),
                                        KORVANE_PDF_VIEWER_WORKER, "PdfViewerWorkerHandle"));
     return handle;
 }

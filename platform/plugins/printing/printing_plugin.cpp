@@ -1,5 +1,5 @@
 #include "plugins/printing_plugin.h"
-#include "plugins/lazy_library.h"
+#include "plugins/library_beside.h"
 #include "veyra/plugin.h"
 
 // The channel is registered at once; the jobs and the print and PDF libraries
@@ -12,7 +12,8 @@ using Handle = void (*)(veyra::PluginRegistrar *, const veyra::MethodCall &, std
 Handle jobs()
 {
     static const Handle handle = reinterpret_cast<Handle>(
-        korvane::plugins::symbolOfLibrary(reinterpret_cast<const void *>(&PrintingPluginRegisterWithRegistrar),
+        // The library lies beside the engine's core library.
+        korvane::plugins::symbolBeside(reinterpret_cast<const void *>(&VeyraDesktopPluginRegistrarGetMessenger),
                                        KORVANE_PRINTING_JOBS, "PrintingJobsHandle"));
     return handle;
 }

@@ -1,7 +1,8 @@
 #pragma once
-// A plug-in keeps its heavy part in a library of its own and loads it when its
-// channel gets its first message: the start of the program does not pay for
-// libraries that the first screens never use.
+// A plug-in keeps its heavy part in a library of its own, in the same folder
+// as a library the plug-in links (the engine's), and loads it when its channel
+// gets its first message: the start of the program does not pay for libraries
+// that the first screens never use.
 
 #include <string>
 
@@ -13,13 +14,11 @@
 
 namespace korvane::plugins {
 
-// The address of `symbol` in the library file `file`; nullptr when the file
+// The address of `symbol` in the library file `file` that lies beside the
+// library holding `anchor` (any address inside it); nullptr when the file
 // cannot be loaded or has no such symbol. A library already loaded is not
-// loaded twice. On Windows the plug-ins are libraries of their own and `file`
-// lies beside the one holding `anchor` (any address inside it); elsewhere they
-// are linked into the program and `file` is found through the program's
-// library path.
-inline void *symbolOfLibrary([[maybe_unused]] const void *anchor, const char *file, const char *symbol)
+// loaded twice.
+inline void *symbolBeside(const void *anchor, const char *file, const char *symbol)
 {
 #ifdef _WIN32
     HMODULE self = nullptr;
@@ -37,8 +36,14 @@ inline void *symbolOfLibrary([[maybe_unused]] const void *anchor, const char *fi
     HMODULE library = LoadLibraryW(path.c_str());
     return library ? reinterpret_cast<void *>(GetProcAddress(library, symbol)) : nullptr;
 #else
-    // A bare name is searched in the calling object's (the program's) run path.
-    void *library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
+    Dl_info info{};
+    if (!dladdr(anchor, &info) || !info.dli_fname)
+        return nullptr;
+    std::string path(info.dli_fname);
+    const std::string::size_type slash = path.rfind('/');
+    path.erase(slash == std::string::npos ? 0 : slash + 1);
+    path += file;
+    void *library = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     return library ? dlsym(library, symbol) : nullptr;
 #endif
 }
