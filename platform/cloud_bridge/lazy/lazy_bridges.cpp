@@ -6,10 +6,8 @@
 // thread one after the other, so those queued behind the first are handled,
 // in their order, once it has loaded.
 //
-// The load starts on a pool thread at the first registration, while the
-// module starts and draws its first frame; the first message waits for it if
-// it has not ended. The library's constructors take no lock of the UI thread,
-// which, loading a library of its own meanwhile, only waits for the loader.
+// The first message arrives once the application module runs, after the
+// first frame: nothing of the library is loaded before the window is shown.
 #include "cloud_bridge/app/app_plugin.h"
 #include "cloud_bridge/auth/auth_plugin.h"
 #include "cloud_bridge/documents/documents_plugin.h"
@@ -22,7 +20,6 @@
 #include "veyra/plugin.h"
 
 #include <QPointer>
-#include <QThreadPool>
 
 namespace {
 
@@ -55,17 +52,6 @@ const Library &library()
         return l;
     }();
     return loaded;
-}
-
-// Starts the load on a pool thread. Whichever thread calls library() first
-// loads; the other waits for it.
-void startLoading()
-{
-    static const bool started = [] {
-        QThreadPool::globalInstance()->start([] { (void)library(); });
-        return true;
-    }();
-    (void)started;
 }
 
 const QString kErrorCode = QStringLiteral("backend-unavailable");
@@ -140,7 +126,6 @@ private:
 
 veyra::BinaryMessenger *messengerOf(VeyraDesktopPluginRegistrarRef registrar)
 {
-    startLoading();
     return veyra::toRegistrar(registrar)->messenger();
 }
 
