@@ -85,6 +85,12 @@ int establishedOn(quint16 port)
     return n;
 }
 
+bool isLoaded(const char *library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
 qint64 residentKiB()
 {
     QFile f("/proc/self/status");
@@ -129,6 +135,20 @@ protected:
 };
 
 }  // namespace
+
+// A project serving no file has no network code loaded; its first address
+// loads the server (each test runs in a process of its own).
+TEST_F(DownloadAddresses, TheFirstAddressLoadsTheServerWithItsNetworkCode)
+{
+    EXPECT_FALSE(isLoaded("libcloud_download_server.so"));
+    EXPECT_FALSE(isLoaded("libQt6Network.so"));
+    const QUrl photo = put("p.jpg", "photo-bytes");
+    EXPECT_TRUE(isLoaded("libcloud_download_server.so"));
+    EXPECT_TRUE(isLoaded("libQt6Network.so"));
+    const Exchange e = exchange(quint16(photo.port()), get(photo));
+    EXPECT_EQ(statusLine(e), "HTTP/1.1 200 OK");
+    EXPECT_TRUE(e.reply.endsWith("photo-bytes"));
+}
 
 TEST_F(DownloadAddresses, OddRequestsGetNothingButTheirAnswer)
 {

@@ -178,18 +178,14 @@ QString DownloadServer::urlFor(const QString &path, const QString &token) const
         .arg(QString::fromLatin1(QUrl::toPercentEncoding(path)), QString::fromLatin1(QUrl::toPercentEncoding(token)));
 }
 
-std::optional<QString> DownloadServer::pathFromUrl(const QString &url)
-{
-    const QUrl u(url, QUrl::StrictMode);
-    if (!u.isValid() || u.scheme() != QLatin1String("http") || u.host() != QLatin1String("127.0.0.1"))
-        return std::nullopt;
-    const QString encoded = u.path(QUrl::FullyEncoded);
-    if (!encoded.startsWith(QLatin1String("/o/")))
-        return std::nullopt;
-    const QString path = QUrl::fromPercentEncoding(encoded.mid(3).toLatin1());
-    if (!isValidObjectPath(path))
-        return std::nullopt;
-    return path;
-}
-
 }  // namespace cloud::local
+
+#ifdef KORVANE_DOWNLOAD_SERVER_ENTRY
+// The library's entry (download_serving.h).
+extern "C" __attribute__((visibility("default"))) cloud::local::DownloadServing *
+KorvaneMakeDownloadServer(const cloud::local::ServedLookup &lookup, const cloud::local::DownloadLimits &limits,
+                          QObject *parent)
+{
+    return new cloud::local::DownloadServer(lookup, limits, parent);
+}
+#endif

@@ -7,42 +7,25 @@
 // waiting bytes do not move, for stallMs is dropped.
 // Lives in the thread that creates it.
 
-#include <QObject>
-#include <QString>
+#include "cloud_bridge/local_auth/download_serving.h"
 
-#include <functional>
-#include <optional>
+#include <QObject>
 
 class QTcpServer;
 class QTcpSocket;
 
 namespace cloud::local {
 
-struct ServedObject {
-    QString token;
-    QString contentType;
-    QString cacheControl;
-    QString file;  // the bytes on disk
-};
-
-struct DownloadLimits {
-    int stallMs = 30'000;
-    qint64 queueBytes = 256 * 1024;
-};
-
-class DownloadServer : public QObject {
+class DownloadServer : public QObject, public DownloadServing {
 public:
-    using Lookup = std::function<std::optional<ServedObject>(const QString &path)>;
+    using Lookup = ServedLookup;
     DownloadServer(Lookup lookup, DownloadLimits limits, QObject *parent);
 
-    // Listens on preferredPort, or on any free port when that is taken or 0.
-    bool start(quint16 preferredPort);
-    quint16 port() const;
-
-    // The address of an object.
-    QString urlFor(const QString &path, const QString &token) const;
+    bool start(quint16 preferredPort) override;
+    quint16 port() const override;
+    QString urlFor(const QString &path, const QString &token) const override;
     // The object path of an address of this form (any loopback port); none otherwise.
-    static std::optional<QString> pathFromUrl(const QString &url);
+    static std::optional<QString> pathFromUrl(const QString &url) { return downloadPathFromUrl(url); }
 
 private:
     class Connection;

@@ -1,7 +1,7 @@
 #include "cloud_bridge/local_auth/local_storage_service.h"
 
 #include "deployment/deployment_settings.h"
-#include "cloud_bridge/local_auth/download_server.h"
+#include "cloud_bridge/local_auth/download_serving.h"
 #include "cloud_bridge/local_auth/project_db.h"
 #include "cloud_bridge/backend/project_folder.h"
 #include "cloud_bridge/local_auth/secrets.h"
@@ -89,7 +89,7 @@ public:
         worker_.post([=, this] { done(erase(path)); });
     }
 
-    std::optional<QString> pathFromUrl(const QString &url) const override { return DownloadServer::pathFromUrl(url); }
+    std::optional<QString> pathFromUrl(const QString &url) const override { return downloadPathFromUrl(url); }
 
 private:
     struct Row {
@@ -134,7 +134,8 @@ private:
     bool ensureServer()
     {
         if (!server_) {
-            server_ = new DownloadServer(
+            QString error;
+            server_ = makeDownloadServer(
                 [this](const QString &path) -> std::optional<ServedObject> {
                     if (!db_)
                         return std::nullopt;
@@ -143,7 +144,9 @@ private:
                         return std::nullopt;
                     return ServedObject{row->token, row->contentType, row->cacheControl, blobPath(row->blob)};
                 },
-                DownloadLimits{options_.stallMs}, worker_.context());
+                DownloadLimits{options_.stallMs}, worker_.context(), &error);
+            if (!server_)
+                return false;
         }
         const quint16 remembered =
             quint16(db_->scalar(QStringLiteral("SELECT value FROM auth_meta WHERE key = ?"), {kPortKey}).toUInt());
@@ -293,7 +296,7 @@ private:
     std::shared_ptr<backend::Identity> identity_;
     const LocalStorageOptions options_;
     std::unique_ptr<ProjectDb> db_;     // worker thread only
-    DownloadServer *server_ = nullptr;  // worker thread only; a child of the worker's context
+    DownloadServing *server_ = nullptr;  // worker thread only; a child of the worker's context
     SerialWorker worker_;
 };
 
