@@ -64,8 +64,10 @@ function(korvane_bench name)
   if(B_WIDGETS_MAIN)
     list(APPEND B_SOURCES ${PROJECT_SOURCE_DIR}/bench/widgets_main.cpp)
   endif()
+  # The program's process set-up: its time zone pinned before main.
+  list(APPEND B_SOURCES ${PROJECT_SOURCE_DIR}/bench/process_zone.cpp)
   add_executable(${name} ${B_SOURCES})
-  target_link_libraries(${name} PRIVATE ${B_LIBS} benchmark::benchmark korvane_common)
+  target_link_libraries(${name} PRIVATE ${B_LIBS} korvane_deployment benchmark::benchmark korvane_common)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 

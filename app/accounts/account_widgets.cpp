@@ -73,9 +73,9 @@ QFrame *divider()
     return line;
 }
 
-QNetworkAccessManager &imageNetwork()
+network_image::Network &imageNetwork()
 {
-    static QNetworkAccessManager *network = new QNetworkAccessManager;
+    static auto *network = new network_image::Network;
     return *network;
 }
 

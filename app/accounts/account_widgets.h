@@ -2,6 +2,7 @@
 // Pieces the account screens share: text labels, headings, the round photo,
 // tappable rows and switch rows.
 
+#include "services/network_image.h"
 #include "toolkit/labels.h"
 #include "toolkit/switch.h"
 #include "toolkit/theme.h"
@@ -9,7 +10,6 @@
 #include <QFrame>
 #include <QImage>
 #include <QLabel>
-#include <QNetworkAccessManager>
 #include <QPointer>
 
 #include <functional>
@@ -30,8 +30,8 @@ toolkit::Card *paddedCard();
 // A thin horizontal line.
 QFrame *divider();
 
-// The network manager that the account screens load remote photos with.
-QNetworkAccessManager &imageNetwork();
+// The connections that the account screens load remote photos over.
+network_image::Network &imageNetwork();
 
 // A round photo: an image, the image at an address (https or the local
 // project's own files), or the default avatar.

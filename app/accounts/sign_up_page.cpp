@@ -20,7 +20,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QNetworkAccessManager>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
@@ -117,7 +116,7 @@ public:
     QWidget *actions_ = nullptr;
     QPushButton *createButton_ = nullptr;
     QPushButton *googleButton_ = nullptr;
-    QNetworkAccessManager *network_ = nullptr;
+    std::unique_ptr<network_image::Network> network_;
 
 private:
     toolkit::TextField *addField(QVBoxLayout *column, Field f, const QString &label, bool password = false)
@@ -237,7 +236,7 @@ void SignUpPage::SignUpPageState::build()
     page_->setBody(area);
     setExtraDetailsShown(false);
     setBusy(false);
-    network_ = new QNetworkAccessManager(page_);
+    network_ = std::make_unique<network_image::Network>();
     toolkit::launch(
         page_, [this] { return loadGoogleLogo(); }, QStringLiteral("googleLogo"));
 }

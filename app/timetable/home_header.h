@@ -3,8 +3,9 @@
 // the live clock, refresh, inbox with its unread badge, news and the menu
 // button), the banner for an unverified address and the offline view.
 
+#include "services/network_image.h"
+
 #include <QFrame>
-#include <QNetworkAccessManager>
 
 class QLabel;
 class QPushButton;
@@ -48,7 +49,7 @@ private:
     QToolButton *news_ = nullptr;
     QToolButton *menu_ = nullptr;
     QLabel *badge_ = nullptr;
-    QNetworkAccessManager network_;
+    network_image::Network network_;
 };
 
 // The amber banner shown while the address is not verified.

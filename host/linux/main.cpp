@@ -2,11 +2,14 @@
 // program, one window, the message loop.
 #include "veyra_window.h"
 
+#include "deployment/process_time_zone.h"
+
 #include <QApplication>
 #include <QDir>
 
 int main(int argc, char *argv[])
 {
+    korvane::pinProcessTimeZone();
     QApplication app(argc, argv);
 
     EngineProject project(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("data")));
@@ -18,6 +21,7 @@ int main(int argc, char *argv[])
     if (!window.Create(QStringLiteral("korvane_desk"), QPoint(10, 10), QSize(1280, 720)))
         return 1;
     QObject::connect(&app, &QApplication::lastWindowClosed, &app, &QApplication::quit);
-    app.exec();
-    return 0;
+    // 0 once the window is closed; 1 when the engine ends the program
+    // because its module cannot run.
+    return app.exec();
 }

@@ -52,5 +52,7 @@ int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t *, int)
     }
 
     ::CoUninitialize();
-    return EXIT_SUCCESS;
+    // The quit message's code: 0 when the window was closed, 1 when the
+    // engine ended the program because its module cannot run.
+    return static_cast<int>(msg.wParam);
 }

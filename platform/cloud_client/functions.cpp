@@ -2,26 +2,21 @@
 
 #include "deployment/deployment_settings.h"
 
+#include "network/loader.h"
+
 #include <QCoreApplication>
-#include <QCoroNetworkReply>
-#include <QHostAddress>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QStringDecoder>
-#include <QTimer>
 
 namespace cloud {
 
 namespace {
 
+// localhost, 127.0.0.1 or ::1. The host is an address's as QUrl keeps it:
+// lower case, and an IP address in its usual form ("127.1" is 127.0.0.1).
 bool isLoopbackHost(const QString &host)
 {
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return address == QHostAddress(QHostAddress::LocalHost) || address == QHostAddress(QHostAddress::LocalHostIPv6);
+    return host == QLatin1String("localhost") || host == QLatin1String("127.0.0.1") || host == QLatin1String("::1");
 }
 
 bool isFunctionName(const QString &name)
@@ -38,13 +33,6 @@ QUrl endpointOf(const QString &base, const QString &name)
         path.chop(1);
     url.setPath(path + QLatin1Char('/') + name);
     return url;
-}
-
-// Errors below the HTTP layer: no usable answer arrived.
-bool isTransportError(QNetworkReply::NetworkError error)
-{
-    const int code = int(error);
-    return code != 0 && (code < 200 || (code >= 300 && code < 400));
 }
 
 QString charsetOf(const QByteArray &contentType)
@@ -70,15 +58,6 @@ QString decodeBody(const QByteArray &bytes, const QString &charset)
     }
     return QString::fromUtf8(bytes);
 }
-
-struct DeleteLater {
-    void operator()(QObject *o) const { o->deleteLater(); }
-};
-
-struct CallState {
-    bool timedOut = false;
-    bool cancelled = false;
-};
 
 }  // namespace
 
@@ -119,69 +98,47 @@ bool Functions::isUsableBaseUrl(const QString &baseUrl)
 
 QUrl Functions::endpoint(const QString &name) const { return endpointOf(baseUrl(), name); }
 
-QNetworkAccessManager &Functions::network()
-{
-    if (!network_) {
-        network_ = new QNetworkAccessManager(fixedBaseUrl_ ? nullptr : QCoreApplication::instance());
-        network_->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    }
-    return *network_;
-}
-
 QCoro::Task<FunctionReply> Functions::post(QObject *context, QString name, QByteArray jsonBody, QString idToken,
                                            CallOptions options)
 {
+    using Outcome = korvane::network::PostReply::Outcome;
     const QString base = baseUrl();
     if (!isUsableBaseUrl(base))
         throw FunctionsError(FunctionsError::Kind::NotConfigured,
                              QStringLiteral("No usable address is set for the cloud functions"));
     if (!isFunctionName(name))
         throw std::invalid_argument("not a function name");
+    QString unavailable;
+    const korvane::network::Table *library = korvane::network::library(&unavailable);
+    if (!library)
+        throw FunctionsError(FunctionsError::Kind::Transport, unavailable);
 
-    QNetworkRequest request(endpointOf(base, name));
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    if (!idToken.isEmpty())
-        request.setRawHeader(QByteArrayLiteral("Authorization"), QByteArrayLiteral("Bearer ") + idToken.toUtf8());
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(network().post(request, jsonBody));
-    QNetworkReply *raw = reply.get();
-    auto state = std::make_shared<CallState>();
-
-    QTimer timer;
-    if (options.timeout) {
-        timer.setSingleShot(true);
-        QObject::connect(&timer, &QTimer::timeout, raw, [state, raw] {
-            state->timedOut = true;
-            raw->abort();
-        });
-        timer.start(*options.timeout);
+    if (!network_) {
+        // The shared client's manager belongs to the application object.
+        network_ = library->createManager(fixedBaseUrl_ ? nullptr : QCoreApplication::instance(), true);
     }
-    QMetaObject::Connection onContextGone;
-    if (context) {
-        // Queued: the caller resumes from the loop, not inside the context's destructor.
-        onContextGone = QObject::connect(context, &QObject::destroyed, raw, [state, raw] {
-            state->cancelled = true;
-            QMetaObject::invokeMethod(raw, &QNetworkReply::abort, Qt::QueuedConnection);
-        });
-    }
+    korvane::network::PostRequest request;
+    request.url = endpointOf(base, name);
+    request.body = std::move(jsonBody);
+    request.bearerToken = idToken.toUtf8();
+    request.timeoutMs = options.timeout ? qint64(options.timeout->count()) : -1;
+    request.context = context;
 
-    if (!raw->isFinished())
-        co_await qCoro(raw).waitForFinished();
-    timer.stop();
-    QObject::disconnect(onContextGone);
-
-    if (state->cancelled)
+    korvane::network::Completion<korvane::network::PostReply> done;
+    library->post(network_.data(), request, done.callback());
+    const korvane::network::PostReply reply = co_await done;
+    switch (reply.outcome) {
+    case Outcome::Cancelled:
         throw FunctionsError(FunctionsError::Kind::Cancelled, QStringLiteral("The request was cancelled"));
-    if (state->timedOut)
+    case Outcome::Timeout:
         throw FunctionsError(FunctionsError::Kind::Timeout,
                              QStringLiteral("No reply within %1 ms").arg(options.timeout->count()));
-    const QVariant status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (isTransportError(raw->error()) || !status.isValid())
-        throw FunctionsError(FunctionsError::Kind::Transport, raw->errorString());
-
-    co_return FunctionReply{status.toInt(), decodeBody(raw->readAll(), charsetOf(raw->rawHeader("Content-Type")))};
+    case Outcome::Transport:
+        throw FunctionsError(FunctionsError::Kind::Transport, reply.errorText);
+    case Outcome::Answered:
+        break;
+    }
+    co_return FunctionReply{reply.status, decodeBody(reply.body, charsetOf(reply.contentType))};
 }
 
 QString clippedBody(const QString &body)

@@ -68,6 +68,12 @@ TEST(FunctionsClientTest, OnlyHttpsOrLoopbackHttpCountsAsConfigured)
         {"http://[::1]:8080", true},
         {"http://localhost:9", true},
         {"http://LOCALHOST", true},
+        // Loopback as an address in another form; other loopback addresses are not it.
+        {"http://127.1:5001", true},
+        {"http://[0:0:0:0:0:0:0:1]:8080", true},
+        {"http://127.0.0.2", false},
+        {"http://[::ffff:127.0.0.1]", false},
+        {"http://localhost.", false},
     };
     for (const Case &c : cases)
         EXPECT_EQ(Functions::isUsableBaseUrl(QString::fromLatin1(c.url)), c.usable) << c.url;

@@ -7,6 +7,8 @@
 
 #include <QBuffer>
 
+#include <memory>
+
 using namespace korvane;
 using korvane::test::runTask;
 
@@ -63,10 +65,10 @@ TEST(NetworkImageTest, LoadsWithinTheLimitAndFallsBackOtherwise)
     http.routes[QStringLiteral("/o/text.png")] = {200, "not an image"};
     http.routes[QStringLiteral("/o/away.png")] = {302, {}, "Location: http://10.1.2.3/o/ok.png\r\n"};
     http.routes[QStringLiteral("/o/home.png")] = {302, {}, "Location: /o/ok.png\r\n"};
-    QNetworkAccessManager nam;
+    network_image::Network network;
 
     auto load = [&](const QString &path, qint64 limit = network_image::kDefaultMaxBytes) {
-        return runTask(network_image::load(nam, QUrl(http.url(path)), limit));
+        return runTask(network_image::load(network, QUrl(http.url(path)), limit));
     };
     const auto ok = load(QStringLiteral("/o/ok.png"));
     ASSERT_TRUE(ok.ok());
@@ -81,15 +83,35 @@ TEST(NetworkImageTest, LoadsWithinTheLimitAndFallsBackOtherwise)
 
     const int before = http.requests;
     for (const char *refused : {"file:///etc/hosts", "data:image/png;base64,AAAA", "ftp://127.0.0.1/o/a.png"})
-        EXPECT_EQ(runTask(network_image::load(nam, QUrl(QString::fromLatin1(refused)))).failure,
+        EXPECT_EQ(runTask(network_image::load(network, QUrl(QString::fromLatin1(refused)))).failure,
                   network_image::Failure::Refused);
     EXPECT_EQ(http.requests, before);
 
     QImage fallback(2, 2, QImage::Format_RGB32);
     fallback.fill(Qt::blue);
-    EXPECT_EQ(runTask(network_image::loadOr(nam, QUrl(QStringLiteral("file:///etc/hosts")), fallback)), fallback);
-    EXPECT_EQ(runTask(network_image::loadOr(nam, QUrl(http.url(QStringLiteral("/o/ok.png"))), fallback)).size(),
+    EXPECT_EQ(runTask(network_image::loadOr(network, QUrl(QStringLiteral("file:///etc/hosts")), fallback)), fallback);
+    EXPECT_EQ(runTask(network_image::loadOr(network, QUrl(http.url(QStringLiteral("/o/ok.png"))), fallback)).size(),
               QSize(8, 6));
+}
+
+TEST(NetworkImageTest, ClosingTheNetworkEndsARunningLoadFromTheLoop)
+{
+    HttpFixture http;
+    FixtureReply hang;
+    hang.hang = true;
+    http.routes[QStringLiteral("/o/hang.png")] = hang;
+    auto network = std::make_unique<network_image::Network>();
+
+    std::optional<network_image::Result> result;
+    auto call = [&]() -> QCoro::Task<> {
+        result = co_await network_image::load(*network, QUrl(http.url(QStringLiteral("/o/hang.png"))));
+    };
+    auto task = call();
+    ASSERT_TRUE(korvane::test::waitFor([&] { return http.requests == 1; }));
+    network.reset();
+    EXPECT_FALSE(result);  // not resumed inside the destructor
+    ASSERT_TRUE(korvane::test::waitFor([&] { return result.has_value(); }));
+    EXPECT_EQ(result->failure, network_image::Failure::Network);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "cloud_bridge/app/app_plugin.h"
 
 #include "cloud_bridge/factory/backend_factory.h"
+#include "cloud_bridge/lazy/bridge_handlers.h"
 #include "deployment/deployment_settings.h"
 #include "veyra/plugin.h"
 
@@ -10,7 +11,6 @@ using veyra::MethodCall;
 using veyra::MethodResult;
 using veyra::Value;
 
-const QString kChannel = QStringLiteral("korvane.cloud/app");
 const QString kDefaultName = QStringLiteral("[DEFAULT]");
 
 // The initialised apps of one host, by name, with the options they were given.
@@ -48,11 +48,16 @@ void handle(Apps &apps, const MethodCall &call, std::shared_ptr<MethodResult> re
 
 }  // namespace
 
-extern "C" void CloudAppPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar)
+veyra::MethodCallHandler cloud::bridge::appCallHandler()
 {
     auto apps = std::make_shared<Apps>();
-    veyra::MethodChannel(veyra::toRegistrar(registrar)->messenger(), kChannel)
-        .setMethodCallHandler([apps](const MethodCall &call, std::shared_ptr<MethodResult> result) {
-            handle(*apps, call, std::move(result));
-        });
+    return [apps](const MethodCall &call, std::shared_ptr<MethodResult> result) {
+        handle(*apps, call, std::move(result));
+    };
+}
+
+extern "C" void CloudAppPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar)
+{
+    veyra::MethodChannel(veyra::toRegistrar(registrar)->messenger(), cloud::bridge::kAppChannel)
+        .setMethodCallHandler(cloud::bridge::appCallHandler());
 }

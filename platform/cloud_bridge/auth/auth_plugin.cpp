@@ -2,6 +2,7 @@
 
 #include "cloud_bridge/backend/auth_service.h"
 #include "cloud_bridge/backend/bridge_reply.h"
+#include "cloud_bridge/lazy/bridge_handlers.h"
 #include "veyra/plugin.h"
 
 namespace {
@@ -12,8 +13,6 @@ using veyra::MethodResult;
 using veyra::Value;
 using veyra::ValueMap;
 
-const QString kChannel = QStringLiteral("korvane.cloud/auth");
-const QString kStateChannel = QStringLiteral("korvane.cloud/auth/state");
 // Marks the errors of the service itself, as opposed to those of the channel.
 const Value kAuthErrorKind = Value("auth");
 
@@ -119,9 +118,13 @@ private:
 
 }  // namespace
 
+veyra::MethodCallHandler cloud::bridge::authCallHandler() { return handle; }
+
+std::shared_ptr<veyra::StreamHandler> cloud::bridge::authStateHandler() { return std::make_shared<StateStream>(); }
+
 extern "C" void CloudAuthPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar)
 {
     veyra::BinaryMessenger *messenger = veyra::toRegistrar(registrar)->messenger();
-    veyra::MethodChannel(messenger, kChannel).setMethodCallHandler(handle);
-    veyra::EventChannel(messenger, kStateChannel).setStreamHandler(std::make_shared<StateStream>());
+    veyra::MethodChannel(messenger, cloud::bridge::kAuthChannel).setMethodCallHandler(cloud::bridge::authCallHandler());
+    veyra::EventChannel(messenger, cloud::bridge::kAuthStateChannel).setStreamHandler(cloud::bridge::authStateHandler());
 }

@@ -2,6 +2,7 @@
 
 #include "cloud_bridge/backend/cloud_backend.h"
 #include "cloud_bridge/backend/document_service.h"
+#include "cloud_bridge/lazy/bridge_handlers.h"
 #include "veyra/plugin.h"
 
 #include <QHash>
@@ -88,13 +89,7 @@ private:
 
 class DocumentsBridge : public QObject {
 public:
-    explicit DocumentsBridge(veyra::BinaryMessenger *messenger) : QObject(messenger), messenger_(messenger)
-    {
-        veyra::MethodChannel(messenger, cloud::wire::kDocumentsChannel)
-            .setMethodCallHandler([this](const veyra::MethodCall &call, std::shared_ptr<veyra::MethodResult> result) {
-                handle(call, std::move(result));
-            });
-    }
+    explicit DocumentsBridge(veyra::BinaryMessenger *messenger) : QObject(messenger), messenger_(messenger) {}
 
     ~DocumentsBridge() override
     {
@@ -102,7 +97,6 @@ public:
             s->stop();
     }
 
-private:
     void handle(const veyra::MethodCall &call, std::shared_ptr<veyra::MethodResult> result)
     {
         const QString &m = call.method;
@@ -142,6 +136,7 @@ private:
         }
     }
 
+private:
     void openListener(const Value &target, const std::shared_ptr<veyra::MethodResult> &result)
     {
         if (!target.contains(QStringLiteral("document")) && !target.contains(QStringLiteral("query")))
@@ -178,8 +173,20 @@ private:
 
 }  // namespace
 
+veyra::MethodCallHandler cloud::bridge::documentsCallHandler(veyra::BinaryMessenger *messenger)
+{
+    // The bridge is the messenger's child: it ends with the messenger, as the handler does.
+    QPointer<DocumentsBridge> bridge = new DocumentsBridge(messenger);
+    return [bridge](const veyra::MethodCall &call, std::shared_ptr<veyra::MethodResult> result) {
+        if (bridge)
+            bridge->handle(call, std::move(result));
+    };
+}
+
 extern "C" void CloudDocumentsPluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar)
 {
     cloud::registerCloudExtensions();
-    new DocumentsBridge(veyra::toRegistrar(registrar)->messenger());
+    veyra::BinaryMessenger *messenger = veyra::toRegistrar(registrar)->messenger();
+    veyra::MethodChannel(messenger, cloud::wire::kDocumentsChannel)
+        .setMethodCallHandler(cloud::bridge::documentsCallHandler(messenger));
 }

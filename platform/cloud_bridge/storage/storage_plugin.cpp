@@ -3,6 +3,7 @@
 #include "cloud_bridge/backend/cloud_backend.h"
 #include "cloud_bridge/backend/storage_service.h"
 #include "cloud_bridge/backend/bridge_reply.h"
+#include "cloud_bridge/lazy/bridge_handlers.h"
 #include "veyra/plugin.h"
 
 #include <QPointer>
@@ -16,7 +17,6 @@ using veyra::Value;
 using veyra::ValueList;
 using veyra::ValueMap;
 
-const QString kChannel = QStringLiteral("korvane.cloud/storage");
 // Upload progress, called on the application's end: {taskId, bytesTransferred, totalBytes}.
 const QString kProgressChannel = QStringLiteral("korvane.cloud/storage/progress");
 const Value kStorageErrorKind = Value("storage");
@@ -93,11 +93,17 @@ void handle(QPointer<veyra::BinaryMessenger> messenger, const MethodCall &call, 
 
 }  // namespace
 
+veyra::MethodCallHandler cloud::bridge::storageCallHandler(veyra::BinaryMessenger *messenger)
+{
+    QPointer<veyra::BinaryMessenger> guarded = messenger;
+    return [guarded](const MethodCall &call, std::shared_ptr<MethodResult> result) {
+        handle(guarded, call, std::move(result));
+    };
+}
+
 extern "C" void CloudStoragePluginRegisterWithRegistrar(VeyraDesktopPluginRegistrarRef registrar)
 {
-    QPointer<veyra::BinaryMessenger> messenger = veyra::toRegistrar(registrar)->messenger();
-    veyra::MethodChannel(messenger, kChannel)
-        .setMethodCallHandler([messenger](const MethodCall &call, std::shared_ptr<MethodResult> result) {
-            handle(messenger, call, std::move(result));
-        });
+    veyra::BinaryMessenger *messenger = veyra::toRegistrar(registrar)->messenger();
+    veyra::MethodChannel(messenger, cloud::bridge::kStorageChannel)
+        .setMethodCallHandler(cloud::bridge::storageCallHandler(messenger));
 }

@@ -60,7 +60,9 @@ typedef void (*VeyraDesktopNextFrameCallback)(void *user_data);
 /* The default entry the module exports. */
 #define VEYRA_DEFAULT_ENTRY_POINT "veyra_module_main"
 
-/* Null when the application module cannot be loaded or has no entry. */
+/* Null when the application module's file is missing. The module is loaded
+   after the view's first frame; one that cannot be loaded or has no entry is
+   then logged and ends the program with exit code 1. */
 VEYRA_EXPORT VeyraDesktopEngineRef VeyraDesktopEngineCreate(const VeyraDesktopEngineProperties *properties);
 /* Only for an engine no controller has taken over. */
 VEYRA_EXPORT bool VeyraDesktopEngineDestroy(VeyraDesktopEngineRef engine);
@@ -71,7 +73,8 @@ VEYRA_EXPORT void VeyraDesktopEngineSetNextFrameCallback(VeyraDesktopEngineRef e
                                                          VeyraDesktopNextFrameCallback callback, void *user_data);
 VEYRA_EXPORT void VeyraDesktopEngineReloadSystemFonts(VeyraDesktopEngineRef engine);
 
-/* Takes ownership of the engine, creates its view and runs the module in it. Null on failure. */
+/* Takes ownership of the engine and creates its view; the module runs in it
+   after the first frame. Null on failure. */
 VEYRA_EXPORT VeyraDesktopViewControllerRef VeyraDesktopViewControllerCreate(int width, int height,
                                                                             VeyraDesktopEngineRef engine);
 VEYRA_EXPORT void VeyraDesktopViewControllerDestroy(VeyraDesktopViewControllerRef controller);

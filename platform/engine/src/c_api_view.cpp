@@ -34,7 +34,7 @@ VeyraDesktopEngineRef VeyraDesktopEngineCreate(const VeyraDesktopEnginePropertie
         return nullptr;
     ensureApplication();
     auto state = std::make_unique<VeyraDesktopEngineState>();
-    if (!state->loadModule(*properties)) {
+    if (!state->setModule(*properties)) {
         std::fprintf(stderr, "engine: %s\n", qPrintable(state->errorString()));
         return nullptr;
     }

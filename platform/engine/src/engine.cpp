@@ -58,7 +58,7 @@ Engine *Engine::fromMessenger(BinaryMessenger *m)
     return engineRegistry().value(m);
 }
 
-bool Engine::loadModule(const VeyraDesktopEngineProperties &p)
+bool Engine::setModule(const VeyraDesktopEngineProperties &p)
 {
     // Relative paths are relative to the program, not to the working folder.
     const QDir programDir(QCoreApplication::applicationDirPath());
@@ -71,18 +71,9 @@ bool Engine::loadModule(const VeyraDesktopEngineProperties &p)
         error_ = QStringLiteral("application module not found: ") + path;
         return false;
     }
-    auto lib = std::make_unique<QLibrary>(QFileInfo(path).absoluteFilePath());
-    if (!lib->load()) {
-        error_ = lib->errorString();
-        return false;
-    }
-    const char *name = (p.entry_point && *p.entry_point) ? p.entry_point : VEYRA_DEFAULT_ENTRY_POINT;
-    entry_ = reinterpret_cast<ModuleEntry>(lib->resolve(name));
-    if (!entry_) {
-        error_ = QStringLiteral("application module has no entry ") + QString::fromUtf8(name);
-        return false;
-    }
-    module_ = std::move(lib);
+    modulePath_ = QFileInfo(path).absoluteFilePath();
+    entryName_ = (p.entry_point && *p.entry_point) ? QByteArray(p.entry_point) : QByteArray(VEYRA_DEFAULT_ENTRY_POINT);
+    moduleState_ = ModuleState::Waiting;
     return true;
 }
 
@@ -97,11 +88,5 @@ PluginRegistrar *Engine::registrar(const QString &pluginName)
 }
 
 void Engine::setNextFrameCallback(std::function<void()> cb) { nextFrame_ = std::move(cb); }
-
-void Engine::frameDrawn()
-{
-    if (auto cb = std::exchange(nextFrame_, {}))
-        cb();
-}
 
 }  // namespace veyra

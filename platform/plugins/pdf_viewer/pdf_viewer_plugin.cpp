@@ -12,7 +12,8 @@ using Handle = void (*)(const veyra::MethodCall &, std::shared_ptr<veyra::Method
 Handle worker()
 {
     static const Handle handle = reinterpret_cast<Handle>(
-        korvane::plugins::symbolBeside(reinterpret_cast<const void *>(&PdfViewerPluginRegisterWithRegistrar),
+        // The library lies beside the engine's core library.
+        korvane::plugins::symbolBeside(reinterpret_cast<const void *>(&VeyraDesktopPluginRegistrarGetMessenger),
                                        KORVANE_PDF_VIEWER_WORKER, "PdfViewerWorkerHandle"));
     return handle;
 }

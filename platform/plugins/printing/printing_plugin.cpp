@@ -12,7 +12,8 @@ using Handle = void (*)(veyra::PluginRegistrar *, const veyra::MethodCall &, std
 Handle jobs()
 {
     static const Handle handle = reinterpret_cast<Handle>(
-        korvane::plugins::symbolBeside(reinterpret_cast<const void *>(&PrintingPluginRegisterWithRegistrar),
+        // The library lies beside the engine's core library.
+        korvane::plugins::symbolBeside(reinterpret_cast<const void *>(&VeyraDesktopPluginRegistrarGetMessenger),
                                        KORVANE_PRINTING_JOBS, "PrintingJobsHandle"));
     return handle;
 }

@@ -12,6 +12,8 @@
 //   if (reply.status != 200) ...
 //
 // The token and the request headers are never logged nor put into an error text.
+// The network library is loaded on the first call; when it cannot be loaded,
+// the call fails as a transport failure.
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -24,8 +26,6 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
-
-class QNetworkAccessManager;
 
 namespace cloud {
 
@@ -91,10 +91,10 @@ public:
 
 private:
     Functions() = default;
-    QNetworkAccessManager &network();
 
     std::optional<QString> fixedBaseUrl_;
-    QPointer<QNetworkAccessManager> network_;
+    // The network access manager, made by the first call.
+    QPointer<QObject> network_;
 };
 
 // A reply body as part of a message: at most 1,000 characters, then "…".

@@ -51,8 +51,10 @@ public:
     Engine();
     ~Engine();
 
-    // Loads the module of the given properties; false (with errorString) when it cannot.
-    bool loadModule(const VeyraDesktopEngineProperties &p);
+    // Takes the module of the given properties and what its entry is given;
+    // false (with errorString) when the module's file is missing. The module
+    // itself is loaded once the view has drawn its first frame.
+    bool setModule(const VeyraDesktopEngineProperties &p);
     QString errorString() const { return error_; }
 
     MessageLink *link() const { return link_.get(); }
@@ -66,7 +68,10 @@ public:
     void setNextFrameCallback(std::function<void()> cb);
     void reloadSystemFonts();
 
-    // Creates the root view and runs the module entry in it (queued to the loop).
+    // Creates the root view. The module is loaded and its entry run in it once,
+    // in the loop's turn after the first frame (or, when no frame is asked for,
+    // after the loop's first turn). A module that cannot be loaded or has no
+    // entry is logged and ends the program with exit code 1.
     QWidget *createView(int width, int height);
     QWidget *view() const;
     void forceRedraw();
@@ -77,12 +82,19 @@ public:
 private:
     friend class RootView;
     void frameDrawn();
+    void moduleDue();
+    void startModule();
     void runEntry();
 
     std::unique_ptr<MessageLink> link_;
     std::map<QString, std::unique_ptr<PluginRegistrar>> registrars_;
     QStringList registrarOrder_;
     std::function<void()> nextFrame_;
+    enum class ModuleState { None, Waiting, Due, Started };
+    ModuleState moduleState_ = ModuleState::None;
+    bool redrawAsked_ = false;
+    QString modulePath_;
+    QByteArray entryName_;
     std::unique_ptr<QLibrary> module_;
     ModuleEntry entry_ = nullptr;
     QStringList arguments_;

@@ -1,8 +1,8 @@
 #pragma once
 // A plug-in keeps its heavy part in a library of its own, in the same folder
-// as the plug-in's library, and loads it when its channel gets its first
-// message: the start of the program does not pay for libraries that the
-// first screens never use.
+// as a library the plug-in links (the engine's), and loads it when its channel
+// gets its first message: the start of the program does not pay for libraries
+// that the first screens never use.
 
 #include <string>
 
