@@ -1,6 +1,7 @@
 // The local document database: a filtered, ordered query over 10,000
-// documents, a count, a write seen by a live query, and a 500-write batch
-// with the share of its limit checks, beside plain SQLite reads of the same rows.
+// documents, a count, a write seen by a live query, a read behind a write,
+// and a 500-write batch with the share of its limit checks, beside plain
+// SQLite reads of the same rows.
 #include "cloud_bridge/local/document_limits.h"
 #include "cloud_bridge/local/local_document_service.h"
 #include "cloud_bridge/local/query_engine.h"
@@ -165,6 +166,28 @@ void BM_WriteSeenByLiveQuery10k(benchmark::State &state) { writeOneScore(state, 
 BENCHMARK(BM_WriteSeenByLiveQuery10k)->Unit(benchmark::kMicrosecond);
 void BM_WriteUnwatched10k(benchmark::State &state) { writeOneScore(state, false); }
 BENCHMARK(BM_WriteUnwatched10k)->Unit(benchmark::kMicrosecond);
+
+// A read issued right behind a write that is not waited for, as the
+// dashboard's load reads behind its last-active stamp: timed until the read
+// is answered; the write's answer is awaited untimed.
+void BM_ReadBehindAWrite10k(benchmark::State &state)
+{
+    auto &p = project();
+    int round = 0;
+    for (auto _ : state) {
+        std::promise<bool> written;
+        const QList<Write> writes{
+            {Write::Kind::Update, kCollection + QStringLiteral("/d5"), {{"score", double(++round)}}}};
+        p.service->commit(writes, [&written](cloud::backend::Outcome<cloud::Timestamp> o) { written.set_value(o.ok()); });
+        auto o = wait<cloud::DocumentSnapshot>([&](auto done) { p.service->get(kCollection + "/d6", done); });
+        benchmark::DoNotOptimize(o);
+        state.PauseTiming();
+        if (!written.get_future().get())
+            state.SkipWithError("commit failed");
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_ReadBehindAWrite10k)->Unit(benchmark::kMicrosecond);
 
 // Cold: a new connection reads and decodes the collection first.
 void BM_FilteredOrderedQuery10kCold(benchmark::State &state)

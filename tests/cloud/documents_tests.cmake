@@ -36,3 +36,7 @@ korvane_test(documents_index_test CORE LABEL cloud
 korvane_test(documents_limits_test CORE LABEL cloud
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/documents_limits_test.cpp ${CMAKE_CURRENT_LIST_DIR}/documents_fixture.h
   LIBS ${KORVANE_DOCUMENTS_TEST_LIBS})
+
+korvane_test(documents_sync_test CORE LABEL cloud
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/documents_sync_test.cpp ${CMAKE_CURRENT_LIST_DIR}/documents_fixture.h
+  LIBS ${KORVANE_DOCUMENTS_TEST_LIBS})

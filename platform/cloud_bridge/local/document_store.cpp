@@ -73,6 +73,8 @@ std::pair<QString, QString> splitDocumentPath(const QString &path)
 
 DocumentStore::~DocumentStore()
 {
+    // Before the connection: its close may delete the log.
+    log_.close();
     if (db_)
         sqlite3_close_v2(db_);
 }
@@ -123,14 +125,26 @@ bool DocumentStore::open(const QString &projectDir, QString *error)
     sqlite3_busy_timeout(db_, 5000);
     // The write-ahead log and its index take the database file's rights.
     backend::makePrivateFile(path);
-    // FULL: an acknowledged commit survives a power cut too, not only a crash.
-    if (!execWhileBusy("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", error) || !execWhileBusy(kSchema, error)) {
+    // NORMAL: a commit does not wait for the disk; the log is still synced
+    // before each checkpoint and the database after it, so a power cut loses
+    // at most the commits not yet synced through syncLog, and never breaks
+    // the file.
+    if (!execWhileBusy("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;", error) ||
+        !execWhileBusy(kSchema, error)) {
         sqlite3_close_v2(db_);
         db_ = nullptr;
         return false;
     }
     backend::makePrivateFile(path + QStringLiteral("-wal"));
     backend::makePrivateFile(path + QStringLiteral("-shm"));
+    const QByteArray wal = file + "-wal";
+    std::string logError;
+    if (!log_.open(std::filesystem::path(reinterpret_cast<const char8_t *>(wal.constData())), &logError)) {
+        *error = QString::fromStdString(logError);
+        sqlite3_close_v2(db_);
+        db_ = nullptr;
+        return false;
+    }
     Statement last(db_, "SELECT COALESCE(MAX(update_us), 0) FROM doc_documents");
     if (last.ok() && last.step() == SQLITE_ROW)
         lastCommitMicros_ = last.integer(0);
@@ -303,6 +317,15 @@ bool DocumentStore::write(const QList<Change> &changes, qint64 commitMicros, QSt
         cached->second.put(id, std::move(d));
     }
     return true;
+}
+
+bool DocumentStore::syncLog(QString *error) const
+{
+    std::string text;
+    if (log_.sync(&text))
+        return true;
+    *error = QString::fromStdString(text);
+    return false;
 }
 
 qint64 DocumentStore::nextCommitMicros()

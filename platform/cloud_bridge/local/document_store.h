@@ -1,8 +1,10 @@
 #pragma once
 // The documents of the local project in its SQLite file (WAL), with the
 // collections read so far kept decoded in memory. One connection, used from
-// one thread only.
+// one thread only. A commit returns before the disk holds it: syncLog makes
+// it durable.
 
+#include "cloud_bridge/local/file_sync.h"
 #include "cloud_bridge/local/query_engine.h"
 
 #include <map>
@@ -40,6 +42,10 @@ public:
     // A commit time after every earlier one of this store, in microseconds.
     qint64 nextCommitMicros();
 
+    // Puts every commit made so far on the disk (the write-ahead log). Safe
+    // from any thread once open has succeeded, while the store lives.
+    bool syncLog(QString *error) const;
+
 private:
     bool exec(const char *sql, QString *error);
     bool execWhileBusy(const char *sql, QString *error);
@@ -48,6 +54,7 @@ private:
     static DocumentPtr decode(const QByteArray &body, qint64 created, qint64 updated);
 
     sqlite3 *db_ = nullptr;
+    FileSync log_;  // project.db-wal
     qint64 dataVersion_ = 0;
     qint64 version_ = 0;  // our count of document commits, kept in doc_meta
     qint64 lastCommitMicros_ = 0;

@@ -97,9 +97,11 @@ DocumentSnapshot snapshot(const QString &path, const DocumentPtr &d)
 
 class LocalDocumentService final : public DocumentService {
 public:
-    LocalDocumentService(const QString &projectDir, std::shared_ptr<backend::Identity> identity, bool administrative)
+    LocalDocumentService(const QString &projectDir, std::shared_ptr<backend::Identity> identity, bool administrative,
+                         SyncStep syncStep)
         : identity_(std::move(identity)),
-          administrative_(administrative)
+          administrative_(administrative),
+          syncer_(syncStep ? std::move(syncStep) : [this](QString *error) { return store_.syncLog(error); })
     {
         registerCloudExtensions();
         worker_.post([this, projectDir] {
@@ -154,7 +156,14 @@ public:
 
     void commit(const QList<wire::Write> &writes, Callback<Timestamp> done) override
     {
-        worker_.post([this, uid = uid(), writes, done] { done(doCommit(uid, writes)); });
+        worker_.post([this, uid = uid(), writes, done] {
+            bool wrote = false;
+            Outcome<Timestamp> outcome = doCommit(uid, writes, &wrote);
+            // Every answer goes through the syncer, so that answers keep the commits' order.
+            syncer_.add(wrote, [done, outcome = std::move(outcome)](const std::optional<ServiceError> &syncFailure) {
+                done(syncFailure ? Outcome<Timestamp>{syncFailure, {}} : outcome);
+            });
+        });
     }
 
     ListenerId listenDocument(const QString &path, Callback<DocumentSnapshot> onSnapshot) override
@@ -276,10 +285,12 @@ private:
         return out;
     }
 
-    Outcome<Timestamp> doCommit(const QString &uid, const QList<wire::Write> &writes)
+    Outcome<Timestamp> doCommit(const QString &uid, const QList<wire::Write> &writes, bool *wrote)
     {
         using Kind = wire::Write::Kind;
         if (auto e = begin())
+            return {e, {}};
+        if (auto e = syncer_.failure())
             return {e, {}};
         if (!administrative_ && writes.size() > kMaxBatchWrites)
             return Outcome<Timestamp>::failure(kInvalidArgument,
@@ -349,6 +360,7 @@ private:
             QString error;
             if (!store_.write(changes, micros, &error))
                 return Outcome<Timestamp>::failure(kUnavailable, error);
+            *wrote = true;
             notify(changes);
         }
         return {std::nullopt, commitTime};
@@ -493,20 +505,22 @@ private:
     DocumentStore store_;
     QString openError_;
     std::map<ListenerId, Listener> listeners_;
-    Worker worker_;  // last: stops first, before the state it works on goes
+    CommitSyncer syncer_;  // after the store, whose log it syncs, and before the worker, which feeds it
+    Worker worker_;        // last: stops first, before the state it works on goes
 };
 
 }  // namespace
 
 std::shared_ptr<backend::DocumentService> makeLocalDocumentService(const QString &projectDir,
-                                                                   std::shared_ptr<backend::Identity> identity)
+                                                                   std::shared_ptr<backend::Identity> identity,
+                                                                   SyncStep syncStep)
 {
-    return std::make_shared<LocalDocumentService>(projectDir, std::move(identity), false);
+    return std::make_shared<LocalDocumentService>(projectDir, std::move(identity), false, std::move(syncStep));
 }
 
 std::shared_ptr<backend::DocumentService> makeAdministrativeDocumentService(const QString &projectDir)
 {
-    return std::make_shared<LocalDocumentService>(projectDir, nullptr, true);
+    return std::make_shared<LocalDocumentService>(projectDir, nullptr, true, SyncStep());
 }
 
 }  // namespace cloud::local
