@@ -18,6 +18,7 @@ namespace cloud::local {
 namespace {
 
 struct Loaded {
+    QLibrary *library = nullptr;  // kept, never unloaded: servers live as long as their storage service
     MakeDownloadServerFunction make = nullptr;
     QString error;
 };
@@ -44,17 +45,17 @@ Loaded load()
         const QString file = folder.isEmpty() ? QString() : QDir(folder).filePath(name);
         if (file.isEmpty() || !QFileInfo::exists(file))
             continue;
-        // Never unloaded: servers live as long as their storage service.
         auto *lib = new QLibrary(file);
         auto make = reinterpret_cast<MakeDownloadServerFunction>(lib->resolve(kMakeDownloadServerSymbol));
         if (!make) {
             const QString reason = lib->errorString();
             delete lib;
-            return {nullptr, QStringLiteral("The download server library %1 could not be loaded: %2").arg(file, reason)};
+            return {nullptr, nullptr,
+                    QStringLiteral("The download server library %1 could not be loaded: %2").arg(file, reason)};
         }
-        return {make, {}};
+        return {lib, make, {}};
     }
-    return {nullptr, QStringLiteral("The download server library %1 was not found").arg(name)};
+    return {nullptr, nullptr, QStringLiteral("The download server library %1 was not found").arg(name)};
 }
 
 }  // namespace

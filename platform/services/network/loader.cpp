@@ -38,6 +38,7 @@ QString ownFolder()
 }
 
 struct Loaded {
+    QLibrary *library = nullptr;  // kept, never unloaded: managers and their replies live as long as the program
     const Table *table = nullptr;
     QString error;
 };
@@ -56,19 +57,18 @@ Loaded load()
         }
     }
     if (file.isEmpty())
-        return {nullptr, QStringLiteral("The network library %1 was not found").arg(name)};
-    // Never unloaded: managers and their replies live as long as the program.
+        return {nullptr, nullptr, QStringLiteral("The network library %1 was not found").arg(name)};
     auto *lib = new QLibrary(file);
     auto *entry = reinterpret_cast<KorvaneNetworkTableFunction *>(lib->resolve(kKorvaneNetworkTableSymbol));
     if (!entry) {
         const QString reason = lib->errorString();
         delete lib;
-        return {nullptr, QStringLiteral("The network library %1 could not be loaded: %2").arg(file, reason)};
+        return {nullptr, nullptr, QStringLiteral("The network library %1 could not be loaded: %2").arg(file, reason)};
     }
     const Table *table = entry();
     if (!table || table->version != kTableVersion)
-        return {nullptr, QStringLiteral("The network library %1 is of another build").arg(file)};
-    return {table, {}};
+        return {lib, nullptr, QStringLiteral("The network library %1 is of another build").arg(file)};
+    return {lib, table, {}};
 }
 
 }  // namespace
