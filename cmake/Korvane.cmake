@@ -106,3 +106,16 @@ function(korvane_link_alone lib)
   set_target_properties(${check} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/link_checks)
   set_property(GLOBAL APPEND PROPERTY KORVANE_LINK_CHECKS ${check})
 endfunction()
+
+# korvane_copy_beside_test_programs(<library>)
+# A library that its loader looks for beside the code holding the loader: a
+# copy of it lies beside the test and benchmark programs, which hold the
+# loader themselves.
+function(korvane_copy_beside_test_programs library)
+  foreach(folder IN ITEMS tests bench)
+    add_custom_command(TARGET ${library} POST_BUILD
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/${folder}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:${library}> ${CMAKE_BINARY_DIR}/${folder}/
+      VERBATIM)
+  endforeach()
+endfunction()
